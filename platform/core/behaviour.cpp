@@ -1,0 +1,21 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/engine.h"
+
+namespace carpark {
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled && !object().destroying() && object().activeInHierarchy();
+}
+
+SequenceId Behaviour::StartSequence(Sequence sequence) { return engine().StartSequence(*this, std::move(sequence)); }
+void Behaviour::StopSequence(SequenceId id) { engine().StopSequence(id); }
+void Behaviour::StopAllSequences() { engine().StopSequences(*this); }
+
+void Behaviour::Schedule(std::string key, std::function<void()> fn, float delay, float interval) {
+    engine().ScheduleCall(*this, std::move(key), std::move(fn), delay, interval);
+}
+void Behaviour::Cancel(const std::string& key) { engine().CancelCalls(*this, key); }
+bool Behaviour::Invoking(const std::string& key) const { return engine().HasCall(*this, key); }
+
+}  // namespace carpark

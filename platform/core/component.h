@@ -1,0 +1,39 @@
+#pragma once
+// Components: what is attached to a scene object. Behaviours (game logic) are components with hooks.
+#include <string_view>
+
+#include "platform/core/ref.h"
+
+namespace carpark {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    // The class's simple name ("PauseMen"), for the buttons that address behaviours by class name.
+    std::string_view ClassName() const;
+
+    // Host-side cleanup just before the component is freed (physics bodies, players).
+    virtual void OnDestroyed() {}
+    // Host-side notice that the component's object was just created in the scene (after the
+    // whole batch of a scene build or instantiation). Game behaviours use OnCreated instead.
+    virtual void OnAttached() {}
+
+    bool enabled = true;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace carpark

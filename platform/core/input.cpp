@@ -1,0 +1,103 @@
+#include "platform/core/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace carpark {
+
+namespace {
+struct KeyEntry {
+    Key key;
+    std::string_view name;
+};
+constexpr std::array kKeys{
+    KeyEntry{Key::Escape, "Escape"},       KeyEntry{Key::Space, "Space"},
+    KeyEntry{Key::Return, "Return"},       KeyEntry{Key::Backspace, "Backspace"},
+    KeyEntry{Key::Tab, "Tab"},             KeyEntry{Key::LeftShift, "LeftShift"},
+    KeyEntry{Key::RightShift, "RightShift"}, KeyEntry{Key::LeftControl, "LeftControl"},
+    KeyEntry{Key::LeftAlt, "LeftAlt"},     KeyEntry{Key::UpArrow, "UpArrow"},
+    KeyEntry{Key::DownArrow, "DownArrow"}, KeyEntry{Key::LeftArrow, "LeftArrow"},
+    KeyEntry{Key::RightArrow, "RightArrow"},
+};
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    if (name.size() == 1) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Alpha0) + (c - '0'));
+    }
+    if (SameNoCase(name, "Esc")) return Key::Escape;
+    if (SameNoCase(name, "Enter")) return Key::Return;
+    for (const auto& e : kKeys)
+        if (SameNoCase(name, e.name)) return e.key;
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    static const std::array<std::string, 26> letters = [] {
+        std::array<std::string, 26> a;
+        for (int i = 0; i < 26; ++i) a[i] = std::string(1, static_cast<char>('A' + i));
+        return a;
+    }();
+    static const std::array<std::string, 10> digits = [] {
+        std::array<std::string, 10> a;
+        for (int i = 0; i < 10; ++i) a[i] = "Alpha" + std::to_string(i);
+        return a;
+    }();
+    int k = static_cast<int>(key);
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z)) return letters[k - static_cast<int>(Key::A)];
+    if (k >= static_cast<int>(Key::Alpha0) && k <= static_cast<int>(Key::Alpha9))
+        return digits[k - static_cast<int>(Key::Alpha0)];
+    for (const auto& e : kKeys)
+        if (e.key == key) return e.name;
+    return "None";
+}
+
+float Input::GetAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::HoldKey(Key k, bool held) {
+    if (held) {
+        pendingDown_.insert(k);
+        pendingHeld_.insert(k);
+    } else {
+        pendingHeld_.erase(k);
+        pendingUp_.insert(k);
+    }
+}
+
+void Input::SetMouse(Vector2 position, int button, bool held) {
+    pendingMousePosition_ = position;
+    if (button >= 0 && button < 3) pendingMouse_[button] = held;
+}
+
+void Input::BeginFrame() {
+    // A key pressed for one frame is released at the start of the following one.
+    up_ = std::move(pendingUp_);
+    pendingUp_.clear();
+    for (Key k : down_)
+        if (!pendingHeld_.count(k) && !held_.count(k)) up_.insert(k);
+    down_ = std::move(pendingDown_);
+    pendingDown_.clear();
+    held_ = pendingHeld_;
+    touches_ = std::move(pendingTouches_);
+    pendingTouches_.clear();
+    for (int b = 0; b < 3; ++b) {
+        mouseDown_[b] = pendingMouse_[b] && !mouseHeld_[b];
+        mouseUp_[b] = !pendingMouse_[b] && mouseHeld_[b];
+        mouseHeld_[b] = pendingMouse_[b];
+    }
+    mousePosition_ = pendingMousePosition_;
+}
+
+}  // namespace carpark

@@ -1,0 +1,71 @@
+#pragma once
+// Per-frame input as the host supplies it: keys, touches, named axes, mouse and cursor state.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace carpark {
+
+enum class Key {
+    None, Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, LeftAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+};
+
+// Names as written in play scripts: "Escape", "E", "Space", "UpArrow", "1" for Alpha1 (any case).
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position;
+    Vector2 deltaPosition;
+};
+
+enum class CursorLockMode { None, Locked, Confined };
+
+class Input {
+public:
+    // What behaviours read.
+    bool GetKeyDown(Key k) const { return down_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return up_.count(k) > 0; }
+    bool GetKey(Key k) const { return held_.count(k) > 0 || down_.count(k) > 0; }
+    float GetAxis(std::string_view name) const;
+    const std::vector<Touch>& Touches() const { return touches_; }
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
+    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    Vector2 MousePosition() const { return mousePosition_; }
+    bool TouchSupported() const { return touchSupported; }
+
+    CursorLockMode cursorLock = CursorLockMode::None;
+    bool cursorVisible = true;
+    bool touchSupported = true;
+
+    // What the host (runner or window) supplies; applied at the start of the next frame.
+    void PressKey(Key k) { pendingDown_.insert(k); }         // goes down for one frame
+    void HoldKey(Key k, bool held);                           // stays down until released
+    void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+    void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+    void SetMouse(Vector2 position, int button, bool held);
+    void BeginFrame();
+
+private:
+    std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
+    std::map<std::string, float, std::less<>> axes_;
+    std::vector<Touch> touches_, pendingTouches_;
+    bool mouseDown_[3] = {}, mouseUp_[3] = {}, mouseHeld_[3] = {}, pendingMouse_[3] = {};
+    Vector2 mousePosition_, pendingMousePosition_;
+};
+
+}  // namespace carpark

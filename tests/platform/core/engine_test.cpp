@@ -1,0 +1,313 @@
+#include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace carpark {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Records every hook it receives, with the frame it came in.
+struct Recorder : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    void Note(const std::string& what) {
+        if (out) out->push_back(id + ":" + what + "@" + std::to_string(engine().time.frameCount));
+    }
+    void OnCreated() override { Note("created"); }
+    void OnStarted() override { Note("started"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+};
+
+struct EngineTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> events;
+
+    Recorder& AddRecorder(SceneObject& o, std::string id) {
+        auto& r = o.Add<Recorder>();
+        r.out = &events;
+        r.id = std::move(id);
+        return r;
+    }
+};
+
+TEST_F(EngineTest, HooksRunInFrameOrderAndCreatedWaitsForActivation) {
+    engine.scenes().Register("S", [&](SceneBuilder& s) {
+        AddRecorder(s.Object("a"), "a");
+        AddRecorder(s.Object("b").Inactive(), "b");
+    });
+    engine.LoadScene("S");
+    engine.Frame(kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:created@1", "a:started@1", "a:frame@1", "a:late@1"}));
+    events.clear();
+    engine.Find("a");  // lookups find active objects only
+    EXPECT_EQ(engine.Find("b"), nullptr);
+    for (auto& o : engine.objects())
+        if (o->name() == "b") o->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:created@1"}));
+    events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:started@2", "a:frame@2", "b:frame@2", "a:late@2", "b:late@2"}));
+}
+
+TEST_F(EngineTest, DisabledBehaviourGetsNoFrameHooks) {
+    engine.scenes().Register("S", [&](SceneBuilder& s) { AddRecorder(s.Object("a"), "a").enabled = false; });
+    engine.LoadScene("S");
+    engine.RunFrames(2, kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:created@1"}));
+}
+
+struct Waiter : Behaviour {
+    std::vector<long long> marks;
+    double seconds = 2;
+    bool flag = false;
+    Sequence WaitThenMark() {
+        co_await WaitSeconds(seconds);
+        marks.push_back(engine().time.frameCount);
+    }
+    Sequence Inner() {
+        co_await NextFrame();
+        marks.push_back(engine().time.frameCount);
+    }
+    Sequence Outer() {
+        co_await Inner();
+        co_await Inner();
+        marks.push_back(-engine().time.frameCount);
+    }
+    Sequence UntilFlag() {
+        co_await WaitUntil([this] { return flag; });
+        marks.push_back(engine().time.frameCount);
+    }
+    Sequence Forever() {
+        for (;;) {
+            marks.push_back(engine().time.frameCount);
+            co_await NextFrame();
+        }
+    }
+    Sequence StopsItself() {
+        co_await NextFrame();
+        StopAllSequences();
+        marks.push_back(1);  // runs on to the next wait, then ends
+        co_await NextFrame();
+        marks.push_back(2);
+    }
+};
+
+struct SequenceTest : EngineTest {
+    Waiter* w = nullptr;
+    SceneObject* obj = nullptr;
+    void SetUp() override {
+        engine.scenes().Register("S", [&](SceneBuilder& s) {
+            obj = &s.Object("w");
+            w = &obj->Add<Waiter>();
+        });
+        engine.LoadScene("S");
+        engine.Frame(kDt);  // frame 1
+    }
+};
+
+TEST_F(SequenceTest, WaitSecondsCountsScaledTimeExactly) {
+    w->StartSequence(w->WaitThenMark());  // started in frame 1
+    engine.RunFrames(119, kDt);
+    EXPECT_TRUE(w->marks.empty());
+    engine.Frame(kDt);
+    EXPECT_EQ(w->marks, std::vector<long long>{121});
+}
+
+TEST_F(SequenceTest, ZeroWaitResumesNextFrameAndPauseStandsStill) {
+    w->seconds = 0;
+    w->StartSequence(w->WaitThenMark());
+    EXPECT_TRUE(w->marks.empty());
+    engine.Frame(kDt);
+    EXPECT_EQ(w->marks, std::vector<long long>{2});
+
+    w->seconds = 1;
+    w->marks.clear();
+    w->StartSequence(w->WaitThenMark());
+    engine.time.timeScale = 0;
+    engine.RunFrames(300, kDt);
+    EXPECT_TRUE(w->marks.empty());
+    engine.time.timeScale = 1;
+    engine.RunFrames(60, kDt);
+    EXPECT_EQ(w->marks.size(), 1u);
+}
+
+TEST_F(SequenceTest, NestedSequencesRunInPlace) {
+    w->StartSequence(w->Outer());
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(w->marks, (std::vector<long long>{2, 3, -3}));
+    EXPECT_EQ(w->RunningSequences(), 0);
+}
+
+TEST_F(SequenceTest, WaitUntilChecksAtOnceThenEachFrame) {
+    w->flag = true;
+    w->StartSequence(w->UntilFlag());
+    EXPECT_EQ(w->marks, std::vector<long long>{1});
+    w->flag = false;
+    w->marks.clear();
+    w->StartSequence(w->UntilFlag());
+    engine.RunFrames(5, kDt);
+    EXPECT_TRUE(w->marks.empty());
+    w->flag = true;
+    engine.Frame(kDt);
+    EXPECT_EQ(w->marks, std::vector<long long>{7});
+}
+
+TEST_F(SequenceTest, DeactivationAndDestructionEndSequencesButDisablingDoesNot) {
+    w->StartSequence(w->Forever());
+    w->enabled = false;
+    engine.Frame(kDt);
+    EXPECT_EQ(w->marks.size(), 2u);
+    obj->SetActive(false);
+    EXPECT_EQ(w->RunningSequences(), 0);
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(w->marks.size(), 2u);
+
+    obj->SetActive(true);
+    w->StartSequence(w->Forever());
+    Ref<Waiter> ref(w);
+    engine.Destroy(*obj);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    engine.Frame(kDt);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SequenceTest, StoppingFromInsideEndsAtTheNextWait) {
+    w->StartSequence(w->StopsItself());
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(w->marks, std::vector<long long>{1});
+}
+
+TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
+    obj->SetActive(false);
+    EXPECT_EQ(w->StartSequence(w->Forever()), 0u);
+    EXPECT_EQ(engine.log.Lines().back().level, LogLevel::Error);
+}
+
+struct Caller : Behaviour {
+    int once = 0, repeated = 0;
+    void Once() { ++once; }
+    void Repeat() { ++repeated; }
+};
+
+TEST_F(EngineTest, DelayedCallsOnceRepeatingAndCancelled) {
+    Caller* c = nullptr;
+    engine.scenes().Register("S", [&](SceneBuilder& s) { c = &s.Object("c").Add<Caller>(); });
+    engine.LoadScene("S");
+    engine.Frame(kDt);
+    c->Invoke(&Caller::Once, 3);
+    c->InvokeRepeating(&Caller::Repeat, 1, 1);
+    EXPECT_TRUE(c->IsInvoking(&Caller::Once));
+    engine.RunFrames(179, kDt);
+    EXPECT_EQ(c->once, 0);
+    EXPECT_EQ(c->repeated, 2);
+    engine.Frame(kDt);
+    EXPECT_EQ(c->once, 1);
+    EXPECT_EQ(c->repeated, 3);
+    EXPECT_FALSE(c->IsInvoking(&Caller::Once));
+    c->CancelInvoke(&Caller::Repeat);
+    engine.RunFrames(120, kDt);
+    EXPECT_EQ(c->repeated, 3);
+}
+
+TEST_F(EngineTest, SceneChangeKeepsSurvivorsAndBuildsTheNewScene) {
+    SceneObject* keeper = nullptr;
+    engine.scenes().Register("A", [&](SceneBuilder& s) {
+        keeper = &s.Object("keeper");
+        s.engine().DontDestroyOnLoad(*keeper);
+        AddRecorder(s.Object("a").Tagged("Player"), "a");
+    });
+    engine.scenes().Register("B", [&](SceneBuilder& s) { AddRecorder(s.Object("b"), "b"); });
+    std::vector<std::string> activated;
+    engine.sceneActivated.AddListener([&](const std::string& n) { activated.push_back(n); });
+    engine.LoadScene("A");
+    engine.Frame(kDt);
+    Ref<SceneObject> player(engine.FindWithTag("Player"));
+    ASSERT_TRUE(player);
+    engine.LoadScene("B");
+    EXPECT_EQ(engine.ActiveSceneName(), "A");  // from the next frame on
+    events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+    EXPECT_FALSE(player);
+    EXPECT_EQ(engine.Find("keeper"), keeper);
+    EXPECT_EQ(events.front(), "b:created@2");
+    EXPECT_EQ(activated, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(EngineTest, AsyncLoadHeldBackStopsAtNinetyPercent) {
+    engine.scenes().Register("A", [](SceneBuilder&) {});
+    engine.scenes().Register("B", [](SceneBuilder&) {}, 4);
+    engine.LoadScene("A");
+    engine.Frame(kDt);
+    auto load = engine.LoadSceneAsync("B");
+    load->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        engine.Frame(kDt);
+        progress.push_back(load->progress());
+    }
+    EXPECT_FLOAT_EQ(progress[0], 0.225f);
+    EXPECT_FLOAT_EQ(progress[3], 0.9f);
+    EXPECT_FLOAT_EQ(progress[5], 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(engine.ActiveSceneName(), "A");
+    load->allowSceneActivation = true;
+    engine.Frame(kDt);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+    EXPECT_EQ(engine.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(engine.log.Lines().back().level, LogLevel::Error);
+}
+
+TEST_F(EngineTest, LookupsSkipInactiveAndDestroyingObjects) {
+    engine.scenes().Register("S", [&](SceneBuilder& s) {
+        s.Object("p1").Tagged("Player").Inactive().Add<Caller>();
+        s.Object("p2").Tagged("Player").Add<Caller>();
+        auto& parent = s.Object("parent");
+        s.Object("child", parent).Add<Recorder>();
+    });
+    engine.LoadScene("S");
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.FindWithTag("Player")->name(), "p2");
+    EXPECT_EQ(engine.FindAll<Caller>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<Caller>(true).size(), 2u);
+    SceneObject* parent = engine.Find("parent");
+    EXPECT_NE(parent->GetInChildren<Recorder>(), nullptr);
+    parent->transform().GetChild(0)->object().SetActive(false);
+    EXPECT_EQ(parent->GetInChildren<Recorder>(), nullptr);
+    EXPECT_NE(parent->GetInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(engine.Find("child"), nullptr);
+
+    engine.Destroy(*engine.Find("p2"));
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.FindFirst<Caller>(), nullptr);
+    engine.Find("parent")->SetTag("Player");
+    EXPECT_EQ(engine.FindWithTag("Player"), parent);
+    EXPECT_EQ(parent->transform().GetChild(0)->object().GetByClassName("Recorder")->ClassName(), "Recorder");
+}
+
+TEST_F(EngineTest, InstantiateBuildsACopyAtThePoseAndRunsCreatedOnce) {
+    engine.scenes().Register("S", [](SceneBuilder&) {});
+    engine.LoadScene("S");
+    engine.Frame(kDt);
+    auto tmpl = MakeTemplate("Car", [&](SceneObject& root, SceneBuilder& b) {
+        root.Tagged("Player");
+        AddRecorder(b.Object("Body", root), "body");
+    });
+    SceneObject& a = engine.Instantiate(*tmpl, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    SceneObject& b = engine.Instantiate(*tmpl, {4, 5, 6}, Quaternion::Identity());
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.transform().Position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(engine.FindAllWithTag("Player").size(), 2u);
+    EXPECT_EQ(events, (std::vector<std::string>{"body:created@1", "body:created@1"}));
+    Vector3 child = a.transform().GetChild(0)->Position();
+    EXPECT_NEAR(child.x, 1, 1e-5);
+}
+
+}  // namespace
+}  // namespace carpark
