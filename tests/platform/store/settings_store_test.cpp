@@ -1,0 +1,448 @@
+#include "platform/store/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace carpark {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "carpark-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        path = (fs::path(dir) / "settings.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<SettingsStore> Reopen() {
+        std::string error;
+        auto store = SettingsStore::OpenStrict(path, false, &error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    static std::string ReadBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void WriteBytes(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // Files beside the store whose name starts with "settings.db.corrupt-".
+    std::vector<std::string> AsideFiles() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("settings.db.corrupt-", 0) == 0) found.push_back(e.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    void MakeSqlite(const std::vector<std::string>& statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (const std::string& sql : statements)
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+
+    std::string dir;
+    std::string path;
+};
+
+TEST(SettingsStoreTest, TypedKeysReadAsAbsentUnderAnotherType) {
+    auto store = SettingsStore::OpenInMemory();
+    EXPECT_EQ(store->GetInt("n"), 0);
+    EXPECT_EQ(store->GetInt("n", 7), 7);
+    EXPECT_EQ(store->GetFloat("f", 0.3f), 0.3f);
+    EXPECT_EQ(store->GetString("s"), "");
+    EXPECT_FALSE(store->HasKey("n"));
+
+    store->SetInt("n", -5);
+    store->SetFloat("f", 2.5f);
+    store->SetString("s", "text");
+    EXPECT_EQ(store->GetInt("n", 9), -5);
+    EXPECT_EQ(store->GetFloat("f", 9), 2.5f);
+    EXPECT_EQ(store->GetString("s", "x"), "text");
+
+    // Each key read as the two other types gives the value for absence, yet the key exists.
+    EXPECT_EQ(store->GetFloat("n", 9), 9);
+    EXPECT_EQ(store->GetString("n", "x"), "x");
+    EXPECT_EQ(store->GetInt("f", 9), 9);
+    EXPECT_EQ(store->GetString("f", "x"), "x");
+    EXPECT_EQ(store->GetInt("s", 9), 9);
+    EXPECT_EQ(store->GetFloat("s", 9), 9);
+    EXPECT_TRUE(store->HasKey("n"));
+
+    // A write replaces the value and its type.
+    store->SetString("n", "now text");
+    EXPECT_EQ(store->GetInt("n", 9), 9);
+    EXPECT_EQ(store->GetString("n"), "now text");
+
+    auto all = store->All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].key, "f");
+    EXPECT_EQ(all[0].type, SettingsStore::Type::Float);
+    EXPECT_EQ(all[1].key, "n");
+    EXPECT_EQ(all[1].type, SettingsStore::Type::String);
+    EXPECT_EQ(std::get<std::string>(all[1].value), "now text");
+    EXPECT_EQ(all[2].key, "s");
+}
+
+TEST_F(SettingsStoreFileTest, SavedValuesSurviveReopenExactly) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::string odd("a\0b\n\xC3\xA9", 5);
+    {
+        std::string warning;
+        auto store = SettingsStore::OpenOrRecover(path, &warning);
+        EXPECT_EQ(warning, "");
+        store->SetInt("max", std::numeric_limits<int>::max());
+        store->SetInt("min", std::numeric_limits<int>::min());
+        store->SetFloat("tenth", 0.1f);
+        store->SetFloat("tiny", tiny);
+        store->SetFloat("inf", -std::numeric_limits<float>::infinity());
+        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store->SetString("odd", odd);
+        store->SetString("empty", "");
+        store->Save();
+        EXPECT_EQ(store->LastError(), "");
+    }
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store->GetFloat("tenth"), 0.1f);
+    EXPECT_EQ(store->GetFloat("tiny"), tiny);
+    EXPECT_EQ(store->GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+    EXPECT_EQ(store->GetString("odd"), odd);
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "x"), "");
+}
+
+TEST_F(SettingsStoreFileTest, DestructionSavesAndDeletesReachTheFile) {
+    {
+        auto store = SettingsStore::OpenOrRecover(path, nullptr);
+        store->SetInt("keep", 1);
+        store->SetInt("drop", 2);
+        store->SetInt("later", 3);
+        store->Save();
+        store->DeleteKey("drop");
+        store->SetInt("later", 4);
+        store->SetInt("added", 5);
+    }  // no Save: the orderly end saves
+    {
+        auto store = Reopen();
+        EXPECT_EQ(store->GetInt("keep"), 1);
+        EXPECT_FALSE(store->HasKey("drop"));
+        EXPECT_EQ(store->GetInt("later"), 4);
+        EXPECT_EQ(store->GetInt("added"), 5);
+
+        // Everything goes, including keys written before the clear in this run; a write after
+        // the clear stays.
+        store->SetInt("before", 1);
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("keep"));
+        EXPECT_TRUE(store->All().empty());
+        store->SetInt("after", 6);
+        store->Save();
+    }
+    auto store = Reopen();
+    auto all = store->All();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].key, "after");
+    EXPECT_EQ(std::get<int>(all[0].value), 6);
+}
+
+// Runs body in a child process that ends with _exit, so no destructor saves on its way out.
+template <typename Body>
+void RunChild(Body body) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+TEST_F(SettingsStoreFileTest, WritesAfterTheLastSaveDieWithTheProcess) {
+    RunChild([&] {
+        auto store = SettingsStore::OpenOrRecover(path, nullptr).release();  // never destroyed
+        store->SetInt("saved", 1);
+        store->Save();
+        store->SetInt("unsaved", 2);
+        store->SetInt("saved", 3);
+        store->DeleteAll();
+    });
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("saved"), 1);
+    EXPECT_FALSE(store->HasKey("unsaved"));
+}
+
+TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheStoreAsOfASave) {
+    std::mt19937 rng(12345);
+    int lastSeen = -1;
+    for (int round = 0; round < 8; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            auto store = SettingsStore::OpenOrRecover(path, nullptr);
+            bool told = false;
+            for (int n = store->GetInt("a", -1) + 1;; ++n) {
+                // Three keys that must agree; every few rounds the whole store is cleared and
+                // rebuilt inside the same Save, and a filler key comes and goes.
+                if (n % 5 == 0) store->DeleteAll();
+                store->SetInt("a", n);
+                store->SetString("b", std::to_string(n));
+                store->SetFloat("c", static_cast<float>(n));
+                if (n % 2) store->SetString("filler", std::string(2000, 'x'));
+                else store->DeleteKey("filler");
+                store->Save();
+                if (!store->LastError().empty()) _exit(3);
+                if (!told) told = write(ready[1], "r", 1) == 1;
+            }
+        }
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);  // the child has saved at least once
+        close(ready[0]);
+        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own, status " << status;
+
+        auto store = Reopen();
+        ASSERT_NE(store, nullptr);
+        int a = store->GetInt("a", -1);
+        EXPECT_GT(a, lastSeen) << "round " << round;
+        EXPECT_EQ(store->GetString("b"), std::to_string(a));
+        EXPECT_EQ(store->GetFloat("c", -1), static_cast<float>(a));
+        EXPECT_EQ(store->HasKey("filler"), a % 2 == 1);
+        lastSeen = a;
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<std::string> sql;  // empty: raw bytes instead
+    std::string bytes;
+};
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 rng(7);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+const std::vector<BadFile> kBadFiles = {
+    {"random bytes", {}, RandomBytes(4096)},
+    {"short text", {}, "hello\n"},
+    {"foreign table", {"CREATE TABLE scores(name TEXT, points INTEGER)", "INSERT INTO scores VALUES('a', 1)"}, ""},
+    {"our table with other columns", {"CREATE TABLE settings(k TEXT, v)"}, ""},
+    {"our table plus another", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+                                "CREATE TABLE extra(x)"}, ""},
+    {"another application's mark", {"PRAGMA application_id=1234",
+                                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, ""},
+    {"damaged database", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "damage"},
+};
+
+TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (bad.sql.empty()) {
+            WriteBytes(path, bad.bytes);
+        } else {
+            MakeSqlite(bad.sql);
+            if (bad.bytes == "damage") {
+                // Fill the table with rows, then overwrite its pages past the header.
+                {
+                    sqlite3* db = nullptr;
+                    sqlite3_open(path.c_str(), &db);
+                    sqlite3_exec(db,
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500) "
+                                 "INSERT INTO settings SELECT 'k'||i, 'int', i FROM n",
+                                 nullptr, nullptr, nullptr);
+                    sqlite3_close(db);
+                }
+                std::string b = ReadBytes(path);
+                ASSERT_GT(b.size(), 8192u);
+                for (size_t i = 4096 + 100; i < b.size(); i += 7) b[i] = static_cast<char>(i * 31);
+                WriteBytes(path, b);
+            }
+        }
+        const std::string original = ReadBytes(path);
+
+        std::string error;
+        EXPECT_EQ(SettingsStore::OpenStrict(path, false, &error), nullptr);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(path), original) << "the strict open must not touch the file";
+        EXPECT_TRUE(AsideFiles().empty());
+
+        std::string warning;
+        auto store = SettingsStore::OpenOrRecover(path, &warning);
+        ASSERT_NE(store, nullptr);
+        EXPECT_NE(warning.find(path), std::string::npos) << warning;
+        EXPECT_TRUE(store->All().empty());
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), original);
+        EXPECT_NE(warning.find(aside[0]), std::string::npos) << warning;
+
+        // The fresh store at the path works.
+        store->SetInt("x", 1);
+        store->Save();
+        EXPECT_EQ(store->LastError(), "");
+        store.reset();
+        EXPECT_EQ(Reopen()->GetInt("x"), 1);
+    }
+}
+
+TEST_F(SettingsStoreFileTest, SecondBadFileGetsItsOwnNameAndTheWalTravels) {
+    // A write-ahead log left beside a bad file must not be read into the fresh store.
+    WriteBytes(path, "first");
+    WriteBytes(path + "-wal", "its log");
+    SettingsStore::OpenOrRecover(path, nullptr).reset();
+    WriteBytes(path, "second");
+    SettingsStore::OpenOrRecover(path, nullptr).reset();
+
+    std::vector<std::string> mains;
+    for (const std::string& f : AsideFiles())
+        if (f.find("-wal") == std::string::npos && f.find("-shm") == std::string::npos) mains.push_back(f);
+    ASSERT_EQ(mains.size(), 2u);
+    EXPECT_EQ(ReadBytes(mains[0]), "first");
+    EXPECT_EQ(ReadBytes(mains[0] + "-wal"), "its log");
+    EXPECT_EQ(ReadBytes(mains[1]), "second");
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    // The name carries a UTC stamp like 20261222T233000Z, and a suffix when that name is taken.
+    std::string stamp = fs::path(mains[0]).filename().string().substr(std::string("settings.db.corrupt-").size());
+    ASSERT_EQ(stamp.size(), 16u) << stamp;
+    EXPECT_EQ(stamp[8], 'T');
+    EXPECT_EQ(stamp[15], 'Z');
+}
+
+TEST_F(SettingsStoreFileTest, ForeignRowsThatDoNotFitReadAsAbsent) {
+    // Made by hand, without our mark: the layout is ours, so it is accepted.
+    MakeSqlite({"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+                "INSERT INTO settings VALUES('big', 'int', 4294967296), ('ok', 'int', 12),"
+                "('textint', 'int', '12'), ('huge', 'float', 1e300), ('intfloat', 'float', 2),"
+                "('numstring', 'string', 5), ('what', 'bool', 1)"});
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("ok"), 12);
+    EXPECT_EQ(store->GetFloat("intfloat"), 2.0f);
+    for (const char* key : {"big", "textint", "huge", "numstring", "what"}) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->GetInt(key, -1), -1) << key;
+    }
+}
+
+TEST_F(SettingsStoreFileTest, StrictOpenOfAMissingFile) {
+    std::string nested = (fs::path(dir) / "a" / "b" / "settings.db").string();
+    std::string error;
+    EXPECT_EQ(SettingsStore::OpenStrict(nested, false, &error), nullptr);
+    EXPECT_NE(error.find(nested), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(nested));
+
+    auto store = SettingsStore::OpenStrict(nested, true, &error);
+    ASSERT_NE(store, nullptr) << error;
+    store->SetInt("k", 1);
+    store->Save();
+    EXPECT_EQ(store->LastError(), "");
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST_F(SettingsStoreFileTest, GameOpenCreatesParentFolders) {
+    std::string nested = (fs::path(dir) / "x" / "y" / "settings.db").string();
+    std::string warning = "stale";
+    auto store = SettingsStore::OpenOrRecover(nested, &warning);
+    EXPECT_EQ(warning, "");
+    store->SetString("k", "v");
+    store->Save();
+    store.reset();
+    std::string error;
+    auto again = SettingsStore::OpenStrict(nested, false, &error);
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->GetString("k"), "v");
+}
+
+TEST_F(SettingsStoreFileTest, UnopenablePathIsLeftAloneAndTheGameRunsInMemory) {
+    fs::create_directories(path);  // a folder where the file should be
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(path, &warning);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(warning.find(path), std::string::npos) << warning;
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(AsideFiles().empty());
+    store->SetInt("k", 1);
+    EXPECT_EQ(store->GetInt("k"), 1);
+}
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name(name) {
+        if (const char* v = std::getenv(name)) saved = v;
+    }
+    ~ScopedEnv() {
+        if (saved) setenv(name, saved->c_str(), 1);
+        else unsetenv(name);
+    }
+    void Set(const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+TEST(SettingsPathTest, EnvironmentChoosesTheDefaultPath) {
+    ScopedEnv prefs("CARPARK_PREFS"), data("XDG_DATA_HOME"), home("HOME");
+    struct Case {
+        const char* prefs;
+        const char* data;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/p/s.db", "/data", "/home/u", "/p/s.db"},
+        {"", "/data", "/home/u", "/data/carpark/settings.db"},
+        {nullptr, "/data", "/home/u", "/data/carpark/settings.db"},
+        {nullptr, "relative", "/home/u", "/home/u/.local/share/carpark/settings.db"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/carpark/settings.db"},
+    };
+    for (const Case& c : cases) {
+        prefs.Set(c.prefs);
+        data.Set(c.data);
+        home.Set(c.home);
+        EXPECT_EQ(DefaultSettingsPath(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace carpark
