@@ -1,0 +1,214 @@
+#include "platform/math/quaternion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace carpark {
+
+namespace {
+
+constexpr double kD2R = 3.14159265358979323846 / 180.0;
+constexpr double kR2D = 180.0 / 3.14159265358979323846;
+
+struct Q64 {
+    double x, y, z, w;
+};
+
+Quaternion ToFloat(const Q64& q) {
+    double n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(n > 1e-12)) return Quaternion::Identity();
+    return {static_cast<float>(q.x / n), static_cast<float>(q.y / n), static_cast<float>(q.z / n),
+            static_cast<float>(q.w / n)};
+}
+
+// Orthonormal basis (the columns of the rotation matrix) to a quaternion.
+Quaternion FromBasis(const double r[3], const double u[3], const double f[3]) {
+    // m[row][col]: columns are r, u, f.
+    double m00 = r[0], m10 = r[1], m20 = r[2];
+    double m01 = u[0], m11 = u[1], m21 = u[2];
+    double m02 = f[0], m12 = f[1], m22 = f[2];
+    double trace = m00 + m11 + m22;
+    Q64 q;
+    if (trace > 0) {
+        double s = std::sqrt(trace + 1.0) * 2.0;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25 * s};
+    } else if (m00 > m11 && m00 > m22) {
+        double s = std::sqrt(1.0 + m00 - m11 - m22) * 2.0;
+        q = {0.25 * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        double s = std::sqrt(1.0 + m11 - m00 - m22) * 2.0;
+        q = {(m01 + m10) / s, 0.25 * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        double s = std::sqrt(1.0 + m22 - m00 - m11) * 2.0;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25 * s, (m10 - m01) / s};
+    }
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+    return ToFloat(q);
+}
+
+// Wraps degrees into 0..360 (never 360 itself once rounded to float).
+float Wrap360(double deg) {
+    double a = std::fmod(deg, 360.0);
+    if (a < 0) a += 360.0;
+    float f = static_cast<float>(a);
+    return f >= 360.0f ? 0.0f : f;
+}
+
+}  // namespace
+
+Vector3 operator*(const Quaternion& q, Vector3 v) {
+    // v' = v + w t + u x t with t = 2 (u x v), u the vector part.
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = 2.0f * Cross(u, v);
+    return v + q.w * t + Cross(u, t);
+}
+
+Quaternion Euler(float x, float y, float z) {
+    double hx = x * kD2R * 0.5, hy = y * kD2R * 0.5, hz = z * kD2R * 0.5;
+    double sx = std::sin(hx), cx = std::cos(hx);
+    double sy = std::sin(hy), cy = std::cos(hy);
+    double sz = std::sin(hz), cz = std::cos(hz);
+    // Ry * Rx * Rz expanded.
+    Q64 q{cy * sx * cz + sy * cx * sz,
+          sy * cx * cz - cy * sx * sz,
+          cy * cx * sz - sy * sx * cz,
+          cy * cx * cz + sy * sx * sz};
+    return ToFloat(q);
+}
+
+Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+
+Vector3 EulerAngles(const Quaternion& qf) {
+    double x = qf.x, y = qf.y, z = qf.z, w = qf.w;
+    double n = x * x + y * y + z * z + w * w;
+    if (!(n > 1e-24)) return Vector3::Zero();
+    double s = 2.0 / n;
+    double m00 = 1 - s * (y * y + z * z), m01 = s * (x * y - w * z), m02 = s * (x * z + w * y);
+    double m10 = s * (x * y + w * z), m11 = 1 - s * (x * x + z * z), m12 = s * (y * z - w * x);
+    double m22 = 1 - s * (x * x + y * y);
+    // For Ry*Rx*Rz: m12 = -sin(ax), m02 = sin(ay)cos(ax), m22 = cos(ay)cos(ax),
+    // m10 = cos(ax)sin(az), m11 = cos(ax)cos(az).
+    double sinX = std::clamp(-m12, -1.0, 1.0);
+    double ax, ay, az;
+    if (std::fabs(sinX) < 0.999999) {
+        ax = std::asin(sinX);
+        ay = std::atan2(m02, m22);
+        az = std::atan2(m10, m11);
+    } else {
+        // Gimbal lock: only y - z (looking straight down) or y + z (straight up) is defined.
+        ax = sinX > 0 ? 3.14159265358979323846 / 2 : -3.14159265358979323846 / 2;
+        ay = sinX > 0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+        az = 0;
+    }
+    return {Wrap360(ax * kR2D), Wrap360(ay * kR2D), Wrap360(az * kR2D)};
+}
+
+Quaternion AngleAxis(float angleDeg, Vector3 axis) {
+    double ax = axis.x, ay = axis.y, az = axis.z;
+    double len = std::sqrt(ax * ax + ay * ay + az * az);
+    if (!(len > 1e-9)) return Quaternion::Identity();
+    double h = angleDeg * kD2R * 0.5;
+    double s = std::sin(h) / len;
+    return ToFloat({ax * s, ay * s, az * s, std::cos(h)});
+}
+
+Quaternion FromToRotation(Vector3 fromV, Vector3 toV) {
+    Vector3 a = Normalized(fromV), b = Normalized(toV);
+    if (a == Vector3::Zero() || b == Vector3::Zero()) return Quaternion::Identity();
+    double d = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+    if (d < -0.999999) {
+        // Opposite directions: half a turn about any axis at right angles; prefer the vertical.
+        Vector3 axis = Normalized(ProjectOnPlane(Vector3::Up(), a));
+        if (axis == Vector3::Zero()) axis = Normalized(ProjectOnPlane(Vector3::Right(), a));
+        return {axis.x, axis.y, axis.z, 0.0f};
+    }
+    // Half-way quaternion: (a x b, 1 + a.b), normalised.
+    double cx = static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y;
+    double cy = static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z;
+    double cz = static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+    return ToFloat({cx, cy, cz, 1.0 + d});
+}
+
+Quaternion LookRotation(Vector3 forward, Vector3 up) {
+    double f[3] = {forward.x, forward.y, forward.z};
+    double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    if (!(fl > 1e-9)) return Quaternion::Identity();
+    for (double& c : f) c /= fl;
+    // right = up x forward, then the true up = forward x right (left-handed basis).
+    double r[3] = {up.y * f[2] - up.z * f[1], up.z * f[0] - up.x * f[2], up.x * f[1] - up.y * f[0]};
+    double rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    if (!(rl > 1e-9)) {
+        // Up is zero or along forward: take the smallest turn that points Forward at forward.
+        return FromToRotation(Vector3::Forward(), forward);
+    }
+    for (double& c : r) c /= rl;
+    double u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};
+    return FromBasis(r, u, f);
+}
+
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
+    Q64 b{bIn.x, bIn.y, bIn.z, bIn.w};
+    double d = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z +
+               static_cast<double>(a.w) * b.w;
+    if (d < 0) {  // the short way round
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    double wa, wb;
+    if (d > 0.9999) {
+        wa = 1.0 - t;
+        wb = t;
+    } else {
+        double theta = std::acos(std::min(d, 1.0));
+        double st = std::sin(theta);
+        wa = std::sin((1.0 - t) * theta) / st;
+        wb = std::sin(t * theta) / st;
+    }
+    return ToFloat({wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w});
+}
+
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    double tt = Clamp01(t);
+    double sign = Dot(a, b) < 0 ? -1.0 : 1.0;
+    double wa = 1.0 - tt, wb = tt * sign;
+    return ToFloat({wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w});
+}
+
+float Angle(const Quaternion& a, const Quaternion& b) {
+    // From the relative turn conj(a) * b in double: exactly 0 for equal turns (q and -q alike)
+    // and accurate for small angles, where acos of a dot product near 1 is not.
+    double ax = a.x, ay = a.y, az = a.z, aw = a.w;
+    double bx = b.x, by = b.y, bz = b.z, bw = b.w;
+    double w = aw * bw + ax * bx + ay * by + az * bz;
+    double x = aw * bx - bw * ax - (ay * bz - az * by);
+    double y = aw * by - bw * ay - (az * bx - ax * bz);
+    double z = aw * bz - bw * az - (ax * by - ay * bx);
+    double v = std::sqrt(x * x + y * y + z * z);
+    return static_cast<float>(2.0 * std::atan2(v, std::fabs(w)) * kR2D);
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0.0f || maxDegrees >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegrees / angle);
+}
+
+Quaternion Inverse(const Quaternion& q) {
+    float n = Dot(q, q);
+    if (!(n > 0.0f)) return Quaternion::Identity();
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
+Quaternion Normalize(const Quaternion& q) {
+    return ToFloat({q.x, q.y, q.z, q.w});
+}
+
+void RotateAround(Vector3& position, Quaternion& rotation, Vector3 point, Vector3 axis, float angleDeg) {
+    Quaternion q = AngleAxis(angleDeg, axis);
+    position = point + q * (position - point);
+    rotation = Normalize(q * rotation);
+}
+
+}  // namespace carpark
