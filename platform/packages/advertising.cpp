@@ -42,6 +42,7 @@ void Advertising::LoadRewardedAd(const std::string& adUnitId, const AdRequest&, 
     auto ad = std::make_shared<RewardedAd>();
     ad->sdk_ = this;
     ad->unitId_ = adUnitId;
+    ad->showable_ = !std::exchange(nextUnshowable_, false);
     std::erase_if(issued_, [](const std::weak_ptr<RewardedAd>& w) { return w.expired(); });
     issued_.push_back(ad);
     Post(loadDelay, [onAnswer = std::move(onAnswer), ad] {

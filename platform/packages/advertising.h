@@ -87,6 +87,7 @@ public:
     // Test controls.
     void FailNextLoad(std::string errorText) { failNext_ = std::move(errorText); }
     void SetShowable(RewardedAd& ad, bool showable) { ad.showable_ = showable; }
+    void NextLoadNotShowable() { nextUnshowable_ = true; }  // the next loaded handle refuses to show
     int loadsRequested() const { return loadsRequested_; }
 
     void OnTime(float unscaledDelta) override;
@@ -105,6 +106,7 @@ private:
     Engine& engine_;
     bool initialized_ = false;
     std::optional<std::string> failNext_;
+    bool nextUnshowable_ = false;
     int loadsRequested_ = 0;
     std::vector<Pending> pending_;
     std::vector<std::weak_ptr<RewardedAd>> issued_;
