@@ -1,0 +1,35 @@
+#include "platform/ui/canvas_group.h"
+
+#include "platform/core/scene_object.h"
+
+namespace carpark {
+
+namespace {
+// Every enabled group on the object and its parents; a disabled group has no effect.
+template <class F>
+void ForGroups(const SceneObject& object, F&& fn) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled) fn(*g);
+}
+}  // namespace
+
+float GroupAlpha(const SceneObject& object) {
+    float a = 1;
+    ForGroups(object, [&](const CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool GroupsAllowInteraction(const SceneObject& object) {
+    bool ok = true;
+    ForGroups(object, [&](const CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+bool GroupsBlockRaycasts(const SceneObject& object) {
+    bool ok = true;
+    ForGroups(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+    return ok;
+}
+
+}  // namespace carpark
