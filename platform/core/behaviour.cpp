@@ -5,7 +5,7 @@
 namespace carpark {
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled && !object().destroying() && object().activeInHierarchy();
+    return enabled && !destroying() && !object().destroying() && object().activeInHierarchy();
 }
 
 SequenceId Behaviour::StartSequence(Sequence sequence) { return engine().StartSequence(*this, std::move(sequence)); }

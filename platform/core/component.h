@@ -28,6 +28,8 @@ public:
     virtual void OnAttached() {}
 
     bool enabled = true;
+    // Marked for destruction at the end of this frame (alone or with its object).
+    bool destroying() const { return destroying_; }
 
 private:
     friend class SceneObject;

@@ -1,0 +1,32 @@
+// The scenes that open the game: the graphics set-up and the intro video.
+#include "content/scenes.h"
+#include "content/widgets.h"
+#include "flow/auto_graphics_loader.h"
+#include "flow/intro_loop_video_controller.h"
+#include "platform/media/resources.h"
+#include "platform/media/video_player.h"
+#include "platform/ui/raw_image.h"
+
+namespace carpark {
+
+void BuildBoot(SceneBuilder& scene) {
+    auto& canvas = scene.Object("Canvas");
+    auto& screen = scene.Object("LoadingScreen", canvas).Inactive();
+    Label(scene, "LoadingText", screen, "Loading...");
+    auto& loader = scene.Object("GraphicsLoader").Add<AutoGraphicsLoader>();
+    loader.loadingScreen = screen;
+}
+
+void BuildIntro(SceneBuilder& scene) {
+    auto& canvas = scene.Object("Canvas");
+    auto& image = scene.Object("IntroImage", canvas).Add<RawImage>();
+    auto& start = MakeButton(scene, "StartButton", canvas, "Start");
+    auto& player = scene.Object("IntroVideo").Add<VideoPlayer>();
+    player.clip = scene.engine().System<Resources>().LoadVideoClip("Videos/intro");
+    auto& intro = scene.Object("Intro").Add<IntroLoopVideoController>();
+    intro.videoPlayer = player;
+    intro.rawImage = image;
+    intro.startButton = start;
+}
+
+}  // namespace carpark

@@ -1,0 +1,29 @@
+#include "content/menu_links.h"
+
+#include "flow/scene_handler.h"
+#include "flow/scene_loader.h"
+
+namespace carpark {
+
+// Menu buttons open the scene they are named after through the run's one surviving loader; the
+// loader a later menu brings with it removes itself, so the buttons never hold on to it.
+void OpensSceneByName(Button& button) {
+    Ref<Button> self(button);
+    button.onClick.AddListener([self] {
+        if (self && SceneLoader::instance) SceneLoader::instance->AssignAndLoadScene(*self);
+    });
+}
+
+// A scene entered from the menu: the advanced-options flags pick which option set shows.
+void AddOptionSets(SceneBuilder& scene, SceneObject& canvas) {
+    auto& standard = scene.Object("StandardOptions", canvas);
+    Label(scene, "Text", standard, "Standard options");
+    auto& advanced = scene.Object("AdvancedOptions", canvas).Inactive();
+    Label(scene, "Text", advanced, "Advanced options");
+    auto& handler = scene.Object("SceneHandler").Add<SceneHandler>();
+    handler.objectsToDisable = {standard};
+    handler.objectsToEnable = {advanced};
+    handler.advancedOptionObject = advanced;
+}
+
+}  // namespace carpark

@@ -1,0 +1,34 @@
+#pragma once
+// Small builders for the interface objects the scenes are made of.
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+
+namespace carpark {
+
+inline TextLabel& Label(SceneBuilder& scene, std::string name, SceneObject& parent, std::string text) {
+    auto& label = scene.Object(std::move(name), parent).Add<TextLabel>();
+    label.text = std::move(text);
+    return label;
+}
+
+// A button with its caption as a child label.
+inline Button& MakeButton(SceneBuilder& scene, std::string name, SceneObject& parent, std::string caption) {
+    auto& o = scene.Object(std::move(name), parent);
+    auto& button = o.Add<Button>();
+    Label(scene, "Text", o, std::move(caption));
+    return button;
+}
+
+inline Toggle& MakeToggle(SceneBuilder& scene, std::string name, SceneObject& parent, std::string caption) {
+    auto& o = scene.Object(std::move(name), parent);
+    auto& toggle = o.Add<Toggle>();
+    Label(scene, "Label", o, std::move(caption));
+    return toggle;
+}
+
+}  // namespace carpark
