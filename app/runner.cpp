@@ -140,6 +140,8 @@ public:
         if (options_.seed) engine_.random.Seed(*options_.seed);
         engine_.LoadScene(options_.scene);
         if (engine_.scenes().Find(options_.scene) == nullptr) return 1;
+        // The first frame builds the scene, so a script's first command finds its objects.
+        engine_.Frame(delta_);
 
         double limit = options_.seconds.value_or(script.empty() && options_.script.empty() ? 10.0 : 1e300);
         for (const ScriptCommand& c : script) {

@@ -129,6 +129,7 @@ TEST_F(VideoLoadTest, AShortVideoLetsTheSceneInWhenTheLoadIsReady) {
 }
 
 struct NoVideoCase {
+    const char* name;
     std::vector<std::string> clips;
     bool withPlayer;
     double latest;  // seconds after the press by which the scene must be in
@@ -150,8 +151,11 @@ TEST_P(NoVideoTest, TheLoadGoesOnAfterAWarning) {
 
 // A missing clip, no player, an empty clip list, and a clip that never prepares (given up after 10 s).
 INSTANTIATE_TEST_SUITE_P(Cases, NoVideoTest,
-                         ::testing::Values(NoVideoCase{{"missing"}, true, 1.5}, NoVideoCase{{"long"}, false, 1.5},
-                                           NoVideoCase{{}, true, 1.5}, NoVideoCase{{"stuck"}, true, 11.5}));
+                         ::testing::Values(NoVideoCase{"MissingClip", {"missing"}, true, 1.5},
+                                           NoVideoCase{"NoPlayer", {"long"}, false, 1.5},
+                                           NoVideoCase{"NoClips", {}, true, 1.5},
+                                           NoVideoCase{"NeverPrepares", {"stuck"}, true, 11.5}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(VideoLoadTest, BarShowsProgressOverNinetyPercent) {
     Build({"missing"}, 4);  // progress 0.225, 0.45, 0.675, 0.9
