@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/packages/resumable_menu.h"
 #include "platform/ui/text_label.h"
 
 namespace carpark {
 
-class PauseMen : public Behaviour {
+class PauseMen : public Behaviour, public ResumableMenu {
 public:
     Ref<SceneObject> PauseMenu;
     Ref<SceneObject> startFade;
@@ -18,7 +19,7 @@ public:
     float fadeTime = 3.0f;
 
     void Pause();
-    void Resume();
+    void Resume() override;
     void Retry();
     void Exit();
     void SetTrue(SceneObject* target);
