@@ -1,0 +1,35 @@
+#include "platform/packages/player_camera.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/packages/car_controller.h"
+
+namespace carpark {
+
+PlayerCamera* PlayerCamera::Find(const Engine& engine) { return engine.FindFirst<PlayerCamera>(); }
+
+void PlayerCamera::SetPlayerCar(CarController& car) {
+    playerCar_ = car;
+    Place(1);
+}
+
+void PlayerCamera::OnLateFrame() {
+    // Frame-rate independent easing towards the place behind the car.
+    float dt = engine().time.deltaTime;
+    Place(1 - std::exp(-followSharpness * dt));
+}
+
+void PlayerCamera::Place(float blend) {
+    CarController* car = playerCar_.get();
+    if (!car) return;
+    const Transform& target = car->transform();
+    Vector3 back = ProjectOnPlane(target.Forward(), Vector3::Up());
+    back = SqrMagnitude(back) > 1e-6f ? Normalized(back) * -distance : Vector3::Back() * distance;
+    Vector3 wanted = target.Position() + back + Vector3::Up() * height;
+    Transform& self = transform();
+    self.SetPosition(Lerp(self.Position(), wanted, blend));
+    self.LookAt(target.Position() + Vector3::Up() * lookHeight);
+}
+
+}  // namespace carpark

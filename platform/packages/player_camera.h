@@ -1,0 +1,33 @@
+#pragma once
+// The car-controller package's player camera: follows its player car from behind and above.
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+
+namespace carpark {
+
+class CarController;
+class Engine;
+
+class PlayerCamera : public Behaviour {
+public:
+    float distance = 6;          // behind the car
+    float height = 2.5f;         // above the car's origin
+    float lookHeight = 1;        // the point looked at, above the car's origin
+    float followSharpness = 6;   // per second; higher catches up faster
+
+    CarController* playerCar() const { return playerCar_.get(); }
+    // The camera follows that car from now on; it starts from its place behind it.
+    void SetPlayerCar(CarController& car);
+
+    // The first player camera of the scene, or none.
+    static PlayerCamera* Find(const Engine& engine);
+
+protected:
+    void OnLateFrame() override;
+
+private:
+    void Place(float blend);
+    Ref<CarController> playerCar_;
+};
+
+}  // namespace carpark

@@ -1,0 +1,259 @@
+#include "platform/packages/car_package.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/packages/car_controller.h"
+#include "platform/packages/demo_manager.h"
+#include "platform/packages/package_camera.h"
+#include "platform/packages/player_camera.h"
+#include "platform/packages/showroom_orbit.h"
+#include "platform/store/settings_store.h"
+#include "tests/platform/packages/test_cars.h"
+
+namespace carpark {
+namespace {
+
+using test_cars::AddGround;
+using test_cars::MakeTestCar;
+using test_cars::MakeTestVehicleList;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct CarPackageTest : ::testing::Test {
+    Engine engine;
+    CarPackage& cars = engine.System<CarPackage>();
+    TemplateRef carTemplate = MakeTestCar();
+    PlayerCamera* camera = nullptr;
+
+    void SetUp() override {
+        engine.scenes().Register("Road", [this](SceneBuilder& s) {
+            AddGround(s);
+            camera = &s.Object("Camera").Add<PlayerCamera>();
+        });
+        engine.LoadScene("Road");
+        engine.Frame(kDt);
+    }
+
+    CarController& SpawnDriveable(Vector3 at = {0, 0.1f, 0}, float yaw = 0) {
+        CarController* c = cars.Spawn(*carTemplate, at, Quaternion::Euler(0, yaw, 0), true, true, true);
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+};
+
+TEST_F(CarPackageTest, SpawnPlacesTheTemplateAndAppliesTheThreeFlags) {
+    struct Case {
+        bool registerAsPlayer, controllable, engineRunning;
+    };
+    for (Case c : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.registerAsPlayer << c.controllable << c.engineRunning);
+        CarController* before = cars.activePlayerVehicle();
+        CarController* car = cars.Spawn(*carTemplate, {3, 1, 4}, Quaternion::Euler(0, 90, 0), c.registerAsPlayer,
+                                        c.controllable, c.engineRunning);
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->object().parent(), nullptr);
+        EXPECT_TRUE(car->object().CompareTag("Player"));
+        EXPECT_EQ(car->transform().Position(), (Vector3{3, 1, 4}));
+        EXPECT_FLOAT_EQ(car->transform().EulerAngles().y, 90);
+        EXPECT_EQ(car->canControl(), c.controllable);
+        EXPECT_EQ(car->engineRunning(), c.engineRunning);
+        EXPECT_EQ(cars.activePlayerVehicle(), c.registerAsPlayer ? car : before);
+        EXPECT_EQ(camera->playerCar(), c.registerAsPlayer ? car : before);  // cameras attach on registration
+    }
+}
+
+TEST_F(CarPackageTest, TemplateWithoutControllerIsRefusedAndRemoved) {
+    TemplateRef bare = MakeTestCar("Shell", false);
+    EXPECT_EQ(cars.Spawn(*bare, {}, {}, true, true, true), nullptr);
+    EXPECT_EQ(engine.log.Count(LogLevel::Error, "Vehicle 'Shell' has no car controller; it was not spawned."), 1);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(cars.activePlayerVehicle(), nullptr);
+}
+
+TEST_F(CarPackageTest, CarControllerIsFoundOnTheCarOrItsActiveChildren) {
+    auto& root = engine.CreateObject("Car");
+    auto& child = engine.CreateObject("Chassis", &root);
+    EXPECT_EQ(CarPackage::FindCarController(root), nullptr);
+    auto& controller = child.Add<CarController>();
+    EXPECT_EQ(CarPackage::FindCarController(root), &controller);
+    child.SetActive(false);
+    EXPECT_EQ(CarPackage::FindCarController(root), nullptr);
+    auto& own = root.Add<CarController>();
+    child.SetActive(true);
+    EXPECT_EQ(CarPackage::FindCarController(root), &own);  // the car itself first
+}
+
+TEST_F(CarPackageTest, DemoManagerSpawnsTheSelectedCarRegisteredControllableWithTheEngineStopped) {
+    cars.SetVehicleList(MakeTestVehicleList(3));
+    auto& manager = engine.CreateObject("Demo").Add<DemoManager>();
+    EXPECT_EQ(DemoManager::Find(engine), &manager);
+    manager.selectedVehicleIndex = 2;
+    CarController* car = manager.Spawn({0, 0.1f, 5}, Quaternion::Identity());
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object().name(), "Car2");
+    EXPECT_EQ(cars.activePlayerVehicle(), car);
+    EXPECT_TRUE(car->canControl());
+    EXPECT_FALSE(car->engineRunning());
+
+    for (int bad : {-1, 3}) {
+        manager.selectedVehicleIndex = bad;
+        EXPECT_EQ(manager.Spawn({}, {}), nullptr);
+        EXPECT_EQ(engine.log.Count(LogLevel::Error,
+                                   "DemoManager: no vehicle at index " + std::to_string(bad) + " of the vehicle list."),
+                  1);
+    }
+    cars.SetVehicleList(nullptr);
+    manager.selectedVehicleIndex = 0;
+    EXPECT_EQ(manager.Spawn({}, {}), nullptr);
+}
+
+TEST_F(CarPackageTest, SelectedVehicleKeyIsHandedToTheNextScenesDemoManager) {
+    cars.SaveSelectedVehicle(4);
+    EXPECT_EQ(engine.prefs().GetInt(kSelectedVehicleKey, -1), 4);
+    EXPECT_EQ(cars.SelectedVehicle(), 4);
+    auto& manager = engine.CreateObject("Demo").Add<DemoManager>();
+    EXPECT_EQ(manager.selectedVehicleIndex, 4);
+}
+
+TEST_F(CarPackageTest, ThrottleDrivesForwardBackReversesAndSteeringTurnsRight) {
+    CarController& car = SpawnDriveable();
+    engine.RunSeconds(1.0, kDt);  // settle on the springs
+    Vector3 start = car.transform().Position();
+
+    engine.input.SetAxis("Vertical", 1);
+    engine.RunSeconds(2.0, kDt);
+    Vector3 ahead = car.transform().Position();
+    EXPECT_GT(ahead.z - start.z, 3.0f);
+    EXPECT_NEAR(ahead.x, start.x, 0.1f);
+    EXPECT_GT(car.forwardSpeed(), 2.0f);
+
+    // Back brakes first, then reverses.
+    engine.input.SetAxis("Vertical", -1);
+    engine.RunSeconds(0.1, kDt);
+    EXPECT_GT(car.brakeInput(), 0);
+    engine.RunSeconds(5.0, kDt);
+    EXPECT_LT(car.forwardSpeed(), -0.5f);
+    EXPECT_LT(car.throttleInput(), 0);
+
+    engine.input.SetAxis("Vertical", 1);
+    engine.input.SetAxis("Horizontal", 1);
+    engine.RunSeconds(4.0, kDt);
+    float yaw = car.transform().EulerAngles().y;
+    EXPECT_GT(yaw, 20);  // positive yaw: turned clockwise seen from above, to the right
+    EXPECT_LT(yaw, 180);
+}
+
+TEST_F(CarPackageTest, InputReachesOnlyAControllableCarAndThrottleStartsAStoppedEngine) {
+    CarController& car = SpawnDriveable();
+    car.SetCanControl(false);
+    engine.RunSeconds(1.0, kDt);
+    Vector3 start = car.transform().Position();
+    engine.input.SetAxis("Vertical", 1);
+    engine.RunSeconds(2.0, kDt);
+    EXPECT_LT(Distance(car.transform().Position(), start), 0.05f);
+    EXPECT_EQ(car.throttleInput(), 0);
+
+    car.SetCanControl(true);
+    car.KillEngine();
+    car.autoStartEngine = false;
+    engine.RunSeconds(1.0, kDt);
+    EXPECT_FALSE(car.engineRunning());
+    EXPECT_LT(Distance(car.transform().Position(), start), 0.05f);
+
+    car.autoStartEngine = true;
+    engine.RunSeconds(2.0, kDt);
+    EXPECT_TRUE(car.engineRunning());
+    EXPECT_GT(car.transform().Position().z - start.z, 2.0f);
+}
+
+TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
+    EXPECT_EQ(cars.behaviorPresetIndex(), kSimulationPreset);
+    ASSERT_EQ(cars.presets().size(), 3u);
+    EXPECT_EQ(cars.presets()[kDriftPreset].name, "Drift");
+
+    // A full-lock turn at speed under one preset; returns how far the car slid sideways in all.
+    auto slide = [&](int preset) {
+        cars.SetBehaviorPreset(preset);
+        CarController& car = SpawnDriveable({preset * 40.0f, 0.1f, 0});
+        engine.input.SetAxis("Vertical", 1);
+        engine.input.SetAxis("Horizontal", 0);
+        engine.RunSeconds(4.0, kDt);
+        engine.input.SetAxis("Horizontal", 1);
+        float slid = 0;
+        for (int i = 0; i < 120; ++i) {
+            engine.Frame(kDt);
+            slid += std::fabs(Dot(car.body()->velocity(), car.transform().Right())) * kDt;
+        }
+        engine.input.SetAxis("Vertical", 0);
+        engine.input.SetAxis("Horizontal", 0);
+        car.SetCanControl(false);
+        return slid;
+    };
+    float grip = slide(kSimulationPreset);
+    float drift = slide(kDriftPreset);
+    EXPECT_GT(drift, grip * 1.3f);
+
+    // Cars already in the scene follow the preset too, and an unknown index is refused.
+    for (CarController* car : engine.FindAll<CarController>())
+        for (WheelCollider* w : car->RearWheels())
+            EXPECT_EQ(w->sidewaysFriction.stiffness, cars.presets()[kDriftPreset].rearSidewaysFriction.stiffness);
+    cars.SetBehaviorPreset(3);
+    EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
+    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Behavior preset 3 does not exist; the preset stays Drift."), 1);
+    cars.SetBehaviorPreset(kSimulationPreset);
+    for (CarController* car : engine.FindAll<CarController>())
+        for (WheelCollider* w : car->AllWheels())
+            EXPECT_EQ(w->sidewaysFriction.stiffness, cars.presets()[kSimulationPreset].rearSidewaysFriction.stiffness);
+}
+
+TEST_F(CarPackageTest, PlayerCameraFollowsItsCarFromBehind) {
+    CarController& car = SpawnDriveable({0, 0.1f, 0}, 90);  // facing +x
+    EXPECT_EQ(camera->playerCar(), &car);
+    Vector3 offset = camera->transform().Position() - car.transform().Position();
+    EXPECT_NEAR(offset.x, -camera->distance, 0.01f);
+    EXPECT_NEAR(offset.y, camera->height, 0.01f);
+
+    engine.input.SetAxis("Vertical", 1);
+    engine.RunSeconds(3.0, kDt);
+    EXPECT_GT(car.transform().Position().x, 3.0f);
+    float behind = car.transform().Position().x - camera->transform().Position().x;
+    EXPECT_GT(behind, camera->distance * 0.8f);
+    EXPECT_LT(behind, camera->distance * 1.6f);
+}
+
+TEST_F(CarPackageTest, ShowroomOrbitCirclesTheCarOnShowWhileOn) {
+    CarController* shown = cars.Spawn(*carTemplate, {0, 0.1f, 0}, {}, false, false, false);
+    cars.SetActivePlayerVehicle(*shown);
+    auto& cameraObject = engine.CreateObject("ShowroomCamera");
+    auto& packageCamera = cameraObject.Add<PackageCamera>();
+    EXPECT_EQ(PackageCamera::Find(engine), &packageCamera);
+    EXPECT_FALSE(packageCamera.SetShowroomOrbit(true));  // carries none yet
+    auto& orbit = cameraObject.Add<ShowroomOrbit>();
+    EXPECT_EQ(packageCamera.showroomOrbit(), &orbit);
+
+    engine.RunSeconds(1.0, kDt);
+    Vector3 center = shown->transform().Position();
+    Vector3 a = cameraObject.transform().Position();
+    engine.RunSeconds(2.0, kDt);
+    Vector3 b = cameraObject.transform().Position();
+    EXPECT_NEAR(Distance(Vector3{a.x, 0, a.z}, Vector3{center.x, 0, center.z}), orbit.distance, 0.05f);
+    EXPECT_NEAR(orbit.angle(), 3 * orbit.degreesPerSecond, 0.5f);
+    EXPECT_GT(Distance(a, b), 1.0f);
+
+    EXPECT_TRUE(packageCamera.SetShowroomOrbit(false));
+    engine.RunSeconds(1.0, kDt);
+    EXPECT_EQ(cameraObject.transform().Position(), b);
+}
+
+TEST_F(CarPackageTest, ControlModeIsGlobalAndOutlivesTheScene) {
+    EXPECT_EQ(cars.controlMode(), ControlMode::Keyboard);
+    cars.SetControlMode(ControlMode::Mobile);
+    engine.LoadScene("Road");
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.System<CarPackage>().controlMode(), ControlMode::Mobile);
+}
+
+}  // namespace
+}  // namespace carpark
