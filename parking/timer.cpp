@@ -1,0 +1,29 @@
+#include "parking/timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/engine.h"
+#include "platform/ui/text_label.h"
+
+namespace carpark {
+
+std::string Timer::Format(int32_t m, int32_t s, int32_t f) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d : %02d : %02d", static_cast<int>(m), static_cast<int>(s), static_cast<int>(f));
+    return buf;
+}
+
+void Timer::OnStarted() { starttime = static_cast<float>(engine().time.time); }
+
+void Timer::OnFrame() {
+    // Single precision throughout, floors towards minus infinity.
+    float elapsed = static_cast<float>(engine().time.time) - starttime;
+    timecount = elapsed;
+    minutes = static_cast<int32_t>(std::floor(elapsed / 60.0f));
+    seconds = static_cast<int32_t>(std::floor(std::fmod(elapsed, 60.0f)));
+    fraction = static_cast<int32_t>(std::floor(std::fmod(elapsed * 100.0f, 100.0f)));
+    if (TextLabel* label = timerLabel.get()) label->text = Format(minutes, seconds, fraction);
+}
+
+}  // namespace carpark

@@ -1,0 +1,58 @@
+#include "parking/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/text_label.h"
+
+namespace carpark {
+namespace {
+
+// What one frame of the clock writes for an elapsed time, without running the engine that long.
+std::string ClockText(float elapsed) {
+    Engine engine;
+    auto& label = engine.CreateObject("Label").Add<TextLabel>();
+    auto& timer = engine.CreateObject("Timer").Add<Timer>();
+    timer.timerLabel = label;
+    engine.Frame(0);  // started at time 0
+    engine.time.time = elapsed;
+    engine.time.timeScale = 0;  // the next frame adds nothing
+    engine.Frame(0);
+    return label.text;
+}
+
+TEST(TimerTest, ShowsMinutesSecondsAndHundredths) {
+    struct Case {
+        float elapsed;
+        const char* text;
+    };
+    for (Case c : {Case{0, "00 : 00 : 00"}, Case{65.5f, "01 : 05 : 50"}, Case{59.999f, "00 : 59 : 99"},
+                   Case{3600, "60 : 00 : 00"}, Case{6000, "100 : 00 : 00"}, Case{6125.25f, "102 : 05 : 25"}}) {
+        SCOPED_TRACE(c.elapsed);
+        EXPECT_EQ(ClockText(c.elapsed), c.text);
+    }
+}
+
+TEST(TimerTest, CountsScaledTimeFromItsOwnStart) {
+    Engine engine;
+    auto& label = engine.CreateObject("Label").Add<TextLabel>();
+    engine.RunFrames(8, 0.25f);  // two seconds before the clock starts
+    auto& timer = engine.CreateObject("Timer").Add<Timer>();
+    timer.timerLabel = label;
+    engine.Frame(0.25f);
+    EXPECT_EQ(timer.starttime, 2.25f);
+    EXPECT_EQ(label.text, "00 : 00 : 00");
+    engine.RunFrames(6, 0.25f);
+    EXPECT_EQ(label.text, "00 : 01 : 50");
+    EXPECT_EQ(timer.timecount, 1.5f);
+    engine.time.timeScale = 0;
+    engine.RunFrames(20, 0.25f);
+    EXPECT_EQ(label.text, "00 : 01 : 50");
+    EXPECT_EQ(timer.seconds, 1);
+    EXPECT_EQ(timer.fraction, 50);
+}
+
+}  // namespace
+}  // namespace carpark
