@@ -1,0 +1,64 @@
+#pragma once
+// The physics world of an engine: steps the bodies at the fixed interval, answers ray and line
+// tests and delivers contact and trigger events.
+//
+// Events after each step go to the active, enabled behaviours of both parties' objects (for a
+// collider below its body: the collider's object, then the body's object). A contact that
+// persists is reported once, when it begins; one that ends and begins again is reported again.
+// Solid contacts need a non-kinematic body on one side; trigger events need a body (kinematic or
+// not) on one side. A party that is deactivated, disabled or destroyed while inside a trigger
+// leaves silently (no leave event); coming back inside reports a new entry.
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/math/vector.h"
+#include "platform/physics/collision.h"
+
+namespace carpark {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+constexpr uint32_t kAllLayers = 0xFFFFFFFF;
+constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+class PhysicsWorld : public HostSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    Vector3 gravity{0, -9.81f, 0};
+
+    // The first collider along the ray within maxDistance whose object's layer is in layerMask.
+    // A collider the ray starts inside is not hit. hit may be null.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                 uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    // The first non-trigger collider on the segment from `from` to `to`.
+    bool Linecast(Vector3 from, Vector3 to, RaycastHit* hit, uint32_t layerMask = kAllLayers);
+
+    // Layer matrix for contacts and triggers (ray tests use their own masks). A body's layer is
+    // its object's layer; a static collider's is its own object's layer.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    void OnPhysicsSimulate(float fixedDelta) override;
+
+    // Called by the physics components.
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(WheelCollider& wheel);
+    void Unregister(WheelCollider& wheel);
+
+    Engine& engine() const { return engine_; }
+
+private:
+    struct Impl;
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace carpark

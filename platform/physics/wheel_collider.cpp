@@ -1,0 +1,157 @@
+#include "platform/physics/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace carpark {
+
+namespace {
+constexpr float kMinRadius = 0.01f;
+constexpr float kMinWheelMass = 0.01f;
+constexpr float kMinMass = 0.001f;
+// Below this rolling speed slip is measured against it, so a car at rest has finite slip.
+constexpr float kMinSlipSpeed = 1.0f;
+// Past this slip ratio the tyre grips no better, so surplus motor torque only spins the wheel;
+// capping the spin there keeps a later brake or a change of grip acting at once.
+constexpr float kMaxSlipRatio = 2.0f;
+// Free spin of a wheel in the air, as a rim speed.
+constexpr float kMaxAirRimSpeed = 60.0f;
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    float s = std::fabs(slip);
+    if (!(s == s)) return 0;  // NaN
+    float value;
+    if (s < extremumSlip) {
+        // Steep at first, flat at the extremum.
+        float t = s / extremumSlip;
+        value = extremumValue * (1.5f * t - 0.5f * t * t * t);
+    } else if (s < asymptoteSlip) {
+        float u = (s - std::max(extremumSlip, 0.0f)) / (asymptoteSlip - std::max(extremumSlip, 0.0f));
+        value = extremumValue + (asymptoteValue - extremumValue) * u * u * (3 - 2 * u);
+    } else {
+        value = asymptoteValue;
+    }
+    value *= stiffness;
+    return slip < 0 ? -value : value;
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const { return object().GetInParent<Rigidbody>(); }
+
+float WheelCollider::Inertia() const {
+    float r = std::max(radius, kMinRadius);
+    return 0.5f * std::max(wheelMass, kMinWheelMass) * r * r;
+}
+
+float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * kPi); }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!grounded_) return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    float travel = std::max(suspensionDistance, 0.0f);
+    float length = suspensionLength_ < 0 ? travel : suspensionLength_;
+    position = t.TransformPoint(center) - Normalized(t.Up()) * length;
+    rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
+               Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+}
+
+void WheelCollider::Lift(float dt) {
+    grounded_ = false;
+    hit_ = {};
+    suspensionLength_ = std::max(suspensionDistance, 0.0f);
+    float inertia = Inertia();
+    float w = angularVelocity_ + motorTorque * dt / inertia;
+    w = MoveTowards(w, 0.0f, std::max(brakeTorque, 0.0f) * dt / inertia);
+    float limit = kMaxAirRimSpeed / std::max(radius, kMinRadius);
+    angularVelocity_ = Clamp(w, -limit, limit);
+    spinAngle_ = Repeat(spinAngle_ + angularVelocity_ * dt * kRad2Deg, 360.0f);
+}
+
+WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
+    if (!c.hit || dt <= 0) {
+        Lift(dt);
+        return {};
+    }
+    float travel = std::max(suspensionDistance, 0.0f);
+    float r = std::max(radius, kMinRadius);
+    float length = Clamp(c.distance - r, 0.0f, travel);
+    suspensionLength_ = length;
+    grounded_ = true;
+
+    // Suspension: the spring works about the loaded rest point, so a car rests at its target
+    // position whatever the spring rate; it only ever pushes.
+    float compression = travel - length;
+    float rest = travel * (1 - Clamp01(suspensionSpring.targetPosition));
+    float compressionSpeed = -Dot(c.velocity, c.up);
+    float load = c.sprungWeight + suspensionSpring.spring * (compression - rest) + suspensionSpring.damper * compressionSpeed;
+    load = std::max(load, 0.0f);
+
+    // Rolling and side directions in the ground plane.
+    Vector3 forward = Normalized(ProjectOnPlane(c.forward, c.normal));
+    if (forward == Vector3::Zero()) forward = Normalized(c.forward);
+    Vector3 side = Normalized(Cross(c.normal, forward));
+    float vLong = Dot(c.velocity, forward);
+    float vLat = Dot(c.velocity, side);
+    float slipSpeed = std::max(std::fabs(vLong), kMinSlipSpeed);
+
+    // Along the rolling direction: the motor spins the wheel, the tyre couples the wheel's rim
+    // to the ground, the brake holds the wheel. The impulse that would leave the rim rolling with
+    // the ground is solved for, then bounded by the grip the friction curve gives at this slip.
+    float inertia = Inertia();
+    float w = angularVelocity_ + motorTorque * dt / inertia;
+    float slip = (w * r - vLong) / slipSpeed;
+    float maxLong = load * std::fabs(forwardFriction.Evaluate(slip)) * dt;
+    float brake = std::max(brakeTorque, 0.0f) * dt;
+    float mF = std::max(c.forwardMass, kMinMass);
+    float P = -vLong * mF;  // wheel held still by the brake and the car stopped with it
+    if (std::fabs(P * r - inertia * w) > brake) {
+        // The brake slips: it acts in full against the wheel's turn.
+        float a = r * r / inertia + 1 / mF;
+        for (float sense : {1.0f, -1.0f}) {
+            float b = -sense * brake;
+            P = (w * r + b * r / inertia - vLong) / a;
+            float after = w - P * r / inertia + b / inertia;
+            if (after * sense >= 0) break;
+        }
+    }
+    P = Clamp(P, -maxLong, maxLong);
+    float spin = MoveTowards(w - P * r / inertia, 0.0f, brake / inertia);
+    float slack = slipSpeed * kMaxSlipRatio;
+    angularVelocity_ = Clamp(spin, (vLong - slack) / r, (vLong + slack) / r);
+    spinAngle_ = Repeat(spinAngle_ + angularVelocity_ * dt * kRad2Deg, 360.0f);
+
+    // Across: the impulse that stops the sideways slide, bounded the same way.
+    float sideSlip = vLat / slipSpeed;
+    float maxLat = load * std::fabs(sidewaysFriction.Evaluate(sideSlip)) * dt;
+    float Q = Clamp(-vLat * std::max(c.sideMass, kMinMass), -maxLat, maxLat);
+
+    hit_.point = c.point;
+    hit_.normal = c.normal;
+    hit_.forwardSlip = -slip;
+    hit_.sidewaysSlip = sideSlip;
+    hit_.force = load;
+    hit_.collider = c.collider;
+
+    Output out;
+    out.apply = true;
+    out.force = c.up * load + (forward * P + side * Q) / dt;
+    out.point = c.point + c.up * forceAppPointDistance;
+    return out;
+}
+
+void WheelCollider::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
+
+void WheelCollider::OnDestroyed() {
+    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->Unregister(*this);
+}
+
+}  // namespace carpark

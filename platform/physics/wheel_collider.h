@@ -1,0 +1,99 @@
+#pragma once
+// A wheel of a car: a suspension ray along the object's down axis, a spring-damper holding the
+// car body up, and tyre forces from the wheel's slip through two friction curves. It sits on a
+// child object of the car body and drives that body.
+#include "platform/core/component.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace carpark {
+
+class Collider;
+class Rigidbody;
+
+struct JointSpring {
+    float spring = 0;          // newtons per metre
+    float damper = 0;          // newtons per metre per second
+    float targetPosition = 0;  // where the loaded wheel rests along the travel: 1 fully extended, 0 fully compressed
+};
+
+// Grip as a function of slip: rises from 0 to the extremum, falls or rises to the asymptote,
+// then stays flat; scaled by stiffness.
+struct WheelFrictionCurve {
+    float extremumSlip = 0;
+    float extremumValue = 0;
+    float asymptoteSlip = 0;
+    float asymptoteValue = 0;
+    float stiffness = 0;
+
+    // Grip factor for a slip; odd in slip (the sign follows the slip), never NaN.
+    float Evaluate(float slip) const;
+};
+
+struct WheelHit {
+    Vector3 point;
+    Vector3 normal;
+    float forwardSlip = 0;   // negative while driving harder than the ground moves, positive while braking
+    float sidewaysSlip = 0;  // sideways speed over rolling speed
+    float force = 0;         // suspension force, newtons
+    Collider* collider = nullptr;
+};
+
+class WheelCollider : public Component {
+public:
+    Vector3 center;  // top of the suspension travel, in the object's local space
+    float radius = 0.35f;
+    float wheelMass = 20;
+    float suspensionDistance = 0.2f;
+    float forceAppPointDistance = 0;  // tyre and suspension forces act this far above the contact
+    JointSpring suspensionSpring{35000, 4500, 0.5f};
+    WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
+    WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
+    float motorTorque = 0;  // newton-metres, positive drives forward
+    float brakeTorque = 0;  // newton-metres, stops the wheel's spin
+    float steerAngle = 0;   // degrees about the object's up, positive turns right
+
+    // Where the visible wheel goes: down the travel by the current suspension length, steered
+    // and turned by the wheel's spin.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    bool isGrounded() const { return grounded_; }
+    float rpm() const;
+    bool GetGroundHit(WheelHit& hit) const;
+    Rigidbody* attachedRigidbody() const;
+
+    void OnAttached() override;
+    void OnDestroyed() override;
+
+private:
+    friend class PhysicsWorld;
+
+    // One step of the wheel on its body, worked out by the physics world.
+    struct Contact {
+        bool hit = false;
+        float distance = 0;      // from the top of the travel to the ground
+        Vector3 point, normal;
+        Collider* collider = nullptr;
+        Vector3 up;              // suspension axis (world)
+        Vector3 forward;         // steered rolling direction (world)
+        Vector3 velocity;        // of the body at the contact, relative to the ground
+        float forwardMass = 0;   // share of the body's effective mass along the rolling direction
+        float sideMass = 0;      // and across it
+        float sprungWeight = 0;  // share of the body's weight along the suspension, newtons
+    };
+    struct Output {
+        bool apply = false;
+        Vector3 force;  // on the body
+        Vector3 point;  // where it acts
+    };
+    Output Step(const Contact& contact, float dt);
+    void Lift(float dt);  // a step in the air
+    float Inertia() const;
+
+    float angularVelocity_ = 0;  // radians per second, positive rolling forward
+    float spinAngle_ = 0;        // degrees
+    float suspensionLength_ = -1;  // current length of the travel; < 0 before the first step
+    bool grounded_ = false;
+    WheelHit hit_;
+};
+
+}  // namespace carpark

@@ -1,0 +1,319 @@
+#include "platform/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace carpark {
+namespace {
+
+constexpr float kDt = 0.02f;  // one physics step per frame
+
+struct Recorder : Behaviour {
+    int collisions = 0, entered = 0, left = 0;
+    Collision last;
+    Collider* lastOther = nullptr;
+    std::vector<std::string> hits;  // the other party of every contact, in order
+    void OnCollisionEntered(const Collision& c) override {
+        ++collisions;
+        last = c;
+        hits.push_back(c.gameObject->name());
+    }
+    void OnTriggerEntered(Collider& c) override {
+        ++entered;
+        lastOther = &c;
+    }
+    void OnTriggerLeft(Collider& c) override {
+        ++left;
+        lastOther = &c;
+    }
+};
+
+// Holds a body's velocity every physics step, like a behaviour driving it.
+struct Driver : Behaviour {
+    Vector3 velocity;
+    void OnPhysicsStep() override { object().Get<Rigidbody>()->SetVelocity(velocity); }
+};
+
+struct PhysicsTest : ::testing::Test {
+    Engine engine;
+    PhysicsWorld& physics = engine.System<PhysicsWorld>();
+
+    SceneObject& Ground() {
+        auto& g = engine.CreateObject("Ground");
+        g.Add<PlaneCollider>();
+        return g;
+    }
+    SceneObject& StaticBox(const std::string& name, Vector3 at, Vector3 size = {1, 1, 1}, bool trigger = false) {
+        auto& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        auto& box = o.Add<BoxCollider>();
+        box.size = size;
+        box.isTrigger = trigger;
+        return o;
+    }
+    Rigidbody& Body(SceneObject& o, bool gravity = true) {
+        auto& rb = o.Add<Rigidbody>();
+        rb.useGravity = gravity;
+        return rb;
+    }
+    void Run(int frames) { engine.RunFrames(frames, kDt); }
+};
+
+TEST_F(PhysicsTest, BoxFallsOntoGroundAndRests) {
+    Ground();
+    auto& box = StaticBox("Box", {0, 3, 0});
+    auto& rb = Body(box);
+    Run(10);
+    EXPECT_LT(box.transform().Position().y, 2.9f);
+    EXPECT_LT(rb.velocity().y, -1.0f);
+    Run(150);
+    Vector3 p = box.transform().Position();
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.x, 0.0f, 0.01f);
+    EXPECT_NEAR(p.z, 0.0f, 0.01f);
+    EXPECT_LT(Magnitude(rb.velocity()), 0.05f);
+    EXPECT_LT(Angle(box.transform().Rotation(), Quaternion::Identity()), 1.0f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // x velocity after one step for a push of 10 on a 2 kg body
+    };
+    const Case cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f}, {ForceMode::Impulse, 5.0f},
+                          {ForceMode::VelocityChange, 10.0f}};
+    std::vector<Rigidbody*> bodies;
+    for (const Case& c : cases) {
+        auto& o = StaticBox("Body", {0, 0, 10.0f * static_cast<float>(bodies.size())});
+        auto& rb = Body(o, false);
+        rb.mass = 2;
+        rb.AddForce({10, 0, 0}, c.mode);
+        bodies.push_back(&rb);
+    }
+    for (int frame = 0; frame < 2; ++frame) {  // a force acts for one step only
+        Run(1);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expected, 1e-4f) << i << " frame " << frame;
+    }
+}
+
+TEST_F(PhysicsTest, ContactIsReportedOnceToEveryPartyAndAgainAfterSeparating) {
+    auto& wall = StaticBox("Wall", {3, 0, 0});
+    auto& wallRec = wall.Add<Recorder>();
+    // The moving body's colliders sit on children: the touching child and the body's object hear it.
+    auto& car = engine.CreateObject("Car");
+    auto& carRb = Body(car, false);
+    auto& carRec = car.Add<Recorder>();
+    auto& driver = car.Add<Driver>();
+    auto& tail = engine.CreateObject("Tail", &car);
+    tail.transform().SetLocalPosition({-1.5f, 0, 0});
+    tail.Add<BoxCollider>();
+    auto& tailRec = tail.Add<Recorder>();
+    auto& bumper = engine.CreateObject("Bumper", &car);
+    auto& bumperBox = bumper.Add<BoxCollider>();
+    auto& bumperRec = bumper.Add<Recorder>();
+    driver.velocity = {2, 0, 0};
+
+    Run(60);  // reaches the wall after about 1 s and keeps pushing
+    EXPECT_EQ(wallRec.collisions, 1);
+    EXPECT_EQ(carRec.collisions, 1);
+    EXPECT_EQ(bumperRec.collisions, 1);
+    EXPECT_EQ(tailRec.collisions, 0);
+    EXPECT_NEAR(car.transform().Position().x, 2.0f, 0.05f);  // blocked by the wall's face
+
+    EXPECT_EQ(carRec.last.gameObject, &wall);
+    EXPECT_EQ(carRec.last.collider, wall.Get<BoxCollider>());
+    EXPECT_EQ(carRec.last.rigidbody, nullptr);
+    EXPECT_NEAR(carRec.last.normal.x, -1.0f, 0.01f);            // away from the wall, towards the car
+    EXPECT_NEAR(carRec.last.relativeVelocity.x, -2.0f, 0.05f);  // the wall's velocity minus the car's
+    EXPECT_NEAR(carRec.last.point.x, 2.5f, 0.05f);
+    EXPECT_GT(carRec.last.impulse, 0.0f);
+    EXPECT_EQ(wallRec.last.gameObject, &car);  // the object that owns the body, not the child
+    EXPECT_EQ(wallRec.last.collider, &bumperBox);
+    EXPECT_EQ(wallRec.last.rigidbody, &carRb);
+    EXPECT_NEAR(wallRec.last.normal.x, 1.0f, 0.01f);
+
+    driver.velocity = {-2, 0, 0};
+    Run(20);
+    driver.velocity = {2, 0, 0};
+    Run(40);
+    EXPECT_EQ(wallRec.collisions, 2);
+    EXPECT_EQ(carRec.collisions, 2);
+    EXPECT_EQ(bumperRec.collisions, 2);
+}
+
+TEST_F(PhysicsTest, BodyPassingThroughTriggerEntersAndLeavesOnce) {
+    auto& zone = StaticBox("Zone", {3, 0, 0}, {1, 2, 2}, true);
+    auto& zoneRec = zone.Add<Recorder>();
+    StaticBox("Bollard", {3, 0, 0.8f}, {0.2f, 0.2f, 0.2f});  // static inside the zone: never reported
+    auto& ball = engine.CreateObject("Ball");
+    auto& ballCollider = ball.Add<SphereCollider>();
+    auto& rb = Body(ball, false);
+    auto& ballRec = ball.Add<Recorder>();
+    rb.SetVelocity({3, 0, 0});
+
+    Run(45);  // 0.9 s: inside the zone
+    EXPECT_EQ(zoneRec.entered, 1);
+    EXPECT_EQ(ballRec.entered, 1);
+    EXPECT_EQ(zoneRec.left, 0);
+    EXPECT_EQ(zoneRec.lastOther, &ballCollider);
+    EXPECT_EQ(ballRec.lastOther, zone.Get<BoxCollider>());
+
+    Run(60);
+    EXPECT_EQ(zoneRec.entered, 1);
+    EXPECT_EQ(zoneRec.left, 1);
+    EXPECT_EQ(ballRec.left, 1);
+    EXPECT_EQ(ballRec.collisions, 0);
+    EXPECT_GT(ball.transform().Position().x, 5.0f);  // a trigger does not block
+}
+
+TEST_F(PhysicsTest, KinematicBodyInTriggerLeavesSilentlyWhenDeactivatedOrDestroyed) {
+    auto& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto& zoneRec = zone.Add<Recorder>();
+    auto& crate = StaticBox("Crate", {0, 0, 0});
+    Body(crate).isKinematic = true;
+    Run(2);
+    EXPECT_EQ(zoneRec.entered, 1);
+
+    crate.SetActive(false);
+    Run(2);
+    EXPECT_EQ(zoneRec.left, 0);
+    RaycastHit hit;
+    EXPECT_FALSE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, &hit));
+
+    crate.SetActive(true);
+    Run(2);
+    EXPECT_EQ(zoneRec.entered, 2);
+    EXPECT_TRUE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, &hit));
+
+    engine.Destroy(crate);
+    Run(2);
+    EXPECT_EQ(zoneRec.left, 0);
+    EXPECT_FALSE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, &hit));
+}
+
+TEST_F(PhysicsTest, KinematicFlagStopsMotionAndTransformTeleports) {
+    Ground();
+    auto& box = StaticBox("Box", {0, 5, 0});
+    auto& rb = Body(box);
+    Run(10);
+    rb.isKinematic = true;
+    Run(1);
+    float held = box.transform().Position().y;
+    Run(50);
+    EXPECT_EQ(box.transform().Position().y, held);
+
+    rb.isKinematic = false;
+    Run(10);
+    EXPECT_LT(box.transform().Position().y, held - 0.1f);
+
+    box.transform().SetPosition({4, 10, 0});
+    Run(1);
+    EXPECT_NEAR(box.transform().Position().x, 4.0f, 1e-4f);
+    EXPECT_GT(box.transform().Position().y, 9.0f);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionPushesBodiesInTheWay) {
+    Ground();
+    auto& crate = StaticBox("Crate", {2, 0.5f, 0});
+    auto& crateRec = crate.Add<Recorder>();
+    Body(crate);
+    auto& pusher = StaticBox("Pusher", {0, 0.5f, 0}, {1, 1, 2});
+    auto& rb = Body(pusher);
+    rb.isKinematic = true;
+    Run(5);
+    Vector3 target = pusher.transform().Position();
+    for (int i = 0; i < 50; ++i) {
+        target.x += 0.04f;  // 2 m/s
+        rb.MovePosition(target);
+        Run(1);
+        ASSERT_NEAR(pusher.transform().Position().x, target.x, 1e-5f);
+    }
+    EXPECT_GT(crate.transform().Position().x, target.x + 0.9f);  // pushed ahead of the pusher
+    EXPECT_EQ(crateRec.hits, (std::vector<std::string>{"Ground", "Pusher"}));
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsDoNotCollide) {
+    auto& floor = StaticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    floor.layer = 8;
+    auto& ghost = StaticBox("Ghost", {0, 2, 0});
+    ghost.layer = 9;
+    Body(ghost);
+    auto& solid = StaticBox("Solid", {3, 2, 0});
+    Body(solid);
+    physics.IgnoreLayerCollision(8, 9);
+    Run(60);
+    EXPECT_LT(ghost.transform().Position().y, -1.0f);
+    EXPECT_NEAR(solid.transform().Position().y, 1.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, RaysHitTheFirstColliderOfTheMask) {
+    auto& nearBox = StaticBox("Near", {0, 0, 5});
+    auto& farBox = StaticBox("Far", {0, 0, 10});
+    farBox.layer = 8;
+    auto& zone = StaticBox("Zone", {0, 0, 2}, {1, 1, 1}, true);
+    auto& wide = StaticBox("Wide", {0, 0, -5});
+    wide.transform().SetLocalScale({4, 4, 4});
+    // A body whose two child colliders sit on different layers.
+    auto& body = engine.CreateObject("Body");
+    body.transform().SetPosition({5, 0, 0});
+    auto& rb = Body(body, false);
+    auto& lower = engine.CreateObject("Lower", &body);
+    lower.transform().SetLocalPosition({0, -1, 0});
+    lower.Add<BoxCollider>();
+    auto& upper = engine.CreateObject("Upper", &body);
+    upper.transform().SetLocalPosition({0, 1, 0});
+    upper.layer = 9;
+    upper.Add<BoxCollider>();
+
+    struct Case {
+        const char* name;
+        Vector3 origin, direction;
+        float maxDistance;
+        uint32_t mask;
+        bool triggers;
+        SceneObject* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"first on all layers", {0, 0, 0}, {0, 0, 2}, 100, kAllLayers, false, &nearBox, 4.5f},
+        {"other layers skipped", {0, 0, 0}, {0, 0, 1}, 100, LayerBit(8), false, &farBox, 9.5f},
+        {"trigger when asked", {0, 0, 0}, {0, 0, 1}, 100, kAllLayers, true, &zone, 1.5f},
+        {"too short", {0, 0, 0}, {0, 0, 1}, 4, kAllLayers, false, nullptr, 0},
+        {"starting inside skips it", {0, 0, 5}, {0, 0, 1}, 100, kAllLayers, false, &farBox, 4.5f},
+        {"scaled by the object", {0, 0, 0}, {0, 0, -1}, 100, kAllLayers, false, &wide, 3.0f},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, kAllLayers, false, nullptr, 0},
+        {"compound child by layer", {5, 5, 0}, {0, -1, 0}, 100, LayerBit(0), false, &lower, 5.5f},
+        {"compound child on top", {5, 5, 0}, {0, -1, 0}, 100, kAllLayers, false, &upper, 3.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = physics.Raycast(c.origin, c.direction, c.maxDistance, &hit, c.mask, c.triggers);
+        ASSERT_EQ(got, c.expected != nullptr) << c.name;
+        if (!got) continue;
+        EXPECT_EQ(&hit.collider->object(), c.expected) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_EQ(hit.rigidbody, c.expected == &lower || c.expected == &upper ? &rb : nullptr) << c.name;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    // Lines skip triggers and end at their end point.
+    EXPECT_TRUE(physics.Linecast({0, 0, 0}, {0, 0, 7}, &hit));
+    EXPECT_EQ(&hit.collider->object(), &nearBox);
+    EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 4}, &hit));
+    EXPECT_TRUE(physics.Linecast({0, 0, 0}, {0, 0, 20}, &hit, LayerBit(8)));
+    EXPECT_EQ(&hit.collider->object(), &farBox);
+    EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 0}, &hit));
+}
+
+}  // namespace
+}  // namespace carpark
