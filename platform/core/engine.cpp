@@ -367,29 +367,35 @@ const std::vector<Component*>& Engine::TypeList(const std::type_info& t) const {
     return it == byType_.end() ? empty : it->second;
 }
 
-SceneObject* Engine::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return nullptr;
+namespace {
+using ObjectIndex = std::unordered_map<std::string, std::vector<SceneObject*>>;
+
+// The live, active objects under one key of an index, in creation order.
+template <class F>
+void ForLive(const ObjectIndex& index, std::string_view key, F&& visit) {
+    auto it = index.find(std::string(key));
+    if (it == index.end()) return;
     for (SceneObject* o : it->second)
-        if (!o->destroying_ && o->activeInHierarchy()) return o;
-    return nullptr;
+        if (!o->destroying() && o->activeInHierarchy() && !visit(o)) return;
+}
+}  // namespace
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    ForLive(byTag_, tag, [&](SceneObject* o) { return !(found = o); });
+    return found;
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return out;
-    for (SceneObject* o : it->second)
-        if (!o->destroying_ && o->activeInHierarchy()) out.push_back(o);
+    ForLive(byTag_, tag, [&](SceneObject* o) { return out.push_back(o), true; });
     return out;
 }
 
 SceneObject* Engine::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (!o->destroying_ && o->activeInHierarchy()) return o;
-    return nullptr;
+    SceneObject* found = nullptr;
+    ForLive(byName_, name, [&](SceneObject* o) { return !(found = o); });
+    return found;
 }
 
 // ---- sequences ----
