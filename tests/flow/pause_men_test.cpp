@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/audio_listener.h"
+#include "platform/packages/course_selection.h"
+#include "platform/store/settings_store.h"
 
 namespace carpark {
 namespace {
@@ -18,6 +20,7 @@ struct PauseMenTest : ::testing::Test {
     AudioListener* listener = nullptr;
     bool withOverlay = true;
     bool withPanel = true;
+    CourseSelection* selection = nullptr;
     int driveBuilds = 0;
 
     PauseMenTest() {
@@ -32,6 +35,7 @@ struct PauseMenTest : ::testing::Test {
             if (withOverlay) menu->startFade = overlay;
             if (withPanel) menu->PauseMenu = panel;
             menu->LoadingText = loadingText;
+            selection = &s.Object("CourseSelect", menu->object()).Add<CourseSelection>();  // finds it among its parents
         });
         engine.scenes().Register("Garage", [](SceneBuilder&) {});
     }
@@ -140,6 +144,20 @@ TEST_F(PauseMenTest, SetTrueAndSetFalseSkipAnEmptyTarget) {
     EXPECT_FALSE(panel->activeSelf());
     menu->SetTrue(nullptr);
     menu->SetFalse(nullptr);
+}
+
+TEST_F(PauseMenTest, CourseChosenWhilePausedResumesThenReloadsTheCourse) {
+    Load();
+    engine.RunSeconds(3.1, kDt);
+    menu->Pause();
+    ASSERT_TRUE(Paused());
+    selection->SelectCourse(2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(listener->enabled);
+    EXPECT_EQ(engine.time.timeScale, 1);
+    EXPECT_EQ(engine.prefs().GetInt("LevelID"), 2);
+    engine.Frame(kDt);
+    EXPECT_EQ(driveBuilds, 2);
 }
 
 }  // namespace
