@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/menu_links.h"
+#include "content/pause_menu.h"
 #include "content/scenes.h"
 #include "parking/collision_item.h"
 #include "parking/level_loader.h"
@@ -110,6 +111,7 @@ void BuildDayScene(SceneBuilder& scene) {
     }
     AddOptionSets(scene, canvas);
     OpensSceneByName(MakeButton(scene, "Garage", canvas, "Garage"));
+    AddPauseMenu(scene, canvas);
 
     auto& managerObject = scene.Object("ParkingManager").Tagged("Manager");
     auto& alarm = managerObject.Add<AudioSource>();

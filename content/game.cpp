@@ -1,6 +1,7 @@
 #include "content/game.h"
 
 #include "content/cars.h"
+#include "content/garage_scenes.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/media/resources.h"
@@ -22,6 +23,7 @@ void RegisterGame(Engine& engine) {
     scenes.Register("MainMenu", BuildMenu, 20);
     scenes.Register("Garage", BuildGarage, 45);
     scenes.Register("Day_Scene", BuildDayScene, 60);
+    scenes.Register("Shop", BuildShop, 30);
 }
 
 }  // namespace carpark

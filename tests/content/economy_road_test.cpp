@@ -1,0 +1,193 @@
+// The road of one purchase and drive, played through the runner: garage, ads, purchase, drive,
+// pause, retry, exit, and the balance across a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/runner.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+
+namespace carpark {
+namespace {
+
+std::string Play(const std::string& storePath, const std::string& script) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, &commands, &error)) << error;
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(storePath, &warning);
+    EXPECT_EQ(warning, "");
+    std::ostringstream out;
+    {
+        Engine engine;
+        engine.SetPrefs(store.get());
+        RegisterGame(engine);
+        RunOptions options;
+        options.scene = "Garage";
+        options.script = "test";
+        options.seed = 3;
+        EXPECT_EQ(RunHeadless(engine, options, commands, out), 0);
+    }
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines of the n-th block that starts with a line ending in `header` (" prefs", " dump ...").
+std::vector<std::string> Block(const std::string& out, const std::string& header, int n) {
+    std::vector<std::string> block;
+    int seen = -1;
+    bool in = false;
+    for (const std::string& line : Lines(out)) {
+        if (!line.empty() && line[0] != ' ') {
+            in = line.size() >= header.size() && line.compare(line.size() - header.size(), header.size(), header) == 0 &&
+                 ++seen == n;
+            continue;
+        }
+        if (in) block.push_back(line);
+    }
+    return block;
+}
+
+// Some line holds every one of the parts.
+bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
+    for (const auto& l : lines) {
+        bool all = true;
+        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+bool Has(const std::vector<std::string>& lines, const std::string& part) { return Has(lines, {part}); }
+
+double TimeOf(const std::string& out, const std::string& what, int n = 0) {
+    for (const std::string& line : Lines(out))
+        if (line.find(what) != std::string::npos && n-- == 0) return std::stod(line);
+    return -1;
+}
+
+int CountOf(const std::string& out, const std::string& what) {
+    int count = 0;
+    for (const std::string& line : Lines(out)) count += line.find(what) != std::string::npos;
+    return count;
+}
+
+struct EconomyRoad : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("carpark-economy-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::string path = (dir / "settings.db").string();
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(EconomyRoad, FromAnEmptyStoreToADriveAndBackWithTheBalanceKept) {
+    const std::string out = Play(path, R"(
+frames 2
+prefs                 # 0: first run
+dump                  # 0: car 0 on show, owned
+click Next
+frames 1
+prefs                 # 1: CarID written
+click Buy
+frames 1
+dump                  # 1: the offer for want of money
+click CloseOffer
+wait 1
+click WatchAd
+wait 6                # the ad plays, pays and the next one loads
+click WatchAd
+wait 6
+dump                  # 2: 4,000 $
+click Buy
+frames 1
+prefs                 # 2: Car1 bought
+dump                  # 3: 2,000 $ and the car owned
+click Select
+frames 1
+dump                  # 4: behind the loading panel
+wait 2
+dump                  # 5: the drive, with car 1
+key Escape            # refused during the start delay
+wait 3
+key Escape
+frames 1
+dump                  # 6: paused
+click Retry
+wait 1
+click Pause           # refused again after the reload
+wait 3
+click Pause
+frames 1
+click Exit
+frames 2
+)");
+    SCOPED_TRACE(out);
+
+    auto prefs0 = Block(out, " prefs", 0);
+    EXPECT_TRUE(Has(prefs0, "  Car0 int 3"));
+    EXPECT_TRUE(Has(prefs0, "  FirstRun int 3"));
+    auto garage = Block(out, " dump Garage", 0);
+    EXPECT_TRUE(Has(garage, "Lock tag=Untagged inactive"));
+    EXPECT_TRUE(Has(garage, "Hatchback tag=Player active"));
+    EXPECT_TRUE(Has(garage, "Sedan tag=Player inactive"));
+    EXPECT_TRUE(Has(garage, {"MoneyText ", "text=\"0 $\""}));
+
+    EXPECT_TRUE(Has(Block(out, " prefs", 1), "  CarID int 1"));
+    auto refused = Block(out, " dump Garage", 1);
+    EXPECT_TRUE(Has(refused, "OfferPanel tag=Untagged active"));
+    EXPECT_TRUE(Has(refused, "Lock tag=Untagged active"));
+
+    // Each ad pays exactly 2000 once it ends, and the next ad is loaded after it.
+    EXPECT_EQ(CountOf(out, "info User watched rewarded ad: Reward 10"), 2);
+    EXPECT_EQ(CountOf(out, "info Rewarded ad loaded."), 3);
+    double firstShown = TimeOf(out, "User watched rewarded ad");
+    EXPECT_LT(firstShown, TimeOf(out, "Rewarded ad loaded.", 1));
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 2), {"MoneyText ", "text=\"4,000 $\""}));
+
+    auto bought = Block(out, " prefs", 2);
+    EXPECT_TRUE(Has(bought, "  Car1 int 3"));
+    EXPECT_TRUE(Has(bought, "  TotalMoney int 2000"));
+    auto owned = Block(out, " dump Garage", 3);
+    EXPECT_TRUE(Has(owned, {"MoneyText ", "text=\"2,000 $\""}));
+    EXPECT_TRUE(Has(owned, "Lock tag=Untagged inactive"));
+
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 4), "LoadingPanel tag=Untagged active"));
+    auto drive = Block(out, " dump Day_Scene", 0);
+    EXPECT_TRUE(Has(drive, "Sedan tag=Player active"));
+    EXPECT_FALSE(Has(drive, "Hatchback"));
+
+    // Escape pauses only after the start delay.
+    double arrived = TimeOf(out, "scene Day_Scene");
+    double refusedAt = TimeOf(out, "warning Pause called before game is ready.");
+    double ready = TimeOf(out, "info Game Started - Pause Menu Ready");
+    EXPECT_GT(refusedAt, arrived);
+    EXPECT_LT(refusedAt, ready);
+    EXPECT_NEAR(ready - arrived, 3.0, 0.05);
+    auto paused = Block(out, " dump Day_Scene", 1);
+    EXPECT_TRUE(Has(paused, "PauseMenu tag=Untagged active"));
+
+    // Retry reloads the drive running: its start delay takes 3 s again.
+    double reloaded = TimeOf(out, "scene Day_Scene", 1);
+    EXPECT_GT(reloaded, 0);
+    EXPECT_EQ(CountOf(out, "warning Pause called before game is ready."), 2);
+    EXPECT_NEAR(TimeOf(out, "info Game Started - Pause Menu Ready", 1) - reloaded, 3.0, 0.05);
+    EXPECT_GT(TimeOf(out, "scene Garage", 1), reloaded);
+
+    // A restart: the same store file, opened again.
+    const std::string again = Play(path, "frames 2\ndump\n");
+    auto restarted = Block(again, " dump Garage", 0);
+    EXPECT_TRUE(Has(restarted, {"MoneyText ", "text=\"2,000 $\""})) << again;
+    EXPECT_TRUE(Has(restarted, "Sedan tag=Player active"));
+    EXPECT_TRUE(Has(restarted, "Lock tag=Untagged inactive"));
+}
+
+}  // namespace
+}  // namespace carpark
