@@ -135,6 +135,8 @@ struct NoVideoCase {
     double latest;  // seconds after the press by which the scene must be in
 };
 
+void PrintTo(const NoVideoCase& c, std::ostream* os) { *os << c.name; }
+
 struct NoVideoTest : VideoLoadTest, ::testing::WithParamInterface<NoVideoCase> {};
 
 TEST_P(NoVideoTest, TheLoadGoesOnAfterAWarning) {
