@@ -126,21 +126,6 @@ TEST(DayScene, PlaceTakesAPositionOrAnotherObjectAndNamesBadLines) {
     EXPECT_NE(dumps[1].find("SpawnPoint tag=Untagged active pos=(2.50,0.00,-14.00)"), std::string::npos) << dumps[1];
     EXPECT_NE(run.out.find("runner no active object for \"Nobody\""), std::string::npos);
     EXPECT_NE(run.out.find("runner no active object for \"Nowhere\""), std::string::npos);
-
-    struct Case {
-        const char* script;
-        const char* message;
-    };
-    for (Case c : {Case{"place Car 1 2\n", "line 1: place takes X Y Z [YAW] or at NAME"},
-                   Case{"wait 1\nplace Car 1 two 3\n", "line 2: place takes numbers for X Y Z [YAW]"},
-                   Case{"place Car at A B\n", "line 1: place SELECTOR at NAME takes one name"},
-                   Case{"place tag: 1 2 3\n", "line 1: place needs a tag after tag:"},
-                   Case{"place Car\n", "line 1: wrong number of arguments for 'place'"}}) {
-        std::vector<ScriptCommand> commands;
-        std::string error;
-        EXPECT_FALSE(ParseScript(c.script, &commands, &error));
-        EXPECT_EQ(error, c.message);
-    }
 }
 
 }  // namespace

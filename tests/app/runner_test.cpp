@@ -89,7 +89,12 @@ TEST(Runner, ScriptErrorsNameTheLine) {
                    Case{"key NoSuchKey\n", "line 1: unknown key 'NoSuchKey'"},
                    Case{"# note\nwait -1\n", "line 2: wait takes seconds >= 0"},
                    Case{"toggle A maybe\n", "line 1: toggle takes on or off"},
-                   Case{"frames\n", "line 1: wrong number of arguments for 'frames'"}}) {
+                   Case{"frames\n", "line 1: wrong number of arguments for 'frames'"},
+                   Case{"place Car 1 2\n", "line 1: place takes X Y Z [YAW] or at NAME"},
+                   Case{"wait 1\nplace Car 1 two 3\n", "line 2: place takes numbers for X Y Z [YAW]"},
+                   Case{"place Car at A B\n", "line 1: place SELECTOR at NAME takes one name"},
+                   Case{"place tag: 1 2 3\n", "line 1: place needs a tag after tag:"},
+                   Case{"place Car\n", "line 1: wrong number of arguments for 'place'"}}) {
         std::vector<ScriptCommand> commands;
         std::string error;
         EXPECT_FALSE(ParseScript(c.script, &commands, &error));
