@@ -8,55 +8,36 @@
 #include <string>
 #include <vector>
 
-#include "app/runner.h"
-#include "content/game.h"
-#include "platform/core/engine.h"
+#include "tests/app/game_play.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
 namespace {
 
-struct DayRun {
-    Engine engine;
-    std::string out;
+// A run in the parking scene, with "TotalFailed" preset when asked.
+struct DayRun : GamePlay {
+    explicit DayRun(const std::string& script, int totalFailed = 0) : GamePlay(script, Options(totalFailed)) {}
 
-    DayRun(const std::string& script, int totalFailed = 0) {
-        std::vector<ScriptCommand> commands;
-        std::string error;
-        EXPECT_TRUE(ParseScript(script, &commands, &error)) << error;
-        RegisterGame(engine);
-        if (totalFailed) engine.prefs().SetInt("TotalFailed", totalFailed);
-        RunOptions options;
-        options.scene = "Day_Scene";
-        options.script = "test";
-        std::ostringstream text;
-        EXPECT_EQ(RunHeadless(engine, options, commands, text), 0);
-        out = text.str();
+    static PlayOptions Options(int totalFailed) {
+        PlayOptions o;
+        o.scene = "Day_Scene";
+        o.before = [totalFailed](Engine& e) {
+            if (totalFailed) e.prefs().SetInt("TotalFailed", totalFailed);
+        };
+        return o;
     }
 
-    // The blocks printed by each dump, in order.
+    // The text printed by each dump, in order.
     std::vector<std::string> Dumps() const {
         std::vector<std::string> dumps;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find(" dump ") != std::string::npos)
-                dumps.emplace_back();
-            else if (!dumps.empty() && line.rfind("  ", 0) == 0)
-                dumps.back() += line + "\n";
+        for (const auto& block : Blocks(out, " dump Day_Scene")) {
+            dumps.emplace_back();
+            for (const auto& line : block) dumps.back() += line + "\n";
         }
         return dumps;
     }
 };
-
-double TimeOf(const std::string& output, const std::string& what) {
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(what) != std::string::npos) return std::stod(line);
-    return -1;
-}
 
 // The world position printed for the first object of a dump tagged "Player", or NaN z.
 Vector3 PlayerPosition(const std::string& dump) {

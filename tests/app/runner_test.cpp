@@ -8,37 +8,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/game.h"
-#include "platform/core/engine.h"
-#include "platform/store/settings_store.h"
+#include "tests/app/game_play.h"
 
 namespace carpark {
 namespace {
 
-// Runs the game in-process with a script and returns what it printed.
 std::string RunGame(const std::string& scene, const std::string& script, std::optional<double> seconds = {}) {
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    EXPECT_TRUE(ParseScript(script, &commands, &error)) << error;
-    Engine engine;
-    RegisterGame(engine);
-    RunOptions options;
-    options.scene = scene;
-    options.seconds = seconds;
-    options.seed = 7;
-    if (!script.empty()) options.script = "test";
-    std::ostringstream out;
-    EXPECT_EQ(RunHeadless(engine, options, commands, out), 0);
-    return out.str();
-}
-
-// The time stamp of the first line holding `what`, or -1.
-double TimeOf(const std::string& output, const std::string& what) {
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(what) != std::string::npos) return std::stod(line);
-    return -1;
+    PlayOptions o;
+    o.scene = scene;
+    o.seconds = seconds;
+    return GamePlay(script, o).out;
 }
 
 TEST(Runner, BootLogsTheQualityOnceAndOpensTheMenuAfterTwoSeconds) {

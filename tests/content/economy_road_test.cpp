@@ -5,56 +5,26 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/runner.h"
-#include "content/game.h"
-#include "platform/core/engine.h"
-#include "platform/store/settings_store.h"
+#include "tests/app/game_play.h"
 
 namespace carpark {
 namespace {
 
 std::string Play(const std::string& storePath, const std::string& script) {
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    EXPECT_TRUE(ParseScript(script, &commands, &error)) << error;
     std::string warning;
     auto store = SettingsStore::OpenOrRecover(storePath, &warning);
     EXPECT_EQ(warning, "");
-    std::ostringstream out;
-    {
-        Engine engine;
-        engine.SetPrefs(store.get());
-        RegisterGame(engine);
-        RunOptions options;
-        options.scene = "Garage";
-        options.script = "test";
-        options.seed = 3;
-        EXPECT_EQ(RunHeadless(engine, options, commands, out), 0);
-    }
-    return out.str();
+    PlayOptions o;
+    o.scene = "Garage";
+    o.seed = 3;
+    o.store = store.get();
+    return GamePlay(script, o).out;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The lines of the n-th block that starts with a line ending in `header` (" prefs", " dump ...").
+// The lines of the n-th block under an event line ending in `header`; empty when there is none.
 std::vector<std::string> Block(const std::string& out, const std::string& header, int n) {
-    std::vector<std::string> block;
-    int seen = -1;
-    bool in = false;
-    for (const std::string& line : Lines(out)) {
-        if (!line.empty() && line[0] != ' ') {
-            in = line.size() >= header.size() && line.compare(line.size() - header.size(), header.size(), header) == 0 &&
-                 ++seen == n;
-            continue;
-        }
-        if (in) block.push_back(line);
-    }
-    return block;
+    auto blocks = Blocks(out, header);
+    return n < static_cast<int>(blocks.size()) ? blocks[n] : std::vector<std::string>{};
 }
 
 // Some line holds every one of the parts.
@@ -68,15 +38,9 @@ bool Has(const std::vector<std::string>& lines, std::initializer_list<std::strin
 }
 bool Has(const std::vector<std::string>& lines, const std::string& part) { return Has(lines, {part}); }
 
-double TimeOf(const std::string& out, const std::string& what, int n = 0) {
-    for (const std::string& line : Lines(out))
-        if (line.find(what) != std::string::npos && n-- == 0) return std::stod(line);
-    return -1;
-}
-
 int CountOf(const std::string& out, const std::string& what) {
     int count = 0;
-    for (const std::string& line : Lines(out)) count += line.find(what) != std::string::npos;
+    for (const std::string& line : OutputLines(out)) count += line.find(what) != std::string::npos;
     return count;
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// Plays the game in-process through the headless runner, as `carpark run` does, and reads what it
+// printed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+
+namespace carpark {
+
+struct PlayOptions {
+    std::string scene = "Boot";
+    std::optional<double> seconds;
+    uint32_t seed = 7;
+    SettingsStore* store = nullptr;            // the engine's own in-memory store when empty
+    std::function<void(Engine&)> before;       // runs once the game is registered
+};
+
+struct GamePlay {
+    Engine engine;
+    std::string out;
+
+    GamePlay(const std::string& script, const PlayOptions& o) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_TRUE(ParseScript(script, &commands, &error)) << error;
+        if (o.store) engine.SetPrefs(o.store);
+        RegisterGame(engine);
+        if (o.before) o.before(engine);
+        RunOptions options;
+        options.scene = o.scene;
+        options.seconds = o.seconds;
+        options.seed = o.seed;
+        if (!script.empty()) options.script = "test";
+        std::ostringstream text;
+        EXPECT_EQ(RunHeadless(engine, options, commands, text), 0);
+        out = text.str();
+    }
+};
+
+inline std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The time stamp of the n-th line holding `what`, or -1.
+inline double TimeOf(const std::string& out, const std::string& what, int n = 0) {
+    for (const std::string& line : OutputLines(out))
+        if (line.find(what) != std::string::npos && n-- == 0) return std::stod(line);
+    return -1;
+}
+
+// The indented lines under every event line that ends with `header` (" prefs", " dump Garage").
+inline std::vector<std::vector<std::string>> Blocks(const std::string& out, const std::string& header) {
+    std::vector<std::vector<std::string>> blocks;
+    bool in = false;
+    for (const std::string& line : OutputLines(out)) {
+        if (!line.empty() && line[0] != ' ') {
+            in = line.size() >= header.size() &&
+                 line.compare(line.size() - header.size(), header.size(), header) == 0;
+            if (in) blocks.emplace_back();
+            continue;
+        }
+        if (in) blocks.back().push_back(line);
+    }
+    return blocks;
+}
+
+}  // namespace carpark
