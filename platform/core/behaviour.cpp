@@ -4,10 +4,6 @@
 
 namespace carpark {
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled && !destroying() && !object().destroying() && object().activeInHierarchy();
-}
-
 SequenceId Behaviour::StartSequence(Sequence sequence) { return engine().StartSequence(*this, std::move(sequence)); }
 void Behaviour::StopSequence(SequenceId id) { engine().StopSequence(id); }
 void Behaviour::StopAllSequences() { engine().StopSequences(*this); }

@@ -28,7 +28,6 @@ public:
     virtual void OnPointerLeft(const PointerEvent&) {}
     virtual void OnPointerClicked(const PointerEvent&) {}
 
-    bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 
     // Runs the sequence at once up to its first wait; it ends when it returns, is stopped, or this

@@ -15,6 +15,10 @@ namespace carpark {
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 
+bool Component::isActiveAndEnabled() const {
+    return enabled && !destroying_ && !object_->destroying() && object_->activeInHierarchy();
+}
+
 std::string_view Component::ClassName() const {
     static std::unordered_map<std::type_index, std::string> names;
     auto [it, fresh] = names.try_emplace(typeid(*this));

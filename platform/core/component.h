@@ -30,6 +30,8 @@ public:
     bool enabled = true;
     // Marked for destruction at the end of this frame (alone or with its object).
     bool destroying() const { return destroying_; }
+    // Enabled, not being destroyed, and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
 
 private:
     friend class SceneObject;

@@ -60,7 +60,7 @@ void Engine::ForBehaviours(F&& hook) {
     size_t n = behaviours_.size();  // behaviours added by a hook wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->enabled && !b->destroying_ && !b->object().destroying_ && b->object().activeInHierarchy())
+        if (b->started_ && b->isActiveAndEnabled())
             hook(*b);
     }
 }

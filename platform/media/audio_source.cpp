@@ -8,10 +8,6 @@
 
 namespace carpark {
 
-bool AudioSource::Playable() const {
-    return enabled && !object().destroying() && object().activeInHierarchy();
-}
-
 void AudioSource::Register() {
     if (registered_) return;
     registered_ = true;
@@ -21,7 +17,7 @@ void AudioSource::Register() {
 void AudioSource::OnAttached() {
     Register();
     if (!playOnAwake || !clip) return;
-    if (Playable())
+    if (isActiveAndEnabled())
         Play();
     else
         awakePending_ = true;  // plays when its object is first found active
@@ -35,7 +31,7 @@ void AudioSource::OnDestroyed() {
 
 void AudioSource::Play() {
     awakePending_ = false;
-    if (!Playable()) {
+    if (!isActiveAndEnabled()) {
         engine().log.Warning("Can not play a disabled audio source");
         return;
     }
@@ -81,7 +77,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
         engine().log.Warning("PlayOneShot was called with a null AudioClip.");
         return;
     }
-    if (!Playable()) {
+    if (!isActiveAndEnabled()) {
         engine().log.Warning("Can not play a disabled audio source");
         return;
     }
@@ -89,10 +85,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 }
 
 void AudioSource::Advance(float unscaledDelta) {
-    if (awakePending_ && Playable()) Play();
+    if (awakePending_ && isActiveAndEnabled()) Play();
     if (!playing_ && !paused_) return;
     // A source whose object went inactive, or which was disabled, stops as it would when removed.
-    if (clip != current_ || !Playable()) {
+    if (clip != current_ || !isActiveAndEnabled()) {
         Stop();
         return;
     }

@@ -45,7 +45,6 @@ public:
 
 private:
     friend class MediaSystem;
-    bool Playable() const;
     void Register();
     void Advance(float unscaledDelta);
 

@@ -28,7 +28,6 @@ constexpr float kMaxRayLength = 10000.0f;
 constexpr float kFriction = 0.7745967f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
-constexpr float kMinMass = 0.001f;
 constexpr float kMinExtent = 0.0005f;
 constexpr float kInsideTolerance = 0.0001f;
 

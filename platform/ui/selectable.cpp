@@ -8,7 +8,7 @@ namespace carpark {
 bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(object()); }
 
 bool Selectable::AcceptsPlayerInput() const {
-    return enabled && !object().destroying() && object().activeInHierarchy() && IsInteractable();
+    return isActiveAndEnabled() && IsInteractable();
 }
 
 }  // namespace carpark
