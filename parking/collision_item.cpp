@@ -1,9 +1,9 @@
 #include "parking/collision_item.h"
 
-#include <limits>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/math/numbers.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -24,9 +24,7 @@ CourseManager* LiveManager(const Ref<CourseManager>& ref) {
 
 // Lifetime counters stop at the top of their range instead of wrapping.
 void AddOne(SettingsStore& prefs, const char* key) {
-    int value = prefs.GetInt(key, 0);
-    if (value < std::numeric_limits<int>::max()) ++value;
-    prefs.SetInt(key, value);
+    prefs.SetInt(key, AddSaturated(prefs.GetInt(key, 0), 1));
 }
 
 }  // namespace

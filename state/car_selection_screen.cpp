@@ -1,8 +1,8 @@
 #include "state/car_selection_screen.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "platform/math/numbers.h"
 #include "platform/packages/car_package.h"
 #include "platform/store/settings_store.h"
 #include "state/customize_gate.h"
@@ -111,8 +111,7 @@ void CarSelectionScreen::BuyCar() {
     }
     engine().prefs().SetInt(CarOwnedKey(selectedIndex), kUnlocked);
     // Minus the price, without overflowing for the most negative int.
-    long long charge = -static_cast<long long>(price);
-    tMoney->SetMoney(static_cast<int>(std::min<long long>(charge, std::numeric_limits<int>::max())));
+    tMoney->SetMoney(ClampToInt(-static_cast<long long>(price)));
     tMoney->UpdateDisplay();
     UpdateLockUI();
 }

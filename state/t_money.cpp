@@ -1,17 +1,11 @@
 #include "state/t_money.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/math/numbers.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
-
-int T_Money::AddClamped(int a, long long b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 std::string T_Money::FormatBalance(int money) {
     if (money <= 50) return FormatInt(money) + " $";
@@ -31,7 +25,7 @@ void T_Money::OnFrame() {
     SettingsStore& prefs = engine().prefs();
     // Development hotkeys: H forgets every saved key; E adds to the stored money only.
     if (input.GetKeyDown(Key::H)) prefs.DeleteAll();
-    if (input.GetKeyDown(Key::E)) prefs.SetInt(totalMoneyKey, AddClamped(prefs.GetInt(totalMoneyKey, 0), kHotkeyAmount));
+    if (input.GetKeyDown(Key::E)) prefs.SetInt(totalMoneyKey, AddSaturated(prefs.GetInt(totalMoneyKey, 0), kHotkeyAmount));
 }
 
 void T_Money::WriteBalance() {
@@ -40,7 +34,7 @@ void T_Money::WriteBalance() {
 }
 
 void T_Money::SetMoney(int value) {
-    totalMoney = AddClamped(totalMoney, value);
+    totalMoney = AddSaturated(totalMoney, value);
     WriteBalance();
 }
 
@@ -89,7 +83,7 @@ void T_Money::ShowRewardedAd() {
 void T_Money::OnUserEarnedReward(const Reward& reward) {
     engine().log.Info("User watched rewarded ad: " + reward.type + " " + FormatDouble(reward.amount));
     // The reported amount is only logged: an ad always pays the same.
-    totalMoney = AddClamped(totalMoney, kRewardAmount);
+    totalMoney = AddSaturated(totalMoney, kRewardAmount);
     WriteBalance();
     PlayAudio(0);
     LoadRewardedAd();

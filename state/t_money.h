@@ -38,8 +38,6 @@ public:
 
     // "50 $", "51 $", "2,000 $", "-3 $".
     static std::string FormatBalance(int money);
-    // a + b, held inside the int32 range.
-    static int AddClamped(int a, long long b);
 
 protected:
     void OnStarted() override;

@@ -114,6 +114,10 @@ double RoundHalfEven(double value) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
+int ClampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 int RoundToInt(float value) { return SaturateToInt(RoundHalfEven(value)); }
 int FloorToInt(float value) { return SaturateToInt(std::floor(static_cast<double>(value))); }
 int CeilToInt(float value) { return SaturateToInt(std::ceil(static_cast<double>(value))); }

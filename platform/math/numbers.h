@@ -13,6 +13,9 @@ double RoundHalfEven(double value);
 
 // Nearest int, halves to even. Out-of-range values saturate at the int32 limits; NaN gives 0.
 int RoundToInt(float value);
+// 32-bit counts and balances stop at the ends of their range instead of wrapping.
+int ClampToInt(long long value);
+inline int AddSaturated(int a, long long b) { return ClampToInt(static_cast<long long>(a) + b); }
 // Towards minus / plus infinity, saturating the same way.
 int FloorToInt(float value);
 int CeilToInt(float value);
