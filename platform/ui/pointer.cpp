@@ -13,7 +13,8 @@ namespace carpark {
 namespace {
 
 bool Reachable(const SceneObject& object) {
-    return !object.destroying() && object.activeInHierarchy() && GroupsBlockRaycasts(object);
+    return !object.destroying() && object.activeInHierarchy() && GroupsBlockRaycasts(object) &&
+           !CoveredByGroup(object);
 }
 
 // Handlers may add components; the ones present when the event arrived get it.

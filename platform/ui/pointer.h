@@ -12,7 +12,8 @@ struct PointerEvent {
 };
 
 // A click on exactly this object (the caller's hit test picks it). Nothing happens when the object
-// is inactive or a canvas group above lets pointer events pass through. Otherwise the object's
+// is inactive, a canvas group above lets pointer events pass through, or a shown panel with a
+// blocking group covers it (see CoveredByGroup). Otherwise the object's
 // components are visited in the order they were added: an active behaviour gets OnPointerClicked,
 // a button is clicked and a toggle flipped (primary button only, each when it accepts input).
 void ClickObject(SceneObject& object, const PointerEvent& event = {});
