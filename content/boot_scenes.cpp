@@ -3,6 +3,7 @@
 #include "content/widgets.h"
 #include "flow/auto_graphics_loader.h"
 #include "flow/intro_loop_video_controller.h"
+#include "platform/media/audio_listener.h"
 #include "platform/media/resources.h"
 #include "platform/media/video_player.h"
 #include "platform/ui/raw_image.h"
@@ -21,6 +22,7 @@ void BuildIntro(SceneBuilder& scene) {
     auto& canvas = scene.Object("Canvas");
     auto& image = scene.Object("IntroImage", canvas).Add<RawImage>();
     auto& start = MakeButton(scene, "StartButton", canvas, "Start");
+    scene.Object("Main Camera").Add<AudioListener>();  // the intro video plays with its sound
     auto& player = scene.Object("IntroVideo").Add<VideoPlayer>();
     player.clip = scene.engine().System<Resources>().LoadVideoClip("Videos/intro");
     auto& intro = scene.Object("Intro").Add<IntroLoopVideoController>();

@@ -9,6 +9,7 @@
 #include "parking/level_loader.h"
 #include "parking/timer.h"
 #include "platform/media/audio_clip.h"
+#include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
 #include "platform/packages/course_manager.h"
 #include "platform/packages/course_selection.h"
@@ -87,6 +88,7 @@ void BuildDayScene(SceneBuilder& scene) {
 
     auto& cameraObject = scene.Object("PlayerCamera").Tagged("MainCamera").At({0, 3, -31});
     cameraObject.Add<Camera>();
+    cameraObject.Add<AudioListener>();  // the course's alarm is heard, and the pause menu silences it
     auto& playerCamera = cameraObject.Add<PlayerCamera>();
     cameraObject.Add<AutoAssignPlayerCam>().cameraController = playerCamera;
     scene.Object("ControlMode").Add<ControlModeSetter>();
@@ -104,14 +106,14 @@ void BuildDayScene(SceneBuilder& scene) {
     auto& selection = selectionObject.Add<CourseSelection>();
     for (int i = 0; i < 3; ++i) {
         auto& button = MakeButton(scene, "Course" + std::to_string(i + 1), selectionObject, "Course " + std::to_string(i + 1));
-        Ref<CourseSelection> target(selection);
-        button.onClick.AddListener([target, i] {
-            if (target) target->SelectCourse(i);
-        });
+        OnClick(button, selection, [i](CourseSelection& s) { s.SelectCourse(i); });
     }
     AddOptionSets(scene, canvas);
     OpensSceneByName(MakeButton(scene, "Garage", canvas, "Garage"));
     AddPauseMenu(scene, canvas);
+    auto& loading = scene.Object("LoadingPanel", canvas).Inactive();
+    Label(scene, "Text", loading, "Loading...");
+    AddSceneLoader(scene, loading);
 
     auto& managerObject = scene.Object("ParkingManager").Tagged("Manager");
     auto& alarm = managerObject.Add<AudioSource>();

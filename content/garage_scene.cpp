@@ -10,6 +10,7 @@
 #include "platform/packages/showroom_orbit.h"
 #include "platform/packages/vehicle_list.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/canvas_group.h"
 #include "state/buy_panel_follower.h"
 #include "state/car_selection_screen.h"
 #include "state/t_money.h"
@@ -18,22 +19,11 @@ namespace carpark {
 
 namespace {
 
-// Car 0 is the free starter; an ad pays 2000, so car 1 costs exactly one ad.
-int CarPrice(int index) { return index == 0 ? 0 : 2000 + (index - 1) * 1500; }
-
-template <class B, class F>
-void OnClick(Button& button, B& behaviour, F action) {
-    Ref<B> target(behaviour);
-    button.onClick.AddListener([target, action] {
-        if (target) action(*target);
-    });
-}
+// Car 0 is the free starter; car 1 costs exactly one ad.
+int CarPrice(int index) { return index == 0 ? 0 : T_Money::kRewardAmount + (index - 1) * 1500; }
 
 void SetActiveOnClick(Button& button, SceneObject& target, bool active) {
-    Ref<SceneObject> ref(target);
-    button.onClick.AddListener([ref, active] {
-        if (ref) ref->SetActive(active);
-    });
+    OnClick(button, target, [active](SceneObject& o) { o.SetActive(active); });
 }
 
 }  // namespace
@@ -76,7 +66,8 @@ void BuildGarage(SceneBuilder& scene) {
     auto& buy = MakeButton(scene, "Buy", garageMenu, "Buy");
     auto& buyPanel = scene.Object("BuyPanel", garageMenu);
     Label(scene, "Text", buyPanel, "Buy this car to drive it");
-    auto& watchAd = MakeButton(scene, "WatchAd", garageMenu, "Watch an ad: +2,000 $");
+    auto& watchAd =
+        MakeButton(scene, "WatchAd", garageMenu, "Watch an ad: +" + T_Money::FormatBalance(T_Money::kRewardAmount));
     auto& customize = MakeButton(scene, "Customize", garageMenu, "Customize");
 
     auto& selectButtons = scene.Object("SelectButtons", canvas);
@@ -94,8 +85,11 @@ void BuildGarage(SceneBuilder& scene) {
     auto& shopOffer = MakeButton(scene, "ShopOffer", offer, "Shop");
     auto& closeOffer = MakeButton(scene, "CloseOffer", offer, "Close");
 
+    // Once a load has begun the panel covers the garage, which takes no further choices.
     auto& loading = scene.Object("LoadingPanel", canvas).Inactive();
+    loading.Add<CanvasGroup>();
     Label(scene, "Text", loading, "Loading...");
+    AddSceneLoader(scene, loading);
 
     auto& screen = scene.Object("CarSelection").Add<CarSelectionScreen>();
     screen.spawnPosition = spawn;
@@ -115,13 +109,13 @@ void BuildGarage(SceneBuilder& scene) {
     follower.buyButton = buy.object();
     follower.linkedPanel = buyPanel;
 
-    OnClick(next, screen, [](CarSelectionScreen& s) { s.NextVehicle(); });
-    OnClick(previous, screen, [](CarSelectionScreen& s) { s.PreviousVehicle(); });
-    OnClick(buy, screen, [](CarSelectionScreen& s) { s.BuyCar(); });
-    OnClick(select, screen, [](CarSelectionScreen& s) { s.SelectVehicle(); });
-    OnClick(customize, screen, [](CarSelectionScreen& s) { s.OpenCustomizeMenu(); });
-    OnClick(shopOffer, screen, [](CarSelectionScreen& s) { s.BuyFromShop(); });
-    OnClick(watchAd, wallet, [](T_Money& w) { w.ShowRewardedAd(); });
+    OnClick(next, screen, &CarSelectionScreen::NextVehicle);
+    OnClick(previous, screen, &CarSelectionScreen::PreviousVehicle);
+    OnClick(buy, screen, &CarSelectionScreen::BuyCar);
+    OnClick(select, screen, &CarSelectionScreen::SelectVehicle);
+    OnClick(customize, screen, &CarSelectionScreen::OpenCustomizeMenu);
+    OnClick(shopOffer, screen, &CarSelectionScreen::BuyFromShop);
+    OnClick(watchAd, wallet, &T_Money::ShowRewardedAd);
     SetActiveOnClick(back, customizeMenu, false);
     SetActiveOnClick(back, garageMenu, true);
     SetActiveOnClick(back, selectButtons, true);
@@ -130,6 +124,7 @@ void BuildGarage(SceneBuilder& scene) {
 
 // A placeholder shop: the wallet and the way back.
 void BuildShop(SceneBuilder& scene) {
+    scene.Object("Main Camera").Add<AudioListener>();
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Shop");
     AddWallet(scene, canvas);

@@ -8,10 +8,16 @@ namespace carpark {
 // Menu buttons open the scene they are named after through the run's one surviving loader; the
 // loader a later menu brings with it removes itself, so the buttons never hold on to it.
 void OpensSceneByName(Button& button) {
-    Ref<Button> self(button);
-    button.onClick.AddListener([self] {
-        if (self && SceneLoader::instance) SceneLoader::instance->AssignAndLoadScene(*self);
+    OnClick(button, button, [](Button& self) {
+        if (SceneLoader::instance)
+            SceneLoader::instance->AssignAndLoadScene(self);
+        else
+            self.engine().log.Warning("No SceneLoader in this run; \"" + self.object().name() + "\" cannot be opened.");
     });
+}
+
+void AddSceneLoader(SceneBuilder& scene, SceneObject& loadingScreen) {
+    scene.Object("SceneLoader").Add<SceneLoader>().loadingScreen = loadingScreen;
 }
 
 // A scene entered from the menu: the advanced-options flags pick which option set shows.

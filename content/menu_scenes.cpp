@@ -4,21 +4,21 @@
 #include "flow/loading_panel_controller.h"
 #include "flow/loading_screen_with_video.h"
 #include "flow/main_menu.h"
-#include "flow/scene_loader.h"
 #include "flow/scene_loader_with_flag.h"
+#include "platform/media/audio_listener.h"
 #include "platform/media/video_player.h"
 
 namespace carpark {
 
 void BuildMenu(SceneBuilder& scene) {
+    scene.Object("Main Camera").Add<AudioListener>();
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Car Park");
 
     auto& loadingPanel = scene.Object("LoadingPanel", canvas).Inactive();
     Label(scene, "Text", loadingPanel, "Loading...");
 
-    auto& loaderObject = scene.Object("SceneLoader");
-    loaderObject.Add<SceneLoader>().loadingScreen = loadingPanel;
+    AddSceneLoader(scene, loadingPanel);
 
     auto& garage = MakeButton(scene, "Garage", canvas, "Garage");
     OpensSceneByName(garage);
@@ -38,10 +38,7 @@ void BuildMenu(SceneBuilder& scene) {
     videoLoader.loadingBar = bar;
     videoLoader.videoPlayer = player;
     videoLoader.videoClips = {"loading_city", "loading_garage"};
-    Ref<LoadingScreenWithVideo> videoRef(videoLoader);
-    MakeButton(scene, "Play", canvas, "Play").onClick.AddListener([videoRef] {
-        if (videoRef) videoRef->StartSceneLoad();
-    });
+    OnClick(MakeButton(scene, "Play", canvas, "Play"), videoLoader, &LoadingScreenWithVideo::StartSceneLoad);
 
     // Advanced options: the flagged load into the driving scene.
     auto& toggle = MakeToggle(scene, "AdvancedToggle", canvas, "Advanced options");
@@ -55,10 +52,7 @@ void BuildMenu(SceneBuilder& scene) {
 
     auto& menu = scene.Object("MainMenu").Add<MainMenu>();
     menu.Loading = loadingPanel;
-    Ref<MainMenu> menuRef(menu);
-    MakeButton(scene, "Quit", canvas, "Quit").onClick.AddListener([menuRef] {
-        if (menuRef) menuRef->Exit();
-    });
+    OnClick(MakeButton(scene, "Quit", canvas, "Quit"), menu, &MainMenu::Exit);
 }
 
 }  // namespace carpark

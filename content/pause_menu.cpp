@@ -26,19 +26,10 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     menu.startFade = startFade;
     menu.LoadingText = loadingText;
 
-    Ref<PauseMen> self(menu);
-    pause.onClick.AddListener([self] {
-        if (self) self->Pause();
-    });
-    resume.onClick.AddListener([self] {
-        if (self) self->Resume();
-    });
-    retry.onClick.AddListener([self] {
-        if (self) self->Retry();
-    });
-    exit.onClick.AddListener([self] {
-        if (self) self->Exit();
-    });
+    OnClick(pause, menu, &PauseMen::Pause);
+    OnClick(resume, menu, &PauseMen::Resume);
+    OnClick(retry, menu, &PauseMen::Retry);
+    OnClick(exit, menu, &PauseMen::Exit);
     return menu;
 }
 
