@@ -26,7 +26,7 @@ public:
     };
     EmissionModule emission;
 
-    bool playOnAwake = true;  // playing from the moment the system is created
+    bool playOnAwake = true;  // starts playing in its first frame on an active object
     bool looping = true;      // otherwise emission ends after `duration` seconds of play
     float duration = 5;
     float startLifetime = 2;  // seconds
@@ -65,6 +65,7 @@ private:
     void Emit();
 
     std::vector<Particle> particles_;
+    bool awakePending_ = true;  // playOnAwake not yet looked at (an explicit call settles it)
     bool playing_ = false;
     float time_ = 0;         // seconds of play since the last start
     float emitCredit_ = 0;   // fraction of a particle owed to the next step
