@@ -41,6 +41,7 @@ void BuildIntro(SceneBuilder& scene) {
     AddMainCamera(scene, sky::Menu);
     AddSun(scene);
     ApplyLayout(canvas, {
+        Backdrop(ui_color::MenuBackdrop),  // until the video's first frame
         Fill("IntroImage"),
         Place("StartButton", anchor::Bottom, {0, 60}, {280, 72}),
     });

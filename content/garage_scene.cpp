@@ -66,6 +66,7 @@ void BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
     auto& fill = scene.Object("CeilingLight").At({0, 5.5f, 0}).Add<Light>();
     fill.intensity = 0.8f;
     fill.range = 20;
+    AddSun(scene, 0.4f);  // daylight through the showroom's windows, under the lamps
     scene.Object("ReflectionProbe").At({0, 2, 0}).Add<ReflectionProbe>().size = {24, 6, 20};
 }
 
