@@ -17,6 +17,7 @@
 #include "platform/packages/demo_manager.h"
 #include "platform/packages/player_camera.h"
 #include "platform/physics/collider.h"
+#include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
 #include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
@@ -213,6 +214,7 @@ void BuildDayScene(SceneBuilder& scene) {
 
     // What the scene shows around the courses.
     MakeMainCamera(cameraObject, sky::Day);
+    cameraObject.Add<AmbientOcclusion>();
     AddSun(scene);
     AddShape(ground, PrimitiveShape::Plane, {200, 0, 200}, MakeMaterial("Asphalt", {0.24f, 0.25f, 0.27f, 1}));
     LayOutDayScene(canvas);
