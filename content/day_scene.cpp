@@ -59,7 +59,7 @@ SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name
 // A parked car: a body with a cabin on top, all of it counting as one obstacle.
 void ParkedCar(SceneBuilder& scene, SceneObject& course, std::string name, Vector3 at, Vector3 size, const Look& body,
                const CourseLooks& looks) {
-    auto& car = Obstacle(scene, course, std::move(name), at, {size.x, size.y, size.z}, body);
+    auto& car = Obstacle(scene, course, std::move(name), at, size, body);
     car.Get<MeshRenderer>()->size.y = size.y * 0.55f;
     car.Get<MeshRenderer>()->center.y = size.y * 0.275f;
     auto& cabin = scene.Object("Cabin", car).At({0, size.y * 0.775f, -size.z * 0.05f});
