@@ -158,8 +158,13 @@ TEST_F(HelicopterTest, FiresEveryFireRateWithinRangeWithAShortMuzzleFlash) {
         if (o->name() == "Bullet") shot = o.get();
     EXPECT_LT(Distance(shot->transform().Position(), fire.transform().Position()), 1e-5f);
     EXPECT_LT(Distance(shot->Get<Rigidbody>()->velocity(), fire.transform().Forward() * 100), 1e-3f);
+    Vector3 muzzle = fire.transform().Position();
     Run(6);  // 0.1 s
     EXPECT_FALSE(flash.activeSelf());
+    // The physics moves the shot along the fire point's forward axis.
+    Vector3 flown = shot->transform().Position() - muzzle;
+    EXPECT_GT(Magnitude(flown), 8.0f);
+    EXPECT_GT(Dot(Normalized(flown), fire.transform().Forward()), 0.999f);
     Run(173);  // 3 s in all
     EXPECT_EQ(Shots(), 10);
 
