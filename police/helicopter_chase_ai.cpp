@@ -12,7 +12,6 @@
 namespace carpark {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 constexpr float kProjectileSpeed = 100;  // metres per second
 constexpr float kMuzzleFlashTime = 0.1f;
 constexpr float kSpotlightTurnRate = 5;
@@ -71,7 +70,7 @@ void HelicopterChaseAI::TakeOff() {
 void HelicopterChaseAI::FollowPlayer() {
     const Transform& car = player_->transform();
     Vector3 target = car.Position() + Vector3{0, followHeight, 0} - car.Forward() * followDistance;
-    if (!Finite(target)) return;
+    if (!IsFinite(target)) return;
     Transform& t = transform();
     Vector3 here = t.Position();
     t.SetPosition(here + (target - here) * Clamp01(moveSpeed * dt()));
@@ -82,7 +81,7 @@ void HelicopterChaseAI::RotateTowardsPlayer() { TurnTowards(player_->transform()
 void HelicopterChaseAI::TurnTowards(Vector3 point) {
     Vector3 d = point - transform().Position();
     d.y = 0;
-    if (!Finite(d) || SqrMagnitude(d) <= kMinTurnDistanceSq) return;
+    if (!IsFinite(d) || SqrMagnitude(d) <= kMinTurnDistanceSq) return;
     Quaternion goal = Quaternion::LookRotation(Normalized(d));
     transform().SetRotation(Slerp(transform().Rotation(), goal, Clamp01(turnSpeed * dt())));
 }
@@ -94,7 +93,7 @@ void HelicopterChaseAI::ControlSpotlight(bool on) {
     if (!on || !player_) return;
     Transform& beam = light->transform();
     Vector3 d = player_->transform().Position() - beam.Position();
-    if (!Finite(d) || d == Vector3::Zero()) return;
+    if (!IsFinite(d) || d == Vector3::Zero()) return;
     beam.SetRotation(Slerp(beam.Rotation(), Quaternion::LookRotation(d), Clamp01(kSpotlightTurnRate * dt())));
 }
 

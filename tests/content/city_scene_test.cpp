@@ -30,7 +30,6 @@ constexpr char kSafe[] = "✅ Player is now SAFE! Police and Helicopter stand do
 const char* const kCityScenes[] = {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
                                    "scene_overcast"};
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float Flat(Vector3 a, Vector3 b) {
     Vector3 d = a - b;
     d.y = 0;
@@ -271,7 +270,7 @@ TEST(CityChase, ALongChaseKeepsTheSceneBoundedAndFinite) {
         most = std::max(most, city.engine.ObjectCount());
     }
     EXPECT_LT(most, before + 40);  // live projectiles, the hangar point
-    for (const auto& o : city.engine.objects()) EXPECT_TRUE(Finite(o->transform().Position())) << o->name();
+    for (const auto& o : city.engine.objects()) EXPECT_TRUE(IsFinite(o->transform().Position())) << o->name();
     EXPECT_EQ(city.Errors(), 0);
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A helicopter with every part, the player's car, and a shot template that counts its copies.
 struct HelicopterTest : ::testing::Test {
@@ -264,9 +263,9 @@ TEST_F(HelicopterTest, ACarAtANonFinitePlaceLeavesTheHelicopterFinite) {
     Run(30);
     car->transform().SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
     Run(30);
-    EXPECT_TRUE(Finite(pos()));
-    EXPECT_TRUE(Finite(heli.transform().Forward()));
-    EXPECT_TRUE(Finite(spot.transform().Forward()));
+    EXPECT_TRUE(IsFinite(pos()));
+    EXPECT_TRUE(IsFinite(heli.transform().Forward()));
+    EXPECT_TRUE(IsFinite(spot.transform().Forward()));
 }
 
 struct HelicopterWithoutPlayerTest : HelicopterTest {

@@ -293,7 +293,7 @@ TEST(PoliceCarDriving, PatrolsASquareLoopInOrder) {
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 0, 1}));
 
-    for (Vector3 p = car.transform().Position(); float c : {p.x, p.y, p.z}) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_TRUE(IsFinite(car.transform().Position()));
     EXPECT_LT(Angle(car.transform().Rotation() * Vector3::Up(), Vector3::Up()), 10.0f);  // on its wheels
     PlayerWantedAlert::isPlayerWanted = false;
 }

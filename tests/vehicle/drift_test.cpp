@@ -103,7 +103,7 @@ TEST(DriftToggleTest, ADriftingCarSlidesFurtherInTheSameTurn) {
     float normal = grip.RearSlideInATurn();
     float drifting = drift.RearSlideInATurn();
     EXPECT_GT(drifting, normal * 1.5f) << normal << " " << drifting;
-    for (Vector3 p = drift.car->transform().Position(); float v : {p.x, p.y, p.z}) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(IsFinite(drift.car->transform().Position()));
 }
 
 TEST(DriftToggleControlTest, FindsThePlayersToggleOrWarnsOnce) {
