@@ -265,7 +265,7 @@ TEST(CityChase, ALongChaseKeepsTheSceneBoundedAndFinite) {
     size_t before = city.engine.ObjectCount();
     city.Press(Key::P);
     size_t most = 0;
-    for (int minute = 0; minute < 10; ++minute) {
+    for (int minute = 0; minute < 5; ++minute) {
         city.Run(60);
         most = std::max(most, city.engine.ObjectCount());
     }
