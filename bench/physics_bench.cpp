@@ -36,7 +36,7 @@ struct City {
             auto& o = engine->CreateObject("Block");
             o.transform().SetPosition({(i % kGrid) * kSpacing, 1, (i / kGrid) * kSpacing});
             auto& box = o.Add<BoxCollider>();
-            box.size = {1 + unit(random), 2, 1 + unit(random)};
+            box.SetSize({1 + unit(random), 2, 1 + unit(random)});
         }
         // Bodies rest on the ground between the blocks.
         for (int i = 0; i < kBodies; ++i) {

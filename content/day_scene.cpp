@@ -28,8 +28,8 @@ namespace {
 void Obstacle(SceneBuilder& scene, SceneObject& course, std::string name, Vector3 at, Vector3 size, float yaw = 0) {
     auto& o = scene.Object(std::move(name), course).At(at, {0, yaw, 0});
     auto& box = o.Add<BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y / 2, 0};
+    box.SetSize(size);
+    box.SetCenter({0, size.y / 2, 0});
     o.Add<CollisionItem>();
 }
 

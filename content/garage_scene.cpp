@@ -55,7 +55,7 @@ void BuildGarage(SceneBuilder& scene) {
     Engine& engine = scene.engine();
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
-    scene.Object("Floor").At({0, -0.5f, 0}).Add<BoxCollider>().size = {40, 1, 40};
+    scene.Object("Floor").At({0, -0.5f, 0}).Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();

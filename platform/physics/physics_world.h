@@ -10,6 +10,7 @@
 // leaves silently (no leave event); coming back inside reports a new entry.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
@@ -18,6 +19,8 @@
 namespace carpark {
 
 class Collider;
+class ContactEvents;
+class PhysicsScene;
 class Rigidbody;
 class WheelCollider;
 
@@ -45,20 +48,25 @@ public:
 
     void OnPhysicsSimulate(float fixedDelta) override;
 
-    // Called by the physics components.
+    // Called by the physics components. A component marks itself changed when one of its
+    // settings, its enabled flag or its object's activity changes; moves of transforms are
+    // heard on their own. Steps and ray tests bring only what changed up to date.
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void MarkChanged(Rigidbody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void MarkChanged(Collider& collider);
     void Register(WheelCollider& wheel);
     void Unregister(WheelCollider& wheel);
 
     Engine& engine() const { return engine_; }
 
 private:
-    struct Impl;
     Engine& engine_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<PhysicsScene> scene_;
+    std::unique_ptr<ContactEvents> events_;
+    std::vector<WheelCollider*> wheels_;
 };
 
 }  // namespace carpark

@@ -53,8 +53,8 @@ struct PhysicsTest : ::testing::Test {
         auto& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         auto& box = o.Add<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetTrigger(trigger);
         return o;
     }
     Rigidbody& Body(SceneObject& o, bool gravity = true) {
@@ -92,7 +92,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     for (const Case& c : cases) {
         auto& o = StaticBox("Body", {0, 0, 10.0f * static_cast<float>(bodies.size())});
         auto& rb = Body(o, false);
-        rb.mass = 2;
+        rb.SetMass(2);
         rb.AddForce({10, 0, 0}, c.mode);
         bodies.push_back(&rb);
     }
@@ -177,7 +177,7 @@ TEST_F(PhysicsTest, KinematicBodyInTriggerLeavesSilentlyWhenDeactivatedOrDestroy
     auto& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto& zoneRec = zone.Add<Recorder>();
     auto& crate = StaticBox("Crate", {0, 0, 0});
-    Body(crate).isKinematic = true;
+    Body(crate).SetKinematic(true);
     Run(2);
     EXPECT_EQ(zoneRec.entered, 1);
 
@@ -203,13 +203,13 @@ TEST_F(PhysicsTest, KinematicFlagStopsMotionAndTransformTeleports) {
     auto& box = StaticBox("Box", {0, 5, 0});
     auto& rb = Body(box);
     Run(10);
-    rb.isKinematic = true;
+    rb.SetKinematic(true);
     Run(1);
     float held = box.transform().Position().y;
     Run(50);
     EXPECT_EQ(box.transform().Position().y, held);
 
-    rb.isKinematic = false;
+    rb.SetKinematic(false);
     Run(10);
     EXPECT_LT(box.transform().Position().y, held - 0.1f);
 
@@ -226,7 +226,7 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesBodiesInTheWay) {
     Body(crate);
     auto& pusher = StaticBox("Pusher", {0, 0.5f, 0}, {1, 1, 2});
     auto& rb = Body(pusher);
-    rb.isKinematic = true;
+    rb.SetKinematic(true);
     Run(5);
     Vector3 target = pusher.transform().Position();
     for (int i = 0; i < 50; ++i) {
