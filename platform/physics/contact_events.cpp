@@ -50,11 +50,11 @@ void ContactEvents::Collect(PhysicsScene& scene, std::map<PairKey, Contact>& con
         auto& now = trigger ? triggersNow : contactsNow;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            Collider* c0 = s0->ColliderAt(p.m_index0);
-            Collider* c1 = s1->ColliderAt(p.m_index1);
-            ColliderRec* r0 = scene.Find(c0);
-            ColliderRec* r1 = scene.Find(c1);
+            ColliderRec* r0 = s0->PartAt(p.m_index0);
+            ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
+            Collider* c0 = r0->collider;
+            Collider* c1 = r1->collider;
             bool first0 = r0->id < r1->id;
             PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
             if (!before.count(key) && p.getDistance() > kBeginDistance) continue;

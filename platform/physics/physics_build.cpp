@@ -66,10 +66,10 @@ btVector3 Inertia(const btCollisionShape& shape, float mass) {
 
 }  // namespace
 
-Collider* SimObject::ColliderAt(int index) const {
-    if (kind != Kind::Body) return colliders.empty() ? nullptr : colliders[0];
-    if (index >= 0 && index < static_cast<int>(colliders.size())) return colliders[index];
-    return colliders.size() == 1 ? colliders[0] : nullptr;
+ColliderRec* SimObject::PartAt(int index) const {
+    if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
+    if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
+    return parts.size() == 1 ? parts[0] : nullptr;
 }
 
 const btCollisionShape* SimObject::ShapeAt(int index, btTransform& pose) const {
@@ -130,7 +130,7 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
             auto child = MakeShape(*c->collider);
             compound->addChildShape(ChildPose(*c->collider, b), child.get());
             sim->childShapes.push_back(std::move(child));
-            sim->colliders.push_back(c->collider);
+            sim->parts.push_back(c);
         }
         sim->shape = std::move(compound);
     }
@@ -179,7 +179,7 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
         t->kind = SimObject::Kind::Trigger;
         t->body = &b;
         t->trigger = true;
-        t->colliders.push_back(c->collider);
+        t->parts.push_back(c);
         t->shape = MakeShape(*c->collider);
         t->offset = ChildPose(*c->collider, b);
         t->object = std::make_unique<btCollisionObject>();
@@ -201,7 +201,7 @@ void PhysicsScene::BuildStatic(ColliderRec& c) {
     auto sim = std::make_unique<SimObject>();
     sim->kind = SimObject::Kind::Static;
     sim->trigger = c.collider->isTrigger();
-    sim->colliders.push_back(c.collider);
+    sim->parts.push_back(&c);
     sim->shape = MakeShape(*c.collider);
     sim->object = std::make_unique<btCollisionObject>();
     sim->object->setCollisionShape(sim->shape.get());

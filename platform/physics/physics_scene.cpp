@@ -54,7 +54,7 @@ bool PhysicsScene::Dispatcher::needsCollision(const btCollisionObject* a, const 
 
 int PhysicsScene::LayerOfSim(const SimObject& s) const {
     if (s.body) return LayerOf(s.body->rb->object());
-    return s.colliders.empty() || !s.colliders[0] ? 0 : LayerOf(s.colliders[0]->object());
+    return s.parts.empty() ? 0 : LayerOf(s.parts[0]->collider->object());
 }
 
 bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
@@ -160,8 +160,12 @@ void PhysicsScene::Unregister(Collider& collider) {
     std::erase(node.colliders, rec);
     if (node.bodies.empty() && node.colliders.empty()) nodes_.erase(&collider.transform());
     collider.transform().Unwatch();
-    rec->collider = nullptr;
-    if (rec->dirty) unregistered_.push_back(std::move(it->second));  // the queue still points at it
+    if (rec->dirty) {
+        ColliderRec* last = dirtyColliders_.back();
+        dirtyColliders_[rec->queueIndex] = last;
+        last->queueIndex = rec->queueIndex;
+        dirtyColliders_.pop_back();
+    }
     colliders_.erase(it);
 }
 
@@ -190,6 +194,7 @@ void PhysicsScene::Mark(BodyRec& b, uint8_t what) {
 void PhysicsScene::Mark(ColliderRec& c) {
     if (c.dirty) return;
     c.dirty = true;
+    c.queueIndex = dirtyColliders_.size();
     dirtyColliders_.push_back(&c);
 }
 
@@ -231,7 +236,6 @@ void PhysicsScene::Sync() {
         b.dirty |= DirtyAll;
         MarkCollidersBelow(b.rb->transform());
     }
-    std::erase_if(dirtyColliders_, [](const ColliderRec* c) { return !c->collider; });
     SortById(dirtyColliders_);
     for (ColliderRec* c : dirtyColliders_) SyncOwner(*c);
     // In registration order, bodies before static colliders, as Bullet's pair order follows.
@@ -242,7 +246,6 @@ void PhysicsScene::Sync() {
     for (ColliderRec* c : dirtyColliders_) c->dirty = false;
     dirtyBodies_.clear();
     dirtyColliders_.clear();
-    unregistered_.clear();
 }
 
 void PhysicsScene::SyncOwner(ColliderRec& c) {

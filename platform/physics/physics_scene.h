@@ -20,6 +20,7 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 struct BodyRec;
+struct ColliderRec;
 
 class Component;
 
@@ -35,13 +36,13 @@ struct SimObject {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    std::vector<Collider*> colliders;  // compound children in index order, else the one collider
+    std::vector<ColliderRec*> parts;  // compound children in index order, else the one collider
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
     BodyRec* body = nullptr;
     bool trigger = false;
 
     static SimObject* Of(const btCollisionObject* o) { return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr; }
-    Collider* ColliderAt(int index) const;
+    ColliderRec* PartAt(int index) const;
     // The shape of one collider and where it is in the world.
     const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
 };
@@ -71,7 +72,7 @@ struct BodyRec {
 };
 
 struct ColliderRec {
-    Collider* collider = nullptr;  // none once unregistered while still queued
+    Collider* collider = nullptr;
     uint64_t id = 0;
     std::unique_ptr<SimObject> own;  // when static
     ShapeKey key{};
@@ -81,6 +82,7 @@ struct ColliderRec {
     bool placed = false;      // in the simulation
     bool placedTrigger = false;
     bool dirty = false;  // queued
+    size_t queueIndex = 0;  // where, while queued
 };
 
 class PhysicsScene final : public TransformListener {
@@ -168,7 +170,6 @@ private:
     std::unordered_map<const Transform*, Node> nodes_;
     std::vector<BodyRec*> dirtyBodies_;
     std::vector<ColliderRec*> dirtyColliders_;
-    std::vector<std::unique_ptr<ColliderRec>> unregistered_;  // queued records of colliders gone since
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
 };

@@ -26,7 +26,8 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         auto* s = SimObject::Of(r.m_collisionObject);
         if (!s || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = s->ColliderAt(index);
+        ColliderRec* part = s->PartAt(index);
+        Collider* c = part ? part->collider : nullptr;
         if (!c || !(ray->layerMask & LayerBit(LayerOf(c->object())))) return m_closestHitFraction;
         if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s))) return m_closestHitFraction;
         btTransform pose;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,112 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderOfTheMask) {
     EXPECT_TRUE(physics.Linecast({0, 0, 0}, {0, 0, 20}, &hit, LayerBit(8)));
     EXPECT_EQ(&hit.collider->object(), &farBox);
     EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 0}, &hit));
+}
+
+// Rays see every kind of change at once, without a step in between: each record is brought up
+// to date from what changed, so a missed notice shows here as a stale hit.
+TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
+    struct Scene {
+        Engine engine;
+        PhysicsWorld& physics = engine.System<PhysicsWorld>();
+        SceneObject& holder = engine.CreateObject("Holder");
+        SceneObject& block = engine.CreateObject("Block", &holder);
+        BoxCollider& box = block.Add<BoxCollider>();
+        SceneObject& cart = engine.CreateObject("Cart");
+        Rigidbody& cartBody = cart.Add<Rigidbody>();
+        Scene() {
+            block.transform().SetLocalPosition({0, 0, 5});
+            cart.transform().SetPosition({5, 0, 0});
+            cartBody.useGravity = false;
+        }
+        Rigidbody* AddBody() {
+            auto& rb = block.Add<Rigidbody>();
+            rb.useGravity = false;
+            return &rb;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<Rigidbody*(Scene&)> change;  // the body the block belongs to afterwards
+        float distance;                              // < 0: no hit
+    };
+    const Case cases[] = {
+        {"parent moved", [](Scene& s) { s.holder.transform().SetPosition({0, 0, 2}); return nullptr; }, 6.5f},
+        {"parent rescaled", [](Scene& s) { s.holder.transform().SetLocalScale({2, 2, 2}); return nullptr; }, 9.0f},
+        {"parent deactivated", [](Scene& s) { s.holder.SetActive(false); return nullptr; }, -1},
+        {"parent deactivated and back",
+         [](Scene& s) {
+             s.holder.SetActive(false);
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.holder.SetActive(true);
+             return nullptr;
+         },
+         4.5f},
+        {"collider disabled", [](Scene& s) { s.box.SetEnabled(false); return nullptr; }, -1},
+        {"collider resized", [](Scene& s) { s.box.SetSize({1, 1, 3}); return nullptr; }, 3.5f},
+        {"collider centre moved", [](Scene& s) { s.box.SetCenter({0, 0, 1}); return nullptr; }, 5.5f},
+        {"made a trigger", [](Scene& s) { s.box.SetTrigger(true); return nullptr; }, -1},
+        {"destroyed, before the frame ends", [](Scene& s) { s.engine.Destroy(s.block); return nullptr; }, -1},
+        {"given a body", [](Scene& s) { return s.AddBody(); }, 4.5f},
+        {"body's collider resized",
+         [](Scene& s) {
+             Rigidbody* rb = s.AddBody();
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.box.SetSize({1, 1, 3});
+             return rb;
+         },
+         3.5f},
+        {"body moved by game code",
+         [](Scene& s) {
+             Rigidbody* rb = s.AddBody();
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.block.transform().SetPosition({0, 0, 8});
+             return rb;
+         },
+         7.5f},
+        {"body removed",
+         [](Scene& s) {
+             s.engine.Destroy(*s.AddBody());
+             s.engine.Frame(kDt);
+             return nullptr;
+         },
+         4.5f},
+        {"moved below a body",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             return &s.cartBody;
+         },
+         4.5f},
+        {"moved below a body, which then moves",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.cart.transform().SetPosition({5, 0, 2});
+             return &s.cartBody;
+         },
+         6.5f},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        RaycastHit hit;
+        ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit)) << c.name;
+        Rigidbody* body = c.change(scene);
+        bool got = scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit);
+        ASSERT_EQ(got, c.distance >= 0) << c.name;
+        if (!got) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_EQ(hit.rigidbody, body) << c.name;
+    }
+}
+
+TEST_F(PhysicsTest, MassChangedAfterTheFirstStepTakesEffect) {
+    auto& o = StaticBox("Body", {0, 0, 0});
+    auto& rb = Body(o, false);
+    Run(1);
+    rb.SetMass(4);
+    rb.AddForce({10, 0, 0});
+    Run(1);
+    EXPECT_NEAR(rb.velocity().x, 10.0f / 4 * kDt, 1e-5f);
 }
 
 }  // namespace
