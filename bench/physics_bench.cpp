@@ -1,6 +1,8 @@
-// Physics: ray tests and steps in a city-sized scene of 2,000 static colliders and 50 bodies.
+// Physics: ray tests and steps in a city-sized scene of 2,000 static colliders and 50 bodies (and
+// in smaller ones, to show how the cost grows with the scene).
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -17,7 +19,7 @@ constexpr int kStaticColliders = 2000;  // a ground plane and a grid of boxes
 constexpr int kBodies = 50;
 constexpr int kRays = 1000;
 constexpr float kSpacing = 4;
-constexpr int kGrid = 45;  // 45 x 45 cells hold the boxes
+constexpr int kGrid = 45;  // 45 x 45 cells hold the largest grid
 
 struct Ray {
     Vector3 origin, direction;
@@ -28,11 +30,11 @@ struct City {
     PhysicsWorld& physics = engine->System<PhysicsWorld>();
     std::vector<Ray> rays;
 
-    City() {
+    explicit City(int staticColliders) {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> unit(0, 1);
         engine->CreateObject("Ground").Add<PlaneCollider>();
-        for (int i = 0; i < kStaticColliders - 1; ++i) {
+        for (int i = 0; i < staticColliders - 1; ++i) {
             auto& o = engine->CreateObject("Block");
             o.transform().SetPosition({(i % kGrid) * kSpacing, 1, (i / kGrid) * kSpacing});
             auto& box = o.Add<BoxCollider>();
@@ -55,13 +57,16 @@ struct City {
     }
 };
 
-City& Scene() {
-    static City city;
-    return city;
+City& Scene(int staticColliders) {
+    static std::map<int, std::unique_ptr<City>> cities;
+    auto& city = cities[staticColliders];
+    if (!city) city = std::make_unique<City>(staticColliders);
+    return *city;
 }
 
-void BM_Raycast_2000Colliders_50Bodies(benchmark::State& state) {
-    City& city = Scene();
+// 1,000 different rays in turn, 50 m long, most of them hitting a block, a crate or the ground.
+void BM_Raycast_50Bodies(benchmark::State& state) {
+    City& city = Scene(static_cast<int>(state.range(0)));
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         const Ray& r = city.rays[i++ % city.rays.size()];
@@ -71,10 +76,10 @@ void BM_Raycast_2000Colliders_50Bodies(benchmark::State& state) {
     }
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
 }
-BENCHMARK(BM_Raycast_2000Colliders_50Bodies);
+BENCHMARK(BM_Raycast_50Bodies)->ArgName("static_colliders")->Arg(12)->Arg(500)->Arg(kStaticColliders);
 
 void BM_PhysicsStep_2000Colliders_50Bodies(benchmark::State& state) {
-    City& city = Scene();
+    City& city = Scene(kStaticColliders);
     for (auto _ : state) city.physics.OnPhysicsSimulate(0.02f);
 }
 BENCHMARK(BM_PhysicsStep_2000Colliders_50Bodies)->Unit(benchmark::kMicrosecond);
