@@ -390,6 +390,20 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
              return &s.cartBody;
          },
          4.5f},
+        {"moved below an inactive object",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.engine.CreateObject("Off").Inactive().transform());
+             return nullptr;
+         },
+         -1},
+        {"its own body removed below another body",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             s.engine.Destroy(*s.AddBody());
+             s.engine.Frame(kDt);
+             return &s.cartBody;
+         },
+         4.5f},
         {"moved below a body, which then moves",
          [](Scene& s) {
              s.block.transform().SetParent(&s.cart.transform());
