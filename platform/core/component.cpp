@@ -18,7 +18,7 @@ Engine& Component::engine() const { return object_->engine(); }
 void Component::SetEnabled(bool on) {
     if (on == enabled) return;
     enabled = on;
-    OnActiveAndEnabledChanged();
+    OnActiveChanged();
 }
 
 bool Component::isActiveAndEnabled() const {

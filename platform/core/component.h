@@ -28,7 +28,7 @@ public:
     virtual void OnAttached() {}
     // Host-side notice that isActiveAndEnabled() may have changed: enabled through SetEnabled,
     // the object or one above it activated or deactivated, or marked for destruction.
-    virtual void OnActiveAndEnabledChanged() {}
+    virtual void OnActiveChanged() {}
 
     bool enabled = true;
     // Sets `enabled` and tells the component (host-side components such as colliders need it).

@@ -50,7 +50,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::NotifyActiveChanged() {
-    for (auto& c : components_) c->OnActiveAndEnabledChanged();
+    for (auto& c : components_) c->OnActiveChanged();
     for (Transform* child : transform_.children())
         if (child->object().active_) child->object().NotifyActiveChanged();
 }

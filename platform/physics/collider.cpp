@@ -55,6 +55,6 @@ void Collider::OnDestroyed() {
     if (auto* world = engine().FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }
 
-void Collider::OnActiveAndEnabledChanged() { Changed(); }
+void Collider::OnActiveChanged() { Changed(); }
 
 }  // namespace carpark

@@ -28,7 +28,7 @@ public:
 
     void OnAttached() override;
     void OnDestroyed() override;
-    void OnActiveAndEnabledChanged() override;
+    void OnActiveChanged() override;
 
 protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}

@@ -86,7 +86,7 @@ void Rigidbody::OnDestroyed() {
     if (auto* world = engine().FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }
 
-void Rigidbody::OnActiveAndEnabledChanged() { Changed(); }
+void Rigidbody::OnActiveChanged() { Changed(); }
 
 Rigidbody::Requests Rigidbody::TakeRequests() {
     Requests r{force_, acceleration_, torque_, velocityChanged_, wakeRequested_, movePosition_, moveRotation_};

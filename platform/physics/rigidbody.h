@@ -56,7 +56,7 @@ public:
 
     void OnAttached() override;
     void OnDestroyed() override;
-    void OnActiveAndEnabledChanged() override;
+    void OnActiveChanged() override;
 
     // Host side: what was asked of the body since the last step, which the physics world takes
     // (and so clears) before each step, and what the step left.
