@@ -20,8 +20,6 @@ void SortById(std::vector<R*>& list) {
 
 int LayerOf(const SceneObject& o) { return o.layer >= 0 && o.layer < 32 ? o.layer : 0; }
 
-bool InScene(const Component& c) { return !c.object().destroying() && c.object().activeInHierarchy(); }
-
 PhysicsScene::PhysicsScene() {
     // Several contact points from the first touch, so a flat landing stays flat.
     config_.setConvexConvexMultipointIterations();
@@ -230,7 +228,7 @@ void PhysicsScene::Sync() {
     // changes the owner of what is below it.
     for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
         BodyRec& b = *dirtyBodies_[i];
-        bool in = InScene(*b.rb);
+        bool in = b.rb->isActiveAndEnabled();
         if (in == b.inScene) continue;
         b.inScene = in;
         b.dirty |= DirtyAll;
@@ -250,7 +248,7 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::SyncOwner(ColliderRec& c) {
     Collider& col = *c.collider;
-    c.placed = col.shape() != ColliderShape::None && col.enabled && InScene(col);
+    c.placed = col.shape() != ColliderShape::None && col.isActiveAndEnabled();
     c.placedTrigger = c.placed && col.isTrigger();
     BodyRec* owner = c.placed && col.shape() != ColliderShape::Plane ? OwnerOf(col.object()) : nullptr;
     if (owner != c.body) {

@@ -22,11 +22,7 @@ class SceneObject;
 struct BodyRec;
 struct ColliderRec;
 
-class Component;
-
 int LayerOf(const SceneObject& o);
-// On an object that takes part in the simulation: active and not being destroyed.
-bool InScene(const Component& c);
 
 // One Bullet collision object: a body's compound of solid colliders, a static collider, or a
 // trigger collider carried along by a body.

@@ -2,6 +2,9 @@
 // The physics world of an engine: steps the bodies at the fixed interval, answers ray and line
 // tests and delivers contact and trigger events.
 //
+// Bodies, colliders and wheels take part while they are active and enabled: one that is
+// disabled, deactivated or marked for destruction leaves at once.
+//
 // Events after each step go to the active, enabled behaviours of both parties' objects (for a
 // collider below its body: the collider's object, then the body's object). A contact that
 // persists is reported once, when it begins; one that ends and begins again is reported again.

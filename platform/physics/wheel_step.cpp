@@ -27,7 +27,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
     for (WheelCollider* w : wheels) {
         BodyRec* b = nullptr;
-        if (w->enabled && InScene(*w)) b = scene.OwnerOf(w->object());
+        if (w->isActiveAndEnabled()) b = scene.OwnerOf(w->object());
         if (!b || !b->rigid()) {
             w->ClearGround();
             continue;

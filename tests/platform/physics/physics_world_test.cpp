@@ -360,6 +360,7 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
         {"collider centre moved", [](Scene& s) { s.box.SetCenter({0, 0, 1}); return nullptr; }, 5.5f},
         {"made a trigger", [](Scene& s) { s.box.SetTrigger(true); return nullptr; }, -1},
         {"destroyed, before the frame ends", [](Scene& s) { s.engine.Destroy(s.block); return nullptr; }, -1},
+        {"collider destroyed alone", [](Scene& s) { s.engine.Destroy(s.box); return nullptr; }, -1},
         {"given a body", [](Scene& s) { return s.AddBody(); }, 4.5f},
         {"body's collider resized",
          [](Scene& s) {
