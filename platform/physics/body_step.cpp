@@ -64,6 +64,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     }
     scene.PlaceCarried(b);
     scene.UpdateBounds(b);
+    b.asleep = !b.kinematic && !body->isActive();
     b.preLinear = body->getLinearVelocity();
     b.preAngular = body->getAngularVelocity();
     b.preCentre = body->getCenterOfMassPosition();
@@ -73,6 +74,12 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
     btRigidBody* body = b.rigid();
     if (!body) return;
     Rigidbody& rb = *b.rb;
+    bool asleep = !b.kinematic && !body->isActive();
+    if (asleep && b.asleep) {
+        // Slept through the step: Bullet left it where its transform already is.
+        rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), true);
+        return;
+    }
     if (!b.kinematic || b.moved) {
         const btTransform& pose = body->getWorldTransform();
         Quaternion q = Normalize(Q(pose.getRotation()));
@@ -81,7 +88,7 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
         b.lastPosition = t.Position();
         b.lastRotation = t.Rotation();
     }
-    rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), !b.kinematic && !body->isActive());
+    rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), asleep);
     scene.PlaceCarried(b);
     scene.UpdateBounds(b);
 }

@@ -55,7 +55,8 @@ struct BodyRec {
     uint8_t dirty = 0;                // DirtyPose | DirtyAll, queued while set
     bool kinematic = false;
     bool inScene = false;
-    bool moved = false;  // a kinematic move this step
+    bool moved = false;   // a kinematic move this step
+    bool asleep = false;  // asleep as the step began
     float builtMass = -1;
     Vector3 builtScale;
     Vector3 lastPosition;  // the transform as this world last left it
