@@ -200,12 +200,15 @@ void PhysicsScene::OnTransformChanged(Transform& changed) { MarkBelow(changed, f
 
 // Bodies at or below a change may have moved; colliders too, unless a body between them and the
 // change carries them (their place in that body stays; its rescaling is seen by the body). Planes
-// never belong to a body.
+// never belong to a body. A body whose presence is out of date is queued already, and its sync
+// looks at every collider below it.
 void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
     if (auto it = nodes_.find(&t); it != nodes_.end()) {
         Node& node = it->second;
-        for (BodyRec* b : node.bodies) Mark(*b, DirtyPose);
-        belowBody = belowBody || !node.bodies.empty();
+        for (BodyRec* b : node.bodies) {
+            Mark(*b, DirtyPose);
+            belowBody = belowBody || b->inScene;
+        }
         for (ColliderRec* c : node.colliders)
             if (!belowBody || c->collider->shape() == ColliderShape::Plane) Mark(*c);
     }

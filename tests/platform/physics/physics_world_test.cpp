@@ -385,6 +385,14 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
              return nullptr;
          },
          4.5f},
+        {"body disabled, then its parent moves",
+         [](Scene& s) {
+             s.AddBody()->SetEnabled(false);
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.holder.transform().SetPosition({0, 0, 2});
+             return nullptr;
+         },
+         6.5f},
         {"moved below a body",
          [](Scene& s) {
              s.block.transform().SetParent(&s.cart.transform());
