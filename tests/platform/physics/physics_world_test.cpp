@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -432,6 +435,77 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
         if (!got) continue;
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
         EXPECT_EQ(hit.rigidbody, body) << c.name;
+    }
+}
+
+// Random changes to a small scene: after each, rays through the world as kept up to date must
+// agree with rays through the world rebuilt from scratch.
+TEST(PhysicsChangeTest, KeptUpToDateMatchesRebuiltFromScratch) {
+    Engine engine;
+    auto& physics = engine.System<PhysicsWorld>();
+    std::mt19937 random(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::vector<SceneObject*> objects;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* parent = i % 3 == 0 ? nullptr : objects[i - 1];
+        auto& o = engine.CreateObject("O" + std::to_string(i), parent);
+        o.transform().SetLocalPosition({uniform(-4, 4), uniform(-1, 1), uniform(-4, 4)});
+        if (i % 4 != 1) boxes.push_back(&o.Add<BoxCollider>());
+        objects.push_back(&o);
+    }
+    auto cast = [&] {
+        std::vector<std::tuple<Collider*, Rigidbody*, float>> hits;
+        for (int r = 0; r < 24; ++r) {
+            float a = static_cast<float>(r) * 0.2618f;
+            Vector3 origin{12 * std::cos(a), static_cast<float>(r % 5) - 2, 12 * std::sin(a)};
+            RaycastHit hit;
+            if (physics.Raycast(origin, -origin, 30, &hit))
+                hits.emplace_back(hit.collider, hit.rigidbody, hit.distance);
+            else
+                hits.emplace_back(nullptr, nullptr, -1);
+        }
+        return hits;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SceneObject& o = *objects[pick(objects.size())];
+        switch (pick(9)) {
+            case 0: o.transform().SetLocalPosition({uniform(-4, 4), uniform(-1, 1), uniform(-4, 4)}); break;
+            case 1: o.transform().SetLocalEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)}); break;
+            case 2: o.transform().SetLocalScale(Vector3{1, 1, 1} * uniform(0.5f, 2)); break;
+            case 3: o.SetActive(!o.activeSelf()); break;
+            case 4: {
+                BoxCollider& box = *boxes[pick(boxes.size())];
+                box.SetEnabled(!box.enabled);
+                break;
+            }
+            case 5: {
+                SceneObject* parent = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+                o.transform().SetParent(parent ? &parent->transform() : nullptr, pick(2) == 0);
+                break;
+            }
+            case 6: boxes[pick(boxes.size())]->SetSize({uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)}); break;
+            case 7:
+                if (auto* rb = o.Get<Rigidbody>()) {
+                    engine.Destroy(*rb);
+                    engine.Frame(kDt);
+                } else {
+                    o.Add<Rigidbody>().SetKinematic(true);
+                }
+                break;
+            case 8:
+                if (auto* rb = o.Get<Rigidbody>()) rb->SetEnabled(!rb->enabled);
+                break;
+        }
+        auto kept = cast();
+        physics.IgnoreLayerCollision(31, 31, step % 2 == 0);  // everything rebuilt at the next sync
+        auto rebuilt = cast();
+        for (size_t r = 0; r < kept.size(); ++r) {
+            ASSERT_EQ(std::get<0>(kept[r]), std::get<0>(rebuilt[r])) << "step " << step << " ray " << r;
+            ASSERT_EQ(std::get<1>(kept[r]), std::get<1>(rebuilt[r])) << "step " << step << " ray " << r;
+            ASSERT_NEAR(std::get<2>(kept[r]), std::get<2>(rebuilt[r]), 1e-4f) << "step " << step << " ray " << r;
+        }
     }
 }
 
