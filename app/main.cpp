@@ -80,6 +80,7 @@ int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
     carpark::Engine engine;
     std::string warning;
     auto store = carpark::SettingsStore::OpenOrRecover(prefsPath, &warning);
+    store->onSaveFailed = [&engine](const std::string& message) { engine.log.Warning(message); };
     engine.SetPrefs(store.get());
     carpark::RegisterGame(engine);
     if (!engine.scenes().Find(options.scene)) {
