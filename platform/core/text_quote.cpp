@@ -78,11 +78,11 @@ std::string OneLine(std::string_view text, size_t maxBytes) {
     bool gap = false;
     for (char ch : text) {
         const auto c = static_cast<uint8_t>(ch);
-        if (c < 0x20 || c == 0x7F) {
+        if (c <= 0x20 || c == 0x7F) {
             gap = true;
             continue;
         }
-        if (gap && !out.empty() && out.back() != ' ' && ch != ' ') out += ' ';
+        if (gap && !out.empty()) out += ' ';
         gap = false;
         out += ch;
     }

@@ -15,8 +15,8 @@ enum class QuoteStyle {
 // control characters and \u2028/\u2029 for the Unicode line separators. Other UTF-8 passes as it is.
 std::string QuoteText(std::string_view text, QuoteStyle style = QuoteStyle::Text);
 
-// A message from elsewhere (a library's error text) as one line: every run of line breaks, tabs
-// and other control characters becomes one space, and text past maxBytes is cut with "...".
+// A message from elsewhere (a library's error text) as one line: every run of spaces, line breaks,
+// tabs and other control characters becomes one space, and text past maxBytes is cut with "...".
 std::string OneLine(std::string_view text, size_t maxBytes = 300);
 
 }  // namespace carpark

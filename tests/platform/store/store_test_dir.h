@@ -65,4 +65,20 @@ protected:
     std::string path;
 };
 
+// Another SQLite program in the middle of a write transaction on the file.
+class ForeignWriter {
+public:
+    explicit ForeignWriter(const std::string& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~ForeignWriter() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 }  // namespace carpark
