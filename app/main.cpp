@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps N] [--script FILE] [--prefs PATH] [--seed N]\n"
-    "       carpark prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
+    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "carpark: " << problem << '\n';

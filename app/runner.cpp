@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/entry_text.h"
@@ -280,7 +281,7 @@ private:
         out_ << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
              << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << ","
              << FormatFixed(p.y, 2) << "," << FormatFixed(p.z, 2) << ")";
-        if (const auto* label = o.Get<TextLabel>()) out_ << " text=\"" << label->text << '"';
+        if (const auto* label = o.Get<TextLabel>()) out_ << " text=" << QuoteText(label->text);
         out_ << '\n';
         for (const Transform* c : o.transform().children())
             if (!c->object().destroying()) DumpObject(c->object(), depth + 1);

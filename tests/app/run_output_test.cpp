@@ -1,5 +1,4 @@
-// The headless run and its settings store: what a run reports about saving, and what it prints of
-// the saved entries.
+// What the headless run prints, one event a line: its saving, the saved entries, the scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "content/game.h"
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/text_label.h"
 #include "tests/app/game_play.h"
 #include "tests/platform/store/store_test_dir.h"
 
@@ -64,6 +64,20 @@ TEST_F(RunStoreTest, TheRunsPrefsAndPrefsListPrintAnEntryAlikeOnOneLine) {
     ASSERT_EQ(RunPrefsCommand({"list"}, path, out, err), 0) << err.str();
     EXPECT_EQ(shown, OutputLines(out.str()));
     EXPECT_NE(std::find(shown.begin(), shown.end(), R"("Note" string "two\nlines \"quoted\"")"), shown.end());
+}
+
+TEST(RunOutput, ADumpShowsALabelOfSeveralLinesOnOneLine) {
+    PlayOptions options;
+    options.scene = "Labels";
+    options.before = [](Engine& e) {
+        e.scenes().Register("Labels", [](SceneBuilder& s) {
+            s.Object("Note").Add<TextLabel>().text = "two\nlines \"quoted\"";
+        });
+    };
+    GamePlay play("dump\n", options);
+    EXPECT_NE(play.out.find("\n  Note tag=Untagged active pos=(0.00,0.00,0.00) text=\"two\\nlines \\\"quoted\\\"\"\n"),
+              std::string::npos)
+        << play.out;
 }
 
 // The built game, run beside a game in this process that holds the store.
