@@ -7,8 +7,16 @@ namespace carpark {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of s (1 to 4), or 0 when there is none.
+void AppendHex(std::string& out, const char* format, unsigned value) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, format, value);
+    out += buf;
+}
+
+}  // namespace
+
 size_t Utf8Length(std::string_view s) {
+    if (s.empty()) return 0;
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
     const uint8_t lead = byte(0);
     if (lead < 0x80) return 1;
@@ -23,14 +31,6 @@ size_t Utf8Length(std::string_view s) {
     if (lead == 0xF4 && byte(1) >= 0x90) return 0;
     return n;
 }
-
-void AppendHex(std::string& out, const char* format, unsigned value) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, format, value);
-    out += buf;
-}
-
-}  // namespace
 
 std::string QuoteText(std::string_view text, QuoteStyle style) {
     std::string out = "\"";

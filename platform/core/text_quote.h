@@ -6,6 +6,11 @@
 
 namespace carpark {
 
+// The length (1 to 4) of the well-formed UTF-8 character at the front of s, or 0 when its bytes
+// are not one (a stray or missing continuation byte, an overlong form, a UTF-16 surrogate, a code
+// point past U+10FFFF) or s is empty.
+size_t Utf8Length(std::string_view s);
+
 enum class QuoteStyle {
     Text,  // bytes that are not UTF-8 become \xHH, so two different texts never print alike
     Json,  // a JSON string; bytes that are not UTF-8 become U+FFFD

@@ -290,9 +290,11 @@ Loaded Load(const std::string& file, SettingsStore::Access access) {
 
 // Makes an open store ready for saves, or says why it cannot be written. The write-ahead log with
 // full syncs makes a save one disk sync and keeps every completed save through a crash or a power
-// loss; where the file system cannot share memory between processes SQLite keeps its rollback
-// journal, which is as safe at a few syncs more. The first write happens here, so a file that
-// cannot be written (read-only file or folder, another program's lock) is known before the run.
+// loss. SQLite copies the log back into the file when the store closes and, between, once every
+// thousand pages written (that save and the next cost two or three syncs more). Where the file
+// system cannot share memory between processes SQLite keeps its rollback journal, as safe at a
+// few syncs more. The first write happens here, so a file that cannot be written (read-only file
+// or folder, another program's lock) is known before the run.
 std::string PrepareForWriting(sqlite3* db) {
     std::string mode;
     int rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
