@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps N] [--script FILE] [--prefs PATH] [--seed N]\n"
-    "       carpark prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
+    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "carpark: " << problem << '\n';
@@ -80,6 +80,7 @@ int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
     carpark::Engine engine;
     std::string warning;
     auto store = carpark::SettingsStore::OpenOrRecover(prefsPath, &warning);
+    store->onSaveFailed = [&engine](const std::string& message) { engine.log.Warning(message); };
     engine.SetPrefs(store.get());
     carpark::RegisterGame(engine);
     if (!engine.scenes().Find(options.scene)) {

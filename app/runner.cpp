@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -150,9 +152,11 @@ public:
         }
         if (options_.script.empty() || options_.seconds) Advance(limit - engine_.time.unscaledTime, limit);
         engine_.log.sink = nullptr;
-        engine_.prefs().Save();
+        SettingsStore& prefs = engine_.prefs();
+        const bool saved = prefs.Save();
+        if (!saved) out_ << Stamp(engine_.time.unscaledTime) << " error " << prefs.LastError() << '\n';
         out_.flush();
-        return 0;
+        return saved ? 0 : 1;
     }
 
 private:
@@ -233,19 +237,7 @@ private:
             Dump();
         } else if (c.verb == "prefs") {
             out_ << Stamp(engine_.time.unscaledTime) << " prefs\n";
-            for (const auto& e : engine_.prefs().All()) {
-                out_ << "  " << e.key << ' ' << TypeName(e.type) << ' ';
-                std::visit(
-                    [this](const auto& v) {
-                        using V = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<V, float>)
-                            out_ << FormatFloat(v);
-                        else
-                            out_ << v;
-                    },
-                    e.value);
-                out_ << '\n';
-            }
+            for (const auto& e : engine_.prefs().All()) out_ << "  " << FormatEntry(e) << '\n';
         }
     }
 
@@ -289,7 +281,7 @@ private:
         out_ << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
              << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << ","
              << FormatFixed(p.y, 2) << "," << FormatFixed(p.z, 2) << ")";
-        if (const auto* label = o.Get<TextLabel>()) out_ << " text=\"" << label->text << '"';
+        if (const auto* label = o.Get<TextLabel>()) out_ << " text=" << QuoteText(label->text);
         out_ << '\n';
         for (const Transform* c : o.transform().children())
             if (!c->object().destroying()) DumpObject(c->object(), depth + 1);

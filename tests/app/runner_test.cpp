@@ -118,7 +118,7 @@ TEST_F(Binary, BadScriptExitsTwoAndSavedKeysSurviveARestart) {
         std::ofstream(dir / "show.txt") << "prefs\n";
     }
     EXPECT_EQ(Run("run --scene Boot --script " + (dir / "show.txt").string() + " " + prefs, &out), 0);
-    EXPECT_NE(out.find("  TotalMoney int 2000"), std::string::npos) << out;
+    EXPECT_NE(out.find("  \"TotalMoney\" int 2000"), std::string::npos) << out;
 }
 
 TEST_F(Binary, AForeignStoreIsSetAsideAndReported) {
