@@ -15,7 +15,9 @@
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -193,6 +195,8 @@ private:
         } else if (c.verb == "click") {
             Button* b = FindWidget<Button>(a[0], true);
             if (!b) return Warn("no active, interactable button named \"" + a[0] + "\"");
+            if (!PlayerCanClick(engine_, b->object()))
+                return Warn("button \"" + a[0] + "\" is covered or off screen where a player would click it");
             Ref<SceneObject> target(b->object());
             engine_.QueueInterfaceEvent([target] {
                 if (target) ClickObject(*target);
@@ -282,6 +286,7 @@ private:
              << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << ","
              << FormatFixed(p.y, 2) << "," << FormatFixed(p.z, 2) << ")";
         if (const auto* label = o.Get<TextLabel>()) out_ << " text=" << QuoteText(label->text);
+        if (std::string rect = RectText(o); !rect.empty()) out_ << ' ' << rect;
         out_ << '\n';
         for (const Transform* c : o.transform().children())
             if (!c->object().destroying()) DumpObject(c->object(), depth + 1);
