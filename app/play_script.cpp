@@ -302,21 +302,37 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
+// The length of the UTF-8 character at the front of `text`, or 0 when its bytes are not one.
+size_t Utf8Length(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    const size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 }  // namespace
 
 std::string EchoText(std::string_view text) {
-    constexpr int kMaxCharacters = 40;
+    constexpr size_t kMaxWidth = 40;  // as printed: an escaped byte counts four, a character one
     std::string out;
-    int characters = 0;
-    for (unsigned char c : text) {
-        const bool continuation = (c & 0xC0) == 0x80;  // inside a UTF-8 character: never cut there
-        if (!continuation && ++characters > kMaxCharacters) return out + "...";
-        if (c < 0x20 || c == 0x7f) {
+    size_t width = 0;
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        const size_t length = Utf8Length(text);
+        const bool escape = length == 0 || c < 0x20 || c == 0x7f;  // unseen or not text
+        if (width + (escape ? 4 : 1) > kMaxWidth) return out + "...";
+        if (escape) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
+            width += 4;
+            text.remove_prefix(1);
         } else {
-            out += static_cast<char>(c);
+            out += text.substr(0, length);
+            width += 1;
+            text.remove_prefix(length);
         }
     }
     return out;
