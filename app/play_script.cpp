@@ -69,8 +69,9 @@ public:
     T Number(std::string_view what, T min = std::numeric_limits<T>::lowest()) {
         std::string word = Word();
         std::optional<T> value = ParseNumber<T>(word);
-        if (!value || *value < min) Fail(word, what);
-        return value && *value >= min ? *value : T{};
+        if (value && *value >= min) return *value;
+        Fail(word, what);
+        return T{};
     }
 
     // One of a few words, each standing for a value.
