@@ -184,14 +184,14 @@ void PrintPrefs(ScriptPlayer& p) {
 
 // The play-script commands: name, arguments as the usage shows them, whether the command gives
 // input, and how its arguments are read into the action that runs it.
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     std::string_view usage;
     bool input;
     Action (*read)(Args&);
 };
 
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     {"wait", "SECONDS", false,
      [](Args& a) -> Action {
          double seconds = a.Number<double>("seconds >= 0", 0.0);
@@ -288,8 +288,8 @@ const CommandSpec kCommands[] = {
     {"prefs", "", false, [](Args&) -> Action { return PrintPrefs; }},
 };
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& c : kCommands)
+const CommandRow* FindCommand(std::string_view name) {
+    for (const CommandRow& c : kCommands)
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -348,20 +348,20 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
         Args words("", "", rest);
         if (!words.More()) continue;
         const std::string name = words.Word();
-        const CommandSpec* spec = FindCommand(name);
-        if (!spec) {
+        const CommandRow* row = FindCommand(name);
+        if (!row) {
             *error = "line " + std::to_string(line) + ": unknown command '" + EchoText(name) + "'";
             return false;
         }
         const std::string arguments = words.Rest();
-        Args args(spec->name, spec->usage, arguments);
-        Action run = spec->read(args);
+        Args args(row->name, row->usage, arguments);
+        Action run = row->read(args);
         if (args.More()) args.FailUsage();
         if (!args.error().empty()) {
             *error = "line " + std::to_string(line) + ": " + args.error();
             return false;
         }
-        commands->push_back({line, spec->input, std::move(run)});
+        commands->push_back({line, row->input, std::move(run)});
     }
     return true;
 }
