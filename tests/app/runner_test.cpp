@@ -173,6 +173,13 @@ TEST(Runner, FramesLastOneOverFpsDownToAThirdOfASecond) {
     EXPECT_NE(run.out.find("\n1.333 prefs\n"), std::string::npos) << run.out;
 }
 
+TEST(Runner, TheEngineGoesOnAfterTheRunWithoutItsOutput) {
+    GamePlay run("frames 1\n", PlayOptions{});  // the run's output stream is gone after this
+    run.engine.LoadScene("MenuScene");
+    run.engine.Frame(1.0f / 60);
+    EXPECT_EQ(run.engine.ActiveSceneName(), "MenuScene");
+}
+
 // The executable, end to end: exit codes, and saved keys surviving a restart.
 struct Binary : ::testing::Test {
     std::filesystem::path dir;
