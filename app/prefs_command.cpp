@@ -1,10 +1,10 @@
 #include "app/prefs_command.h"
 
-#include <charconv>
 #include <filesystem>
 #include <memory>
 
 #include "platform/core/text_quote.h"
+#include "platform/math/numbers.h"
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 
@@ -24,13 +24,6 @@ int Usage(std::ostream& err) {
     return 2;
 }
 
-template <typename T>
-bool ParseWhole(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& pathIn, std::ostream& out,
@@ -38,7 +31,7 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
     std::vector<std::string> args = argsIn;
     std::string path = pathIn;
     if (!args.empty() && args[0] == "--prefs") {
-        if (args.size() < 2) return Usage(err);
+        if (args.size() < 2 || args[1].empty()) return Usage(err);
         path = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -72,13 +65,17 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
             return 2;
         }
         if (type == "int") {
-            if (!ParseWhole(text, intValue)) {
+            if (auto v = ParseNumber<int>(text)) {
+                intValue = *v;
+            } else {
                 err << "prefs: " << QuoteText(text) << " is not a 32-bit integer\n";
                 return 2;
             }
         } else if (type == "float") {
-            if (!ParseWhole(text, floatValue)) {
-                err << "prefs: " << QuoteText(text) << " is not a float\n";
+            if (auto v = ParseNumber<float>(text)) {
+                floatValue = *v;
+            } else {
+                err << "prefs: " << QuoteText(text) << " is not a finite 32-bit float\n";
                 return 2;
             }
         } else if (type != "string") {
