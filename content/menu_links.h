@@ -8,6 +8,10 @@ namespace carpark {
 // loader a later menu brings with it removes itself, so the buttons never hold on to it.
 void OpensSceneByName(Button& button);
 
+// Every scene with such buttons carries a loader, so they work whichever scene the run starts in;
+// only the first one made survives. `loadingScreen` belongs to this scene and leaves with it.
+void AddSceneLoader(SceneBuilder& scene, SceneObject& loadingScreen);
+
 // A scene entered from the menu: the advanced-options flags pick which option set shows.
 void AddOptionSets(SceneBuilder& scene, SceneObject& canvas);
 

@@ -1,5 +1,6 @@
 #pragma once
 // Small builders for the interface objects the scenes are made of.
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -22,6 +23,16 @@ inline Button& MakeButton(SceneBuilder& scene, std::string name, SceneObject& pa
     auto& button = o.Add<Button>();
     Label(scene, "Text", o, std::move(caption));
     return button;
+}
+
+// Clicking the button calls `action` (a member function or a callable taking the target) on the
+// target while it exists; the button may outlive it.
+template <class T, class F>
+void OnClick(Button& button, T& target, F action) {
+    Ref<T> ref(target);
+    button.onClick.AddListener([ref, action] {
+        if (ref) std::invoke(action, *ref);
+    });
 }
 
 inline Toggle& MakeToggle(SceneBuilder& scene, std::string name, SceneObject& parent, std::string caption) {

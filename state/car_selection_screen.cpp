@@ -68,7 +68,7 @@ CarController* CarSelectionScreen::CurrentVehicle() const {
 
 void CarSelectionScreen::Step(int offset) {
     const int count = VehicleCount();
-    if (count == 0) return;
+    if (count == 0 || leaving_) return;
     selectedIndex = ((selectedIndex + offset) % count + count) % count;
     engine().prefs().SetInt(kCarID, selectedIndex);
     SpawnVehicle();
@@ -94,7 +94,7 @@ void CarSelectionScreen::UpdatePriceText() {
 }
 
 void CarSelectionScreen::BuyCar() {
-    if (!CurrentVehicle()) return;
+    if (!CurrentVehicle() || leaving_) return;
     if (selectedIndex >= static_cast<int>(Values.size())) {
         engine().log.Warning("No price is set for car " + std::to_string(selectedIndex) + "; it cannot be bought.");
         return;
@@ -138,11 +138,11 @@ void CarSelectionScreen::SelectVehicle() {
 }
 
 void CarSelectionScreen::OpenCustomizeMenu() {
-    if (CurrentVehicle() && SelectedUnlocked()) ShowCustomizeMenu(mainMenu.get(), customizeMenu.get(), selectButtons.get());
+    if (CurrentVehicle() && SelectedUnlocked() && !leaving_) ShowCustomizeMenu(mainMenu.get(), customizeMenu.get(), selectButtons.get());
 }
 
 void CarSelectionScreen::GoToCustomize(SceneObject* target) {
-    if (CurrentVehicle() && SelectedUnlocked() && target) target->SetActive(false);
+    if (CurrentVehicle() && SelectedUnlocked() && !leaving_ && target) target->SetActive(false);
 }
 
 }  // namespace carpark

@@ -58,7 +58,7 @@ private:
 
     std::vector<Ref<CarController>> _spawnedVehicles;
     Ref<T_Money> tMoney;
-    bool leaving_ = false;  // a scene load has begun: a second tap must not load again
+    bool leaving_ = false;  // a scene load has begun: the screen takes no further choices
 };
 
 }  // namespace carpark

@@ -41,6 +41,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) SetPositionAndRotation(p, r);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    std::erase(parent_->children_, this);
+    parent_->children_.push_back(this);
+}
+
 void Transform::Watch(TransformListener& listener) { AddWatches(1, &listener); }
 
 void Transform::Unwatch() { AddWatches(-1, listener_); }

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas_group.h"
 
+
 #include "platform/core/scene_object.h"
 
 namespace carpark {

@@ -239,17 +239,30 @@ TEST_F(GarageFixture, SelectOnAnOwnedCarHandsItToThePackageAndLoadsTheNextScene)
     EXPECT_EQ(engine.ActiveSceneName(), "Day_Scene");
 }
 
-TEST_F(GarageFixture, SecondTapWhileTheNextSceneLoadsDoesNotLoadAgain) {
+TEST_F(GarageFixture, OnceTheNextSceneLoadsTheScreenTakesNoFurtherChoice) {
     int drives = 0;
     engine.scenes().Register("Day_Scene", [&](SceneBuilder&) { ++drives; }, 3);
     Start();
+    wallet->totalMoney = 100000;
+    screen->Values[0] = 500;  // so that a purchase would show
     screen->SelectVehicle();
     engine.Frame(kDt);
+    screen->NextVehicle();
+    screen->PreviousVehicle();
+    screen->BuyCar();
+    screen->OpenCustomizeMenu();
+    screen->GoToCustomize(mainMenu);
     screen->SelectVehicle();
     screen->BuyFromShop();
+    EXPECT_EQ(screen->selectedIndex, 0);
+    EXPECT_FALSE(prefs.HasKey("CarID"));
+    EXPECT_EQ(wallet->totalMoney, 100000);
+    EXPECT_TRUE(mainMenu->activeSelf());
+    EXPECT_FALSE(customizeMenu->activeSelf());
     engine.RunFrames(10, kDt);
     EXPECT_EQ(drives, 1);
     EXPECT_EQ(engine.ActiveSceneName(), "Day_Scene");
+    EXPECT_EQ(cars.SelectedVehicle(-1), 0);
 }
 
 TEST_F(GarageFixture, BuyFromShopLoadsTheShopBehindTheLoadingPanel) {

@@ -76,5 +76,6 @@ TEST_F(PointerTest, NothingReachesAnInactiveObjectOrOneUnderAGroupThatLetsPointe
     EXPECT_EQ(events, (std::vector<std::string>{"l:enter", "l:leave"}));
 }
 
+
 }  // namespace
 }  // namespace carpark

@@ -1,0 +1,32 @@
+#include "platform/render/material.h"
+
+namespace carpark {
+
+float Material::GetFloat(std::string_view property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+    auto it = floats_.find(property);
+    if (it == floats_.end())
+        floats_.emplace(std::string(property), value);
+    else
+        it->second = value;
+}
+
+bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+
+MaterialRef MakeMaterial(std::string name, Color color, std::string shader) {
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->color = color;
+    m->shader = std::move(shader);
+    if (m->shader == "Standard") {
+        m->SetFloat("_Metallic", 0);
+        m->SetFloat("_Glossiness", 0.5f);
+    }
+    return m;
+}
+
+}  // namespace carpark

@@ -1,0 +1,67 @@
+#include "platform/ui/hit_test.h"
+
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/selectable.h"
+
+namespace carpark {
+
+namespace {
+
+bool CatchesPointers(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->destroying() || !c->enabled) continue;
+        if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) ||
+            dynamic_cast<const Selectable*>(c.get()))
+            return true;
+    }
+    return false;
+}
+
+// Whether the object takes pointer events, and if so whether it reacts to them.
+enum class Handler { None, Reacts, Ignores };
+
+Handler HandlerOn(const SceneObject& o) {
+    bool behaviour = false;
+    for (const auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* s = dynamic_cast<const Selectable*>(c.get())) return s->IsInteractable() ? Handler::Reacts : Handler::Ignores;
+        if (dynamic_cast<const Behaviour*>(c.get())) behaviour = true;
+    }
+    if (!behaviour) return Handler::None;
+    return GroupsAllowInteraction(o) ? Handler::Reacts : Handler::Ignores;
+}
+
+}  // namespace
+
+SceneObject* WidgetAt(const Engine& engine, Vector2 point, Vector2 window) {
+    std::vector<SceneObject*> order = InterfaceDrawOrder(engine);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        SceneObject& o = **it;
+        if (!CatchesPointers(o) || !GroupsBlockRaycasts(o)) continue;
+        auto rect = WindowRect(o, window);
+        if (!rect || !rect->Contains(point)) continue;
+        // The top-most catcher takes the event; it goes up to the first object that handles it.
+        for (SceneObject* h = &o; h; h = h->parent()) {
+            Handler handler = HandlerOn(*h);
+            if (handler == Handler::Reacts) return h;
+            if (handler == Handler::Ignores) return nullptr;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool PlayerCanClick(const Engine& engine, const SceneObject& object, Vector2 window) {
+    auto rect = WindowRect(object, window);
+    if (!rect) return true;
+    Vector2 c = rect->center();
+    if (!Rect{0, 0, window.x, window.y}.Contains(c)) return false;
+    return WidgetAt(engine, c, window) == &object;
+}
+
+}  // namespace carpark
