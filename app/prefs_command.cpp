@@ -1,11 +1,11 @@
 #include "app/prefs_command.h"
 
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
+#include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
@@ -13,7 +13,7 @@ namespace carpark {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: carpark prefs [--prefs PATH] list\n"
+    "usage: carpark prefs [--prefs PATH] list [--json]\n"
     "       carpark prefs [--prefs PATH] get KEY\n"
     "       carpark prefs [--prefs PATH] set KEY int|float|string VALUE\n"
     "       carpark prefs [--prefs PATH] delete KEY\n"
@@ -24,44 +24,6 @@ int Usage(std::ostream& err) {
     return 2;
 }
 
-template <typename T>
-bool ParseWhole(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-// One entry per line, whatever the text holds.
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char buf[5];
-                    std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
-
-std::string ValueText(const SettingsStore::Entry& entry) {
-    switch (entry.type) {
-        case SettingsStore::Type::Int: return std::to_string(std::get<int>(entry.value));
-        case SettingsStore::Type::Float: return FormatFloat(std::get<float>(entry.value));
-        case SettingsStore::Type::String: return std::get<std::string>(entry.value);
-    }
-    return "";
-}
-
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& pathIn, std::ostream& out,
@@ -69,7 +31,7 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
     std::vector<std::string> args = argsIn;
     std::string path = pathIn;
     if (!args.empty() && args[0] == "--prefs") {
-        if (args.size() < 2) return Usage(err);
+        if (args.size() < 2 || args[1].empty()) return Usage(err);
         path = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -79,62 +41,76 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
         out << kUsage;
         return 0;
     }
-    const size_t expected = command == "list" || command == "clear" ? 1
+    const bool json = command == "list" && args.size() == 2 && args[1] == "--json";
+    const size_t expected = command == "list" ? (json ? 2 : 1)
+                            : command == "clear"                    ? 1
                             : command == "get" || command == "delete" ? 2
                             : command == "set"                      ? 4
                                                                     : 0;
     if (expected == 0) {
-        err << "prefs: unknown command '" << command << "'\n";
+        err << "prefs: unknown command " << QuoteText(command) << "\n";
         return Usage(err);
     }
     if (args.size() != expected) return Usage(err);
+    const std::string key = command == "list" || command == "clear" ? "" : args[1];
 
-    // Check the value before touching the file.
+    // Check the input before touching the file.
     int intValue = 0;
     float floatValue = 0;
     if (command == "set") {
         const std::string& type = args[2];
         const std::string& text = args[3];
+        if (key.empty()) {
+            err << "prefs: the key must not be empty\n";
+            return 2;
+        }
         if (type == "int") {
-            if (!ParseWhole(text, intValue)) {
-                err << "prefs: '" << text << "' is not a 32-bit integer\n";
+            if (auto v = ParseNumber<int>(text)) {
+                intValue = *v;
+            } else {
+                err << "prefs: " << QuoteText(text) << " is not a 32-bit integer\n";
                 return 2;
             }
         } else if (type == "float") {
-            if (!ParseWhole(text, floatValue)) {
-                err << "prefs: '" << text << "' is not a float\n";
+            if (auto v = ParseNumber<float>(text)) {
+                floatValue = *v;
+            } else {
+                err << "prefs: " << QuoteText(text) << " is not a finite 32-bit float\n";
                 return 2;
             }
         } else if (type != "string") {
-            err << "prefs: unknown type '" << type << "' (int, float or string)\n";
+            err << "prefs: unknown type " << QuoteText(type) << " (int, float or string)\n";
             return Usage(err);
         }
     }
 
-    // A missing file reads as empty; only set creates it.
+    // Only set makes a missing file: nothing can be deleted from it, and clearing it is done.
     std::error_code ec;
-    const bool missing = path != ":memory:" && !std::filesystem::exists(path, ec) && !ec;
-    std::unique_ptr<SettingsStore> store;
-    if (missing && command != "set") {
-        store = SettingsStore::OpenInMemory();
-    } else {
-        std::string error;
-        store = SettingsStore::OpenStrict(path, true, &error);
-        if (!store) {
-            err << "prefs: " << error << "\n";
-            return 1;
-        }
+    if (path != ":memory:" && (command == "delete" || command == "clear") && !std::filesystem::exists(path, ec) && !ec) {
+        if (command == "clear") return 0;
+        err << "prefs: no settings file at " << QuoteText(path) << "\n";
+        return 1;
+    }
+    const bool reads = command == "list" || command == "get";
+    std::string error;
+    std::unique_ptr<SettingsStore> store =
+        SettingsStore::OpenStrict(path, reads ? SettingsStore::Access::Read : SettingsStore::Access::Write, &error);
+    if (!store) {
+        err << "prefs: " << error << "\n";
+        return 1;
     }
 
     if (command == "list") {
-        for (const SettingsStore::Entry& entry : store->All())
-            out << Escaped(entry.key) << ' ' << TypeName(entry.type) << ' ' << Escaped(ValueText(entry)) << '\n';
+        if (json) {
+            out << EntriesJson(store->All());
+        } else {
+            for (const SettingsStore::Entry& entry : store->All()) out << FormatEntry(entry) << '\n';
+        }
         return 0;
     }
-    const std::string key = args.size() > 1 ? args[1] : "";
     if (command == "get" || command == "delete") {
         if (!store->HasKey(key)) {
-            err << "prefs: no key '" << key << "' in '" << path << "'\n";
+            err << "prefs: no key " << QuoteText(key) << " in " << QuoteText(path) << "\n";
             return 1;
         }
     }
@@ -154,8 +130,7 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
     } else {
         store->DeleteAll();
     }
-    store->Save();
-    if (!store->LastError().empty()) {
+    if (!store->Save()) {
         err << "prefs: " << store->LastError() << "\n";
         return 1;
     }

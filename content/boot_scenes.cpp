@@ -6,6 +6,7 @@
 #include "flow/auto_graphics_loader.h"
 #include "flow/intro_loop_video_controller.h"
 #include "platform/media/audio_listener.h"
+#include "platform/render/camera.h"
 #include "platform/media/resources.h"
 #include "platform/media/video_player.h"
 #include "platform/ui/raw_image.h"
@@ -32,7 +33,6 @@ void BuildIntro(SceneBuilder& scene) {
     auto& canvas = scene.Object("Canvas");
     auto& image = scene.Object("IntroImage", canvas).Add<RawImage>();
     auto& start = MakeButton(scene, "StartButton", canvas, "Start");
-    scene.Object("Main Camera").Add<AudioListener>();  // the intro video plays with its sound
     auto& player = scene.Object("IntroVideo").Add<VideoPlayer>();
     player.clip = scene.engine().System<Resources>().LoadVideoClip("Videos/intro");
     auto& intro = scene.Object("Intro").Add<IntroLoopVideoController>();
@@ -40,7 +40,7 @@ void BuildIntro(SceneBuilder& scene) {
     intro.rawImage = image;
     intro.startButton = start;
 
-    AddMainCamera(scene, sky::Menu);
+    AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();  // the intro video plays with its sound
     AddSun(scene);
     ApplyLayout(canvas, {
         Backdrop(ui_color::MenuBackdrop),  // until the video's first frame

@@ -7,15 +7,16 @@
 #include "content/scenes.h"
 #include "flow/main_menu.h"
 #include "platform/media/audio_listener.h"
+#include "platform/render/camera.h"
 #include "platform/packages/car_package.h"
 #include "platform/packages/package_camera.h"
 #include "platform/packages/showroom_orbit.h"
 #include "platform/packages/vehicle_list.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/light.h"
 #include "platform/render/reflection_probe.h"
-#include "platform/ui/canvas_group.h"
 #include "state/buy_panel_follower.h"
 #include "state/car_selection_screen.h"
 #include "state/t_money.h"
@@ -111,7 +112,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
-    floor.Add<BoxCollider>().size = {40, 1, 40};
+    floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();
@@ -195,7 +196,6 @@ void BuildGarage(SceneBuilder& scene) {
 
 // A placeholder shop: the wallet and the way back.
 void BuildShop(SceneBuilder& scene) {
-    scene.Object("Main Camera").Add<AudioListener>();
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Shop");
     AddWallet(scene, canvas);
@@ -206,7 +206,7 @@ void BuildShop(SceneBuilder& scene) {
     OnClick(MakeButton(scene, "Garage", canvas, "Back to the garage"), menu,
             [](MainMenu& m) { m.LoadLevel("Garage"); });
 
-    AddMainCamera(scene, sky::Menu);
+    AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();
     AddSun(scene);
     using namespace anchor;
     ApplyLayout(canvas, {

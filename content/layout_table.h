@@ -39,8 +39,21 @@ struct Slot {
 };
 
 // A slot as LayOut places it: anchor, pivot and corner `at`, moved by `offset` (y up), of `size`.
-inline Slot Place(std::string_view path, Vector2 at, Vector2 offset, Vector2 size) { return {path, at, offset, size}; }
-inline Slot Fill(std::string_view path, float inset = 0) { return {path, {}, {}, {}, true, inset}; }
+inline Slot Place(std::string_view path, Vector2 at, Vector2 offset, Vector2 size) {
+    Slot s;
+    s.path = path;
+    s.at = at;
+    s.offset = offset;
+    s.size = size;
+    return s;
+}
+inline Slot Fill(std::string_view path, float inset = 0) {
+    Slot s;
+    s.path = path;
+    s.fill = true;
+    s.inset = inset;
+    return s;
+}
 // The canvas's own image, behind everything on it: a menu's backdrop.
 inline Slot Backdrop(Color c) { return Fill("").WithImage(c); }
 // A loading screen: the whole window, opaque, over everything else on its canvas.

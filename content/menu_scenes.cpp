@@ -8,12 +8,12 @@
 #include "flow/main_menu.h"
 #include "flow/scene_loader_with_flag.h"
 #include "platform/media/audio_listener.h"
+#include "platform/render/camera.h"
 #include "platform/media/video_player.h"
 
 namespace carpark {
 
 void BuildMenu(SceneBuilder& scene) {
-    scene.Object("Main Camera").Add<AudioListener>();
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Car Park");
 
@@ -58,7 +58,7 @@ void BuildMenu(SceneBuilder& scene) {
     OnClick(MakeButton(scene, "Quit", canvas, "Quit"), menu, &MainMenu::Exit);
 
     // The menu's buttons in one centred column over its backdrop; the loading screens full.
-    AddMainCamera(scene, sky::Menu);
+    AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();
     AddSun(scene);
     using namespace anchor;
     ApplyLayout(canvas, {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,9 @@
 
 #include <fcntl.h>  // AT_FDCWD
 
+#include "platform/core/text_quote.h"
+#include "platform/store/store_lock.h"
+
 namespace carpark {
 
 namespace fs = std::filesystem;
@@ -27,12 +31,16 @@ namespace {
 // Marks our files in the SQLite header ("CPRK"). Files made by hand with the right table but no
 // mark (0) are accepted too; another program's mark is not.
 constexpr int kApplicationId = 0x4350524B;
-constexpr int kBusyTimeoutMs = 2000;
+// Writers exclude one another through the lock file, so a wait is only ever for a reader or a
+// checkpoint, which take milliseconds.
+constexpr int kBusyTimeoutMs = 1000;
 constexpr const char* kTable = "settings";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings("
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 constexpr const char* kMemoryPath = ":memory:";
+
+using Values = std::map<std::string, std::variant<int, float, std::string>>;
 
 enum class Fault {
     None,
@@ -40,12 +48,11 @@ enum class Fault {
     Inaccessible,  // cannot be opened or read right now (permissions, locks, I/O): leave it alone
 };
 
-struct OpenResult {
+struct Loaded {
     Fault fault = Fault::None;
     std::string reason;
-    sqlite3* db = nullptr;
-    bool hasTable = false;
-    std::map<std::string, std::variant<int, float, std::string>> values;
+    sqlite3* db = nullptr;  // kept open for writing only
+    Values values;
 };
 
 Fault Classify(int rc) {
@@ -58,6 +65,12 @@ Fault Classify(int rc) {
             return Fault::Inaccessible;
     }
 }
+
+std::string Quoted(const std::string& text) { return QuoteText(text); }
+
+std::string ErrorText(sqlite3* db) { return OneLine(sqlite3_errmsg(db)); }
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 class Statement {
 public:
@@ -123,7 +136,7 @@ bool DecodeRow(sqlite3_stmt* st, std::variant<int, float, std::string>* out) {
     return false;
 }
 
-OpenResult Fail(OpenResult r, Fault fault, std::string reason) {
+Loaded Fail(Loaded r, Fault fault, std::string reason) {
     sqlite3_close_v2(r.db);
     r.db = nullptr;
     r.fault = fault;
@@ -132,22 +145,22 @@ OpenResult Fail(OpenResult r, Fault fault, std::string reason) {
     return r;
 }
 
-OpenResult FailSql(OpenResult r, int rc) {
-    std::string reason = r.db ? sqlite3_errmsg(r.db) : sqlite3_errstr(rc);
+Loaded FailSql(Loaded r, int rc) {
+    std::string reason = r.db ? ErrorText(r.db) : OneLine(sqlite3_errstr(rc));
     return Fail(std::move(r), Classify(rc), reason);
 }
 
 // Anything but an empty file or one with SQLite's header is turned away before SQLite opens it:
 // SQLite would otherwise treat log files lying beside it as its own and remove them.
-Fault CheckHeader(const std::string& path, std::string* reason) {
+Fault CheckHeader(const std::string& file, std::string* reason) {
     std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
+    fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return Fault::None;  // SQLite creates or reports it
     if (status.type() != fs::file_type::regular) {
         *reason = ec ? ec.message() : "it is not a regular file";
         return Fault::Inaccessible;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         *reason = std::strerror(errno);
         return Fault::Inaccessible;
@@ -163,23 +176,14 @@ Fault CheckHeader(const std::string& path, std::string* reason) {
     return Fault::None;
 }
 
-// Opens the file and checks it is one of ours before anything is written; loads every row.
-OpenResult OpenAndLoad(const std::string& path, bool create) {
-    OpenResult r;
-    if (path != kMemoryPath) {
-        std::string reason;
-        if (Fault fault = CheckHeader(path, &reason); fault != Fault::None)
-            return Fail(std::move(r), fault, reason);
-    }
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &r.db, flags, nullptr);
-    if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
+// Checks that the open database is one of ours and loads every row.
+Loaded Verify(Loaded r) {
     sqlite3_extended_result_codes(r.db, 1);
     sqlite3_busy_timeout(r.db, kBusyTimeoutMs);
 
     // The first read of the header tells a database from anything else.
     std::string text;
-    rc = QueryText(r.db, "PRAGMA application_id", &text);
+    int rc = QueryText(r.db, "PRAGMA application_id", &text);
     if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
     int appId = std::atoi(text.c_str());
     if (appId != 0 && appId != kApplicationId)
@@ -187,8 +191,9 @@ OpenResult OpenAndLoad(const std::string& path, bool create) {
 
     rc = QueryText(r.db, "PRAGMA quick_check", &text);
     if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
-    if (text != "ok") return Fail(std::move(r), Fault::Foreign, "it is corrupt (" + text + ")");
+    if (text != "ok") return Fail(std::move(r), Fault::Foreign, "it is damaged: " + OneLine(text, 200));
 
+    bool hasTable = false;
     {
         Statement st(r.db,
                      "SELECT type, name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
@@ -197,12 +202,13 @@ OpenResult OpenAndLoad(const std::string& path, bool create) {
             std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
             if (type != "table" || name != kTable)
-                return Fail(std::move(r), Fault::Foreign, "it holds a " + type + " '" + name + "' of another layout");
-            r.hasTable = true;
+                return Fail(std::move(r), Fault::Foreign,
+                            "it holds a " + OneLine(type, 40) + " " + Quoted(name) + " of another layout");
+            hasTable = true;
         }
         if (rc != SQLITE_DONE) return FailSql(std::move(r), rc);
     }
-    if (!r.hasTable) return r;  // an empty database: the table is made by the first Save
+    if (!hasTable) return r;  // an empty database: a writer makes the table
 
     {
         Statement st(r.db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid");
@@ -214,7 +220,8 @@ OpenResult OpenAndLoad(const std::string& path, bool create) {
         }
         if (rc != SQLITE_DONE) return FailSql(std::move(r), rc);
         if (columns != "key,type,value")
-            return Fail(std::move(r), Fault::Foreign, "its table 'settings' has other columns (" + columns + ")");
+            return Fail(std::move(r), Fault::Foreign,
+                        "its table \"settings\" has other columns (" + OneLine(columns, 100) + ")");
     }
 
     Statement st(r.db, "SELECT key, type, value FROM settings");
@@ -228,6 +235,77 @@ OpenResult OpenAndLoad(const std::string& path, bool create) {
     }
     if (rc != SQLITE_DONE) return FailSql(std::move(r), rc);
     return r;
+}
+
+Loaded OpenAndVerify(const std::string& name, int flags) {
+    Loaded r;
+    int rc = sqlite3_open_v2(name.c_str(), &r.db, flags, nullptr);
+    if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
+    return Verify(std::move(r));
+}
+
+// "file:" URI of a path, for SQLite's URI parameters.
+std::string FileUri(const std::string& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    return uri;
+}
+
+// Why this process cannot write the file (or make its companions beside it), or empty.
+std::string WriteProblem(const std::string& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec) && faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return std::strerror(errno);
+    std::string folder = fs::path(file).parent_path().string();
+    if (faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return std::string("its folder: ") + std::strerror(errno);
+    return "";
+}
+
+// Opens the file and checks it is one of ours before anything is written; loads every row. A
+// writer keeps the connection; a reader closes it, so a copy never holds the file.
+Loaded Load(const std::string& file, SettingsStore::Access access) {
+    std::string reason;
+    if (Fault fault = CheckHeader(file, &reason); fault != Fault::None) return Fail(Loaded{}, fault, reason);
+    if (access == SettingsStore::Access::Write)
+        return OpenAndVerify(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A reader of a write-ahead-log database makes SQLite's companion files: opened read-write,
+    // SQLite removes them again when it closes. Where they cannot be removed (a file or folder
+    // we cannot write) the file is read as immutable, which makes nothing; no one can be writing
+    // it there but its owner.
+    Loaded r = WriteProblem(file).empty()
+                   ? OpenAndVerify(file, SQLITE_OPEN_READWRITE)
+                   : OpenAndVerify(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    sqlite3_close_v2(r.db);
+    r.db = nullptr;
+    return r;
+}
+
+// Makes an open store ready for saves, or says why it cannot be written. The write-ahead log with
+// full syncs makes a save one disk sync and keeps every completed save through a crash or a power
+// loss. SQLite copies the log back into the file when the store closes and, between, once every
+// thousand pages written (that save and the next cost two or three syncs more). Where the file
+// system cannot share memory between processes SQLite keeps its rollback journal, as safe at a
+// few syncs more. The first write happens here, so a file that cannot be written (read-only file
+// or folder, another program's lock) is known before the run.
+std::string PrepareForWriting(sqlite3* db) {
+    std::string mode;
+    int rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return ErrorText(db);
+    if (!Exec(db, "PRAGMA synchronous=FULL")) return ErrorText(db);
+    const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
+    if (Exec(db, "BEGIN IMMEDIATE") && Exec(db, kCreateTable) && Exec(db, mark.c_str()) && Exec(db, "COMMIT"))
+        return "";
+    std::string why = ErrorText(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return why;
 }
 
 std::string UtcStamp() {
@@ -257,14 +335,14 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* err) {
     return false;
 }
 
-// SQLite's companion files must travel with the main file: a leftover rollback journal would be
-// played back into the fresh store that replaces it.
+// SQLite's companion files must travel with the main file: a leftover rollback journal or log
+// would be played back into the fresh store that replaces it.
 constexpr const char* kCompanions[] = {"", "-journal", "-wal", "-shm"};
 
-// Moves the file (and its companions) to "<path>.corrupt-<stamp>[-N]". Returns the new name, or
+// Moves the file (and its companions) to "<file>.corrupt-<stamp>[-N]". Returns the new name, or
 // empty with *reason set.
-std::string MoveAside(const std::string& path, std::string* reason) {
-    const std::string base = path + ".corrupt-" + UtcStamp();
+std::string MoveAside(const std::string& file, std::string* reason) {
+    const std::string base = file + ".corrupt-" + UtcStamp();
     std::error_code ec;
     for (int n = 0; n < 1000; ++n) {
         std::string target = n == 0 ? base : base + "-" + std::to_string(n);
@@ -272,16 +350,16 @@ std::string MoveAside(const std::string& path, std::string* reason) {
         for (const char* suffix : kCompanions) taken = taken || fs::exists(target + suffix, ec);
         if (taken) continue;
         int err = 0;
-        if (!RenameNoReplace(path, target, &err)) {
+        if (!RenameNoReplace(file, target, &err)) {
             if (err == EEXIST) continue;
             *reason = std::strerror(err);
             return "";
         }
         for (const char* suffix : kCompanions) {
-            if (!*suffix || !fs::exists(path + suffix, ec)) continue;
-            if (!RenameNoReplace(path + suffix, target + suffix, &err)) {
-                *reason = "moved it to '" + target + "' but not its file '" + path + suffix +
-                          "' (" + std::strerror(err) + ")";
+            if (!*suffix || !fs::exists(file + suffix, ec)) continue;
+            if (!RenameNoReplace(file + suffix, target + suffix, &err)) {
+                *reason = "moved it to " + Quoted(target) + " but not its file " + Quoted(file + suffix) + " (" +
+                          std::strerror(err) + ")";
                 return "";
             }
         }
@@ -291,181 +369,241 @@ std::string MoveAside(const std::string& path, std::string* reason) {
     return "";
 }
 
-void MakeParentFolders(const std::string& path) {
-    fs::path parent = fs::path(path).parent_path();
+// The file a path names once symbolic links are followed (it may not exist yet). The store, its
+// companions and its lock live beside that file, as SQLite's own files do, so every link to one
+// store shares one lock, and a file set aside is the one the link points to.
+std::string ResolveLinks(const std::string& path) {
+    fs::path p = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.lexically_normal().string();
+}
+
+void MakeParentFolders(const std::string& file) {
+    fs::path parent = fs::path(file).parent_path();
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up at open
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+bool Missing(const std::string& file) {
+    std::error_code ec;
+    return fs::symlink_status(file, ec).type() == fs::file_type::not_found;
+}
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+std::string Names(const std::string& path) { return "Settings file " + Quoted(path); }
 
 }  // namespace
 
 struct SettingsStoreOpener {
-    static std::unique_ptr<SettingsStore> Make(OpenResult&& r, const std::string& path) {
-        std::unique_ptr<SettingsStore> store(new SettingsStore(r.db, path));
-        store->values = std::move(r.values);
-        store->hasTable = r.hasTable;
+    static std::unique_ptr<SettingsStore> Make(const std::string& path, Values values) {
+        return std::unique_ptr<SettingsStore>(new SettingsStore(path, std::move(values)));
+    }
+
+    // The writer's open shared by the game and the tools. Returns the store with *problem empty,
+    // or with *problem set a store in memory (the game runs on it) holding what could be read.
+    // *note receives what the game did to a bad file.
+    static std::unique_ptr<SettingsStore> OpenWriter(const std::string& path, bool recover, std::string* note,
+                                                     std::string* problem) {
+        const std::string file = ResolveLinks(path);
+        MakeParentFolders(file);
+        auto lock = std::make_unique<StoreLock>();
+        std::string detail;
+        switch (lock->Take(file + ".lock", &detail)) {
+            case StoreLock::Result::Held:
+                *problem = Names(path) + " is in use by " + detail;
+                return ReadCopy(path, file);
+            case StoreLock::Result::Failed:
+                *problem = Names(path) + " cannot be written (" + OneLine(detail) + ")";
+                return ReadCopy(path, file);
+            case StoreLock::Result::Taken:
+                break;
+        }
+        if (std::string why = WriteProblem(file); !why.empty()) {
+            *problem = Names(path) + " cannot be written (" + why + ")";
+            return ReadCopy(path, file);
+        }
+        Loaded r = Load(file, SettingsStore::Access::Write);
+        if (r.fault == Fault::Foreign && recover) {
+            std::string why;
+            std::string aside = MoveAside(file, &why);
+            if (aside.empty()) {
+                *problem = Names(path) + " is not a valid settings store (" + r.reason +
+                           ") and could not be moved aside (" + OneLine(why) + ")";
+                return Make(path, {});
+            }
+            *note = Names(path) + " is not a valid settings store (" + r.reason + "); moved it to " +
+                    Quoted(aside) + " and started with empty settings";
+            r = Load(file, SettingsStore::Access::Write);
+        }
+        if (r.fault == Fault::Foreign) {
+            *problem = Names(path) + " is not a valid settings store (" + r.reason + ")";
+            return Make(path, {});
+        }
+        if (r.fault == Fault::Inaccessible) {
+            *problem = Names(path) + " cannot be opened (" + r.reason + ")";
+            return Make(path, {});
+        }
+        if (std::string why = PrepareForWriting(r.db); !why.empty()) {
+            sqlite3_close_v2(r.db);
+            *problem = Names(path) + " cannot be written (" + why + ")";
+            return Make(path, std::move(r.values));
+        }
+        auto store = Make(path, std::move(r.values));
+        store->db_ = r.db;
+        store->lock_ = std::move(lock);
         return store;
+    }
+
+    // What a game that cannot write the file starts with: its settings as they are, or nothing.
+    static std::unique_ptr<SettingsStore> ReadCopy(const std::string& path, const std::string& file) {
+        if (Missing(file)) return Make(path, {});
+        Loaded r = Load(file, SettingsStore::Access::Read);
+        return Make(path, std::move(r.values));
     }
 };
 
-SettingsStore::SettingsStore(sqlite3* db, std::string path) : db(db), path(std::move(path)) {
-    // Rollback journal (SQLite's default) with full syncs: a transaction is either all on disk
-    // or rolled back at the next open.
-    Exec(db, "PRAGMA synchronous=FULL");
-}
+SettingsStore::SettingsStore(std::string path, std::map<std::string, Value> values)
+    : path_(std::move(path)), values_(std::move(values)) {}
 
 SettingsStore::~SettingsStore() {
+    onSaveFailed = nullptr;  // whoever listened may be gone by now
     Save();
-    sqlite3_close_v2(db);
+    sqlite3_close_v2(db_);
+    lock_.reset();  // after the file is closed
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-    OpenResult r = OpenAndLoad(kMemoryPath, true);
-    if (r.fault != Fault::None) std::abort();  // an in-memory database cannot be foreign
-    return SettingsStoreOpener::Make(std::move(r), kMemoryPath);
-}
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() { return SettingsStoreOpener::Make(kMemoryPath, {}); }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* warning) {
-    std::string note;
-    std::unique_ptr<SettingsStore> store;
-    if (path == kMemoryPath) {
-        store = OpenInMemory();
-    } else {
-        MakeParentFolders(path);
-        OpenResult r = OpenAndLoad(path, true);
-        if (r.fault == Fault::Foreign) {
-            std::string why;
-            std::string aside = MoveAside(path, &why);
-            if (aside.empty()) {
-                note = "Settings file " + Quoted(path) + " is not a valid settings store (" + r.reason +
-                       ") and could not be moved aside: " + why + "; settings will not be saved this run";
-            } else {
-                note = "Settings file " + Quoted(path) + " is not a valid settings store (" + r.reason +
-                       "); moved it to " + Quoted(aside) + " and started with empty settings";
-                r = OpenAndLoad(path, true);
-                if (r.fault != Fault::None)
-                    note += "; the new file cannot be opened either (" + r.reason +
-                            "), settings will not be saved this run";
-            }
-        } else if (r.fault == Fault::Inaccessible) {
-            note = "Settings file " + Quoted(path) + " cannot be opened (" + r.reason +
-                   "); settings will not be saved this run";
-        }
-        if (r.fault == Fault::None) {
-            if (sqlite3_db_readonly(r.db, "main") == 1)
-                note = "Settings file " + Quoted(path) + " is read-only; settings will not be saved";
-            store = SettingsStoreOpener::Make(std::move(r), path);
-        } else {
-            store = OpenInMemory();
-        }
+    std::string note, problem;
+    std::unique_ptr<SettingsStore> store =
+        path == kMemoryPath ? OpenInMemory() : SettingsStoreOpener::OpenWriter(path, true, &note, &problem);
+    if (!problem.empty()) {
+        if (!note.empty()) note += "; ";
+        note += problem + "; settings will not be saved this run";
     }
     if (warning) *warning = note;
     return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path, bool createIfMissing,
+std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path, Access access,
                                                          std::string* error) {
-    std::string note;
+    std::string problem;
     std::unique_ptr<SettingsStore> store;
     if (path == kMemoryPath) {
         store = OpenInMemory();
+    } else if (access == Access::Write) {
+        std::string note;
+        store = SettingsStoreOpener::OpenWriter(path, false, &note, &problem);
     } else {
-        std::error_code ec;
-        bool exists = fs::exists(path, ec);
-        if (!exists && !createIfMissing) {
-            note = "Settings file " + Quoted(path) + " does not exist";
+        const std::string file = ResolveLinks(path);
+        if (Missing(file)) {
+            problem = "no settings file at " + Quoted(path);
         } else {
-            if (!exists) MakeParentFolders(path);
-            OpenResult r = OpenAndLoad(path, !exists);
+            Loaded r = Load(file, Access::Read);
             if (r.fault == Fault::Foreign)
-                note = "Settings file " + Quoted(path) + " is not a valid settings store (" + r.reason + ")";
+                problem = Names(path) + " is not a valid settings store (" + r.reason + ")";
             else if (r.fault == Fault::Inaccessible)
-                note = "Settings file " + Quoted(path) + " cannot be opened (" + r.reason + ")";
+                problem = Names(path) + " cannot be opened (" + r.reason + ")";
             else
-                store = SettingsStoreOpener::Make(std::move(r), path);
+                store = SettingsStoreOpener::Make(path, std::move(r.values));
         }
     }
-    if (error) *error = note;
+    if (!problem.empty()) store.reset();
+    if (error) *error = problem;
     return store;
 }
 
 int SettingsStore::GetInt(const std::string& key, int absent) const {
-    auto it = values.find(key);
-    if (it == values.end()) return absent;
+    auto it = values_.find(key);
+    if (it == values_.end()) return absent;
     const int* v = std::get_if<int>(&it->second);
     return v ? *v : absent;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float absent) const {
-    auto it = values.find(key);
-    if (it == values.end()) return absent;
+    auto it = values_.find(key);
+    if (it == values_.end()) return absent;
     const float* v = std::get_if<float>(&it->second);
     return v ? *v : absent;
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& absent) const {
-    auto it = values.find(key);
-    if (it == values.end()) return absent;
+    auto it = values_.find(key);
+    if (it == values_.end()) return absent;
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : absent;
 }
 
 template <typename T>
 void SettingsStore::Set(const std::string& key, T value) {
-    values[key] = std::move(value);
-    deleted.erase(key);
-    dirty.insert(key);
+    values_[key] = std::move(value);
+    deleted_.erase(key);
+    dirty_.insert(key);
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) { Set(key, value); }
 void SettingsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 void SettingsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
-bool SettingsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    values.erase(key);
-    dirty.erase(key);
-    if (!clearAll) deleted.insert(key);
+    values_.erase(key);
+    dirty_.erase(key);
+    if (!clearAll_) deleted_.insert(key);
 }
 
 void SettingsStore::DeleteAll() {
-    values.clear();
-    dirty.clear();
-    deleted.clear();
-    clearAll = true;
+    values_.clear();
+    dirty_.clear();
+    deleted_.clear();
+    clearAll_ = true;
 }
 
-void SettingsStore::Save() {
-    if (!clearAll && dirty.empty() && deleted.empty()) return;
-    auto fail = [this](const char* what) {
-        lastError = "Saving settings to " + Quoted(path) + " failed (" + what + ": " + sqlite3_errmsg(db) + ")";
-        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-    };
-    if (!Exec(db, "BEGIN IMMEDIATE")) return fail("begin");
-    if (!hasTable) {
-        std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
-        if (!Exec(db, kCreateTable) || !Exec(db, mark.c_str())) return fail("create table");
+bool SettingsStore::Save() {
+    if (!clearAll_ && dirty_.empty() && deleted_.empty()) return true;
+    if (db_) {
+        if (std::string why = WritePending(); !why.empty()) {
+            lastError_ = "Saving settings to " + Quoted(path_) + " failed (" + why + "); not saved: " + PendingSummary();
+            if (onSaveFailed) onSaveFailed(lastError_);
+            return false;
+        }
     }
-    if (clearAll && !Exec(db, "DELETE FROM settings")) return fail("delete all");
-    if (!deleted.empty()) {
-        Statement st(db, "DELETE FROM settings WHERE key = ?1");
+    clearAll_ = false;
+    dirty_.clear();
+    deleted_.clear();
+    lastError_.clear();
+    return true;
+}
+
+std::string SettingsStore::WritePending() {
+    std::string why;
+    auto fail = [&](const char* step) {
+        why = std::string(step) + ": " + ErrorText(db_);
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        return why;
+    };
+    if (!Exec(db_, "BEGIN IMMEDIATE")) return fail("begin");
+    if (clearAll_ && !Exec(db_, "DELETE FROM settings")) return fail("delete all");
+    if (!deleted_.empty()) {
+        Statement st(db_, "DELETE FROM settings WHERE key = ?1");
         if (!st.ok()) return fail("delete");
-        for (const std::string& key : deleted) {
+        for (const std::string& key : deleted_) {
             sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (sqlite3_step(st.get()) != SQLITE_DONE) return fail("delete");
             sqlite3_reset(st.get());
         }
     }
-    if (!dirty.empty()) {
-        Statement st(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
+    if (!dirty_.empty()) {
+        Statement st(db_, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
         if (!st.ok()) return fail("write");
-        for (const std::string& key : dirty) {
-            const Value& value = values.at(key);
+        for (const std::string& key : dirty_) {
+            const Value& value = values_.at(key);
             sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (const int* i = std::get_if<int>(&value)) {
                 sqlite3_bind_text(st.get(), 2, "int", -1, SQLITE_STATIC);
@@ -482,18 +620,31 @@ void SettingsStore::Save() {
             sqlite3_reset(st.get());
         }
     }
-    if (!Exec(db, "COMMIT")) return fail("commit");
-    hasTable = true;
-    clearAll = false;
-    dirty.clear();
-    deleted.clear();
-    lastError.clear();
+    if (!Exec(db_, "COMMIT")) return fail("commit");
+    return "";
+}
+
+// "the removal of every key, "CarID", "TotalMoney" and 3 more keys"
+std::string SettingsStore::PendingSummary() const {
+    std::set<std::string> keys = dirty_;
+    keys.insert(deleted_.begin(), deleted_.end());
+    std::string text = clearAll_ ? "the removal of every key" : "";
+    constexpr size_t kNamed = 4;
+    size_t named = 0;
+    for (const std::string& key : keys) {
+        if (named == kNamed) break;
+        if (!text.empty()) text += ", ";
+        text += QuoteText(key.size() > 60 ? key.substr(0, 60) + "..." : key);
+        ++named;
+    }
+    if (keys.size() > named) text += " and " + std::to_string(keys.size() - named) + " more keys";
+    return text;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::All() const {
     std::vector<Entry> all;
-    all.reserve(values.size());
-    for (const auto& [key, value] : values) {
+    all.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
         Type type = std::holds_alternative<int>(value)     ? Type::Int
                     : std::holds_alternative<float>(value) ? Type::Float
                                                            : Type::String;

@@ -1,6 +1,5 @@
 #include "platform/ui/canvas_group.h"
 
-#include <algorithm>
 
 #include "platform/core/scene_object.h"
 
@@ -32,20 +31,6 @@ bool GroupsBlockRaycasts(const SceneObject& object) {
     bool ok = true;
     ForGroups(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
     return ok;
-}
-
-bool CoveredByGroup(const SceneObject& object) {
-    for (const SceneObject* o = &object; const SceneObject* parent = o->parent(); o = parent) {
-        const auto& siblings = parent->transform().children();
-        auto it = std::find(siblings.begin(), siblings.end(), &o->transform());
-        for (++it; it < siblings.end(); ++it) {
-            const SceneObject& cover = (*it)->object();
-            const auto* group = cover.Get<CanvasGroup>();
-            if (group && group->enabled && !cover.destroying() && cover.activeInHierarchy() && GroupsBlockRaycasts(cover))
-                return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace carpark

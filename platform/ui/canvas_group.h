@@ -18,9 +18,4 @@ float GroupAlpha(const SceneObject& object);
 bool GroupsAllowInteraction(const SceneObject& object);
 bool GroupsBlockRaycasts(const SceneObject& object);
 
-// Whether a shown panel covers the object: a later sibling of the object or of one of its parents
-// is drawn over it, and one that carries an enabled group blocking raycasts takes the pointer
-// before anything under it (a loading panel over the menu it replaces).
-bool CoveredByGroup(const SceneObject& object);
-
 }  // namespace carpark

@@ -13,8 +13,7 @@ namespace carpark {
 namespace {
 
 bool Reachable(const SceneObject& object) {
-    return !object.destroying() && object.activeInHierarchy() && GroupsBlockRaycasts(object) &&
-           !CoveredByGroup(object);
+    return !object.destroying() && object.activeInHierarchy() && GroupsBlockRaycasts(object);
 }
 
 // Handlers may add components; the ones present when the event arrived get it.

@@ -12,9 +12,9 @@ struct PointerEvent {
 };
 
 // A click on exactly this object (the caller's hit test picks it). Nothing happens when the object
-// is inactive, a canvas group above lets pointer events pass through, or a shown panel with a
-// blocking group covers it (see CoveredByGroup). Otherwise the object's
-// components are visited in the order they were added: an active behaviour gets OnPointerClicked,
+// is inactive or a canvas group above lets pointer events pass through (what covers it is the hit
+// test's business: platform/ui/hit_test.h). Otherwise the object's components are visited in the
+// order they were added: an active behaviour gets OnPointerClicked,
 // a button is clicked and a toggle flipped (primary button only, each when it accepts input).
 void ClickObject(SceneObject& object, const PointerEvent& event = {});
 // The pointer moved onto / off the object: OnPointerEntered / OnPointerLeft on its active behaviours.

@@ -96,15 +96,15 @@ frames 2
     SCOPED_TRACE(out);
 
     auto prefs0 = Block(out, " prefs", 0);
-    EXPECT_TRUE(Has(prefs0, "  Car0 int 3"));
-    EXPECT_TRUE(Has(prefs0, "  FirstRun int 3"));
+    EXPECT_TRUE(Has(prefs0, "  \"Car0\" int 3"));
+    EXPECT_TRUE(Has(prefs0, "  \"FirstRun\" int 3"));
     auto garage = Block(out, " dump Garage", 0);
     EXPECT_TRUE(Has(garage, "Lock tag=Untagged inactive"));
     EXPECT_TRUE(Has(garage, "Hatchback tag=Player active"));
     EXPECT_TRUE(Has(garage, "Sedan tag=Player inactive"));
     EXPECT_TRUE(Has(garage, {"MoneyText ", "text=\"0 $\""}));
 
-    EXPECT_TRUE(Has(Block(out, " prefs", 1), "  CarID int 1"));
+    EXPECT_TRUE(Has(Block(out, " prefs", 1), "  \"CarID\" int 1"));
     auto refused = Block(out, " dump Garage", 1);
     EXPECT_TRUE(Has(refused, "OfferPanel tag=Untagged active"));
     EXPECT_TRUE(Has(refused, "Lock tag=Untagged active"));
@@ -117,8 +117,8 @@ frames 2
     EXPECT_TRUE(Has(Block(out, " dump Garage", 2), {"MoneyText ", "text=\"4,000 $\""}));
 
     auto bought = Block(out, " prefs", 2);
-    EXPECT_TRUE(Has(bought, "  Car1 int 3"));
-    EXPECT_TRUE(Has(bought, "  TotalMoney int 2000"));
+    EXPECT_TRUE(Has(bought, "  \"Car1\" int 3"));
+    EXPECT_TRUE(Has(bought, "  \"TotalMoney\" int 2000"));
     auto owned = Block(out, " dump Garage", 3);
     EXPECT_TRUE(Has(owned, {"MoneyText ", "text=\"2,000 $\""}));
     EXPECT_TRUE(Has(owned, "Lock tag=Untagged inactive"));

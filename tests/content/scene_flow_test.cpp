@@ -53,7 +53,7 @@ dump
     auto prefs = Blocks(out, " prefs");
     ASSERT_EQ(prefs.size(), 1u);
     EXPECT_FALSE(Has(prefs[0], "CarID"));
-    EXPECT_TRUE(Has(prefs[0], "SelectedVehicle int 0"));
+    EXPECT_TRUE(Has(prefs[0], "\"SelectedVehicle\" int 0"));
     EXPECT_EQ(out.find("Rewarded ad not ready"), std::string::npos);
     EXPECT_EQ(out.find(" scene MainMenu"), std::string::npos);
 
@@ -96,7 +96,9 @@ TEST(SceneFlow, EveryScenePlayingSoundHasAnEar) {
         for (VideoPlayer* v : engine.FindAll<VideoPlayer>(true))
             sound = sound || v->audioOutputMode != VideoAudioOutputMode::None;
         withSound += sound;
-        if (sound) EXPECT_TRUE(engine.System<MediaSystem>().Audible());
+        if (sound) {
+            EXPECT_TRUE(engine.System<MediaSystem>().Audible());
+        }
     }
     EXPECT_GE(withSound, 3);  // at least the intro, the garage and the drive
 }

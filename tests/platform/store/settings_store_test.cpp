@@ -16,56 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/platform/store/store_test_dir.h"
+
 namespace carpark {
 namespace {
-
-namespace fs = std::filesystem;
-
-class SettingsStoreFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "carpark-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = (fs::path(dir) / "settings.db").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::unique_ptr<SettingsStore> Reopen() {
-        std::string error;
-        auto store = SettingsStore::OpenStrict(path, false, &error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
-    static std::string ReadBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void WriteBytes(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-    // Files beside the store whose name starts with "settings.db.corrupt-".
-    std::vector<std::string> AsideFiles() const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            std::string name = e.path().filename().string();
-            if (name.rfind("settings.db.corrupt-", 0) == 0) found.push_back(e.path().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    void MakeSqlite(const std::vector<std::string>& statements) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        for (const std::string& sql : statements)
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(db);
-    }
-
-    std::string dir;
-    std::string path;
-};
 
 TEST(SettingsStoreTest, TypedKeysReadAsAbsentUnderAnotherType) {
     auto store = SettingsStore::OpenInMemory();
@@ -148,7 +102,8 @@ TEST_F(SettingsStoreFileTest, DestructionSavesAndDeletesReachTheFile) {
         store->SetInt("added", 5);
     }  // no Save: the orderly end saves
     {
-        auto store = Reopen();
+        auto store = SettingsStore::OpenStrict(path, SettingsStore::Access::Write, nullptr);
+        ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->GetInt("keep"), 1);
         EXPECT_FALSE(store->HasKey("drop"));
         EXPECT_EQ(store->GetInt("later"), 4);
@@ -198,20 +153,22 @@ TEST_F(SettingsStoreFileTest, WritesAfterTheLastSaveDieWithTheProcess) {
     EXPECT_FALSE(store->HasKey("unsaved"));
 }
 
-TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheStoreAsOfASave) {
+// A writer killed at random moments, in its open or in one of many saves: every survivor reads
+// as the state of the last save that completed, or of the one that was under way.
+TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheOldOrTheNewState) {
     std::mt19937 rng(12345);
     int lastSeen = -1;
-    for (int round = 0; round < 8; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+    int killedInSave = 0;
+    for (int round = 0; round < 80; ++round) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            close(ready[0]);
+            close(report[0]);
             auto store = SettingsStore::OpenOrRecover(path, nullptr);
-            bool told = false;
             for (int n = store->GetInt("a", -1) + 1;; ++n) {
-                // Three keys that must agree; every few rounds the whole store is cleared and
+                // Three keys that must agree; every few saves the whole store is cleared and
                 // rebuilt inside the same Save, and a filler key comes and goes.
                 if (n % 5 == 0) store->DeleteAll();
                 store->SetInt("a", n);
@@ -219,30 +176,33 @@ TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheStoreAsOfASave) {
                 store->SetFloat("c", static_cast<float>(n));
                 if (n % 2) store->SetString("filler", std::string(2000, 'x'));
                 else store->DeleteKey("filler");
-                store->Save();
-                if (!store->LastError().empty()) _exit(3);
-                if (!told) told = write(ready[1], "r", 1) == 1;
+                if (!store->Save()) _exit(3);
+                if (write(report[1], &n, sizeof n) != sizeof n) _exit(4);  // n is durable
             }
         }
-        close(ready[1]);
-        char byte;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);  // the child has saved at least once
-        close(ready[0]);
-        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
+        close(report[1]);
+        // Every other writer dies in its open or its first saves, the others among later saves.
+        int done = lastSeen, n = 0;
+        if (round % 2 && read(report[0], &n, sizeof n) == sizeof n) done = n;
+        usleep(std::uniform_int_distribution<int>(0, 8000)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own, status " << status;
+        while (read(report[0], &n, sizeof n) == sizeof n) done = n;
+        close(report[0]);
+        if (done > lastSeen) ++killedInSave;
 
         auto store = Reopen();
         ASSERT_NE(store, nullptr);
         int a = store->GetInt("a", -1);
-        EXPECT_GT(a, lastSeen) << "round " << round;
-        EXPECT_EQ(store->GetString("b"), std::to_string(a));
+        EXPECT_TRUE(a == done || a == done + 1) << "round " << round << ": " << a << " after " << done;
+        EXPECT_EQ(store->GetString("b", "-1"), std::to_string(a));
         EXPECT_EQ(store->GetFloat("c", -1), static_cast<float>(a));
         EXPECT_EQ(store->HasKey("filler"), a % 2 == 1);
         lastSeen = a;
     }
+    EXPECT_GE(killedInSave, 40);
 }
 
 struct BadFile {
@@ -299,7 +259,7 @@ TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
         const std::string original = ReadBytes(path);
 
         std::string error;
-        EXPECT_EQ(SettingsStore::OpenStrict(path, false, &error), nullptr);
+        EXPECT_EQ(SettingsStore::OpenStrict(path, SettingsStore::Access::Read, &error), nullptr);
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(ReadBytes(path), original) << "the strict open must not touch the file";
         EXPECT_TRUE(AsideFiles().empty());
@@ -313,6 +273,7 @@ TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), original);
         EXPECT_NE(warning.find(aside[0]), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << "one line: " << warning;
 
         // The fresh store at the path works.
         store->SetInt("x", 1);
@@ -364,11 +325,11 @@ TEST_F(SettingsStoreFileTest, ForeignRowsThatDoNotFitReadAsAbsent) {
 TEST_F(SettingsStoreFileTest, StrictOpenOfAMissingFile) {
     std::string nested = (fs::path(dir) / "a" / "b" / "settings.db").string();
     std::string error;
-    EXPECT_EQ(SettingsStore::OpenStrict(nested, false, &error), nullptr);
-    EXPECT_NE(error.find(nested), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(nested));
+    EXPECT_EQ(SettingsStore::OpenStrict(nested, SettingsStore::Access::Read, &error), nullptr);
+    EXPECT_EQ(error, "no settings file at \"" + nested + "\"");
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "a")) << "a reader never creates anything";
 
-    auto store = SettingsStore::OpenStrict(nested, true, &error);
+    auto store = SettingsStore::OpenStrict(nested, SettingsStore::Access::Write, &error);
     ASSERT_NE(store, nullptr) << error;
     store->SetInt("k", 1);
     store->Save();
@@ -385,7 +346,7 @@ TEST_F(SettingsStoreFileTest, GameOpenCreatesParentFolders) {
     store->Save();
     store.reset();
     std::string error;
-    auto again = SettingsStore::OpenStrict(nested, false, &error);
+    auto again = SettingsStore::OpenStrict(nested, SettingsStore::Access::Read, &error);
     ASSERT_NE(again, nullptr) << error;
     EXPECT_EQ(again->GetString("k"), "v");
 }
@@ -400,6 +361,154 @@ TEST_F(SettingsStoreFileTest, UnopenablePathIsLeftAloneAndTheGameRunsInMemory) {
     EXPECT_TRUE(AsideFiles().empty());
     store->SetInt("k", 1);
     EXPECT_EQ(store->GetInt("k"), 1);
+}
+
+TEST_F(SettingsStoreFileTest, AFileThatCannotBeWrittenIsReportedAtOpenAndTheGameRunsOnACopy) {
+    struct Case {
+        const char* name;
+        bool ours;  // made by the game (write-ahead log), else by another program (rollback journal)
+    };
+    for (const Case& c : {Case{"our store", true}, Case{"a store made by hand", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.ours) {
+            auto store = SettingsStore::OpenOrRecover(path, nullptr);
+            store->SetInt("TotalMoney", 100);
+        } else {
+            MakeSqlite({"CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                        "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"});
+        }
+        const std::string before = ReadBytes(path);
+        {
+            ForeignWriter other(path);
+            std::string warning;
+            auto store = SettingsStore::OpenOrRecover(path, &warning);
+            EXPECT_EQ(warning, "Settings file \"" + path +
+                                   "\" cannot be written (database is locked); settings will not be saved this run");
+            EXPECT_FALSE(store->Durable());
+            EXPECT_EQ(store->GetInt("TotalMoney"), 100);
+            store->SetInt("TotalMoney", 1000100);
+            EXPECT_TRUE(store->Save());  // in memory: nothing to fail
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 100);
+    }
+}
+
+TEST_F(SettingsStoreFileTest, AReadOnlyFolderIsReportedAtOpen) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    {
+        auto store = SettingsStore::OpenOrRecover(path, nullptr);
+        store->SetInt("TotalMoney", 100);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(path, &warning);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_NE(warning.find("cannot be written"), std::string::npos) << warning;
+    EXPECT_FALSE(store->Durable());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 100);
+}
+
+TEST_F(SettingsStoreFileTest, AFailedSaveSaysWhatWasNotSavedAndWhyAndALaterSaveRetriesIt) {
+    auto store = SettingsStore::OpenOrRecover(path, nullptr);
+    ASSERT_TRUE(store->Durable());
+    store->SetInt("TotalMoney", 5);
+    store->SetInt("Gone", 1);
+    ASSERT_TRUE(store->Save());
+    std::vector<std::string> told;
+    store->onSaveFailed = [&](const std::string& message) { told.push_back(message); };
+    {
+        ForeignWriter other(path);
+        store->SetInt("TotalMoney", 7);
+        for (int i = 1; i <= 4; ++i) store->SetInt("Car" + std::to_string(i), 3);
+        store->DeleteKey("Gone");
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->LastError(), "Saving settings to \"" + path +
+                                          "\" failed (begin: database is locked); not saved: "
+                                          "\"Car1\", \"Car2\", \"Car3\", \"Car4\" and 2 more keys");
+        EXPECT_EQ(told, std::vector<std::string>{store->LastError()});
+        EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 5);
+
+        store->DeleteAll();
+        EXPECT_FALSE(store->Save());
+        EXPECT_NE(store->LastError().find("not saved: the removal of every key"), std::string::npos);
+        store->SetInt("TotalMoney", 8);
+    }
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->LastError(), "");
+    EXPECT_EQ(told.size(), 2u);
+    auto saved = Reopen();
+    EXPECT_EQ(saved->GetInt("TotalMoney"), 8);
+    EXPECT_EQ(saved->All().size(), 1u);
+}
+
+TEST_F(SettingsStoreFileTest, AReaderNeverCreatesOrChangesAnything) {
+    {
+        auto store = SettingsStore::OpenOrRecover(path, nullptr);
+        store->SetInt("k", 1);
+    }
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto files = listing();
+    EXPECT_EQ(files, std::vector<std::string>{"settings.db"});
+    const std::string bytes = ReadBytes(path);
+    {
+        auto copy = Reopen();
+        EXPECT_FALSE(copy->Durable());
+        EXPECT_EQ(copy->GetInt("k"), 1);
+        copy->SetInt("k", 2);
+        EXPECT_TRUE(copy->Save());
+    }
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    // While a game holds the file, a reader sees its last save.
+    auto game = SettingsStore::OpenOrRecover(path, nullptr);
+    game->SetInt("k", 3);
+    game->Save();
+    EXPECT_EQ(Reopen()->GetInt("k"), 3);
+}
+
+TEST_F(SettingsStoreFileTest, ThroughASymbolicLinkTheFileItNamesIsSetAsideAndTheLinkStays) {
+    const fs::path elsewhere = fs::path(dir) / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string target = (elsewhere / "real.db").string();
+    WriteBytes(target, "not a settings store");
+    fs::create_symlink(target, path);
+
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(path, &warning);
+    ASSERT_TRUE(store->Durable()) << warning;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), target);
+    std::vector<std::string> aside;
+    for (const auto& e : fs::directory_iterator(elsewhere))
+        if (e.path().filename().string().rfind("real.db.corrupt-", 0) == 0) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), "not a settings store");
+    EXPECT_NE(warning.find(aside[0]), std::string::npos) << warning;
+
+    store->SetInt("k", 1);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(Reopen()->GetInt("k"), 1);
+    EXPECT_EQ(SettingsStore::OpenStrict(target, SettingsStore::Access::Read, nullptr)->GetInt("k"), 1);
+}
+
+TEST_F(SettingsStoreFileTest, MessagesStayOneLineWhateverThePathHolds) {
+    const std::string odd = (fs::path(dir) / "two\nlines \"q\".db").string();
+    WriteBytes(odd, "junk");
+    std::string warning;
+    SettingsStore::OpenOrRecover(odd, &warning);
+    EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    EXPECT_NE(warning.find("two\\nlines \\\"q\\\".db"), std::string::npos) << warning;
 }
 
 class ScopedEnv {

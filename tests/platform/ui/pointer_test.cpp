@@ -76,41 +76,6 @@ TEST_F(PointerTest, NothingReachesAnInactiveObjectOrOneUnderAGroupThatLetsPointe
     EXPECT_EQ(events, (std::vector<std::string>{"l:enter", "l:leave"}));
 }
 
-// Canvas > [Menu > Target, Cover > Inside, After]: a shown cover with a blocking group takes the
-// pointer from what is drawn before it, and from nothing drawn after it or inside it.
-TEST_F(PointerTest, AShownPanelWithABlockingGroupCoversWhatIsDrawnBeforeIt) {
-    auto& menu = engine.CreateObject("Menu", &canvas);
-    target.transform().SetParent(&menu.transform());
-    auto& cover = engine.CreateObject("Cover", &canvas);
-    auto& inside = engine.CreateObject("Inside", &cover);
-    auto& after = engine.CreateObject("After", &canvas);
-    int clicks = 0;
-    for (SceneObject* o : {&menu, &target, &inside, &after})
-        o->Add<Button>().onClick.AddListener([&] { ++clicks; });
-    auto& group = cover.Add<CanvasGroup>();
-    auto reached = [&](SceneObject& o) {
-        clicks = 0;
-        ClickObject(o);
-        return clicks == 1;
-    };
-
-    EXPECT_FALSE(reached(target));
-    EXPECT_FALSE(reached(menu));
-    EXPECT_TRUE(reached(inside));
-    EXPECT_TRUE(reached(after));
-    EXPECT_TRUE(CoveredByGroup(target));
-    EXPECT_FALSE(CoveredByGroup(after));
-
-    // A hidden cover, a disabled group and one that lets pointers through cover nothing.
-    cover.SetActive(false);
-    EXPECT_TRUE(reached(target));
-    cover.SetActive(true);
-    group.enabled = false;
-    EXPECT_TRUE(reached(target));
-    group.enabled = true;
-    group.blocksRaycasts = false;
-    EXPECT_TRUE(reached(target));
-}
 
 }  // namespace
 }  // namespace carpark

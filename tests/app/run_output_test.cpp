@@ -1,0 +1,115 @@
+// What the headless run prints, one event a line: its saving, the saved entries, the scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/prefs_command.h"
+#include "app/runner.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/text_label.h"
+#include "tests/app/game_play.h"
+#include "tests/platform/store/store_test_dir.h"
+
+namespace carpark {
+namespace {
+
+using RunStoreTest = SettingsStoreFileTest;
+
+TEST_F(RunStoreTest, AFailedSaveAtTheEndOfARunIsAnErrorLineAndExitCodeOne) {
+    auto store = SettingsStore::OpenOrRecover(path, nullptr);
+    ASSERT_TRUE(store->Durable());
+    store->SetInt("TotalMoney", 1000000);
+    std::ostringstream out;
+    int code = 0;
+    {
+        ForeignWriter other(path);
+        Engine engine;
+        engine.SetPrefs(store.get());
+        RegisterGame(engine);
+        RunOptions options;
+        options.seconds = 0.1;
+        code = RunHeadless(engine, options, {}, out);
+    }
+    EXPECT_EQ(code, 1) << out.str();
+    auto lines = OutputLines(out.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" error Saving settings to \"" + path + "\" failed (begin: database is locked); not saved: "),
+              std::string::npos)
+        << lines.back();
+    EXPECT_NE(lines.back().find("\"TotalMoney\""), std::string::npos) << lines.back();
+    EXPECT_EQ(Reopen()->GetInt("TotalMoney", -1), -1);
+}
+
+TEST_F(RunStoreTest, TheRunsPrefsAndPrefsListPrintAnEntryAlikeOnOneLine) {
+    auto store = SettingsStore::OpenOrRecover(path, nullptr);
+    store->SetString("Note", "two\nlines \"quoted\"");
+    store->SetFloat("ReflectionIntensity", 0.3f);
+    std::vector<std::string> shown;
+    {
+        PlayOptions options;
+        options.scene = "Boot";
+        options.store = store.get();
+        GamePlay play("prefs\n", options);
+        auto blocks = Blocks(play.out, " prefs");
+        ASSERT_EQ(blocks.size(), 1u) << play.out;
+        for (const std::string& line : blocks[0]) shown.push_back(line.substr(2));
+    }
+    store.reset();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPrefsCommand({"list"}, path, out, err), 0) << err.str();
+    EXPECT_EQ(shown, OutputLines(out.str()));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), R"("Note" string "two\nlines \"quoted\"")"), shown.end());
+}
+
+TEST(RunOutput, ADumpShowsALabelOfSeveralLinesOnOneLine) {
+    PlayOptions options;
+    options.scene = "Labels";
+    options.before = [](Engine& e) {
+        e.scenes().Register("Labels", [](SceneBuilder& s) {
+            s.Object("Note").Add<TextLabel>().text = "two\nlines \"quoted\"";
+        });
+    };
+    GamePlay play("dump\n", options);
+    EXPECT_NE(play.out.find("\n  Note tag=Untagged active pos=(0.00,0.00,0.00) text=\"two\\nlines \\\"quoted\\\"\"\n"),
+              std::string::npos)
+        << play.out;
+}
+
+// The built game, run beside a game in this process that holds the store.
+int RunBinary(const std::string& args, std::string* out) {
+    std::string cmd = std::string(CARPARK_BIN) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    out->clear();
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out->append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RunStoreTest, ASecondGameOnAHeldStoreWarnsFirstAndRunsInMemory) {
+    auto game = SettingsStore::OpenOrRecover(path, nullptr);
+    game->SetInt("TotalMoney", 5);
+    ASSERT_TRUE(game->Save());
+    const std::string holder = "carpark_tests (pid " + std::to_string(getpid()) + ")";
+    const std::string prefs = " --prefs " + path;
+
+    std::string out;
+    EXPECT_EQ(RunBinary("run --scene Boot --seconds 0.1" + prefs, &out), 0) << out;
+    EXPECT_EQ(OutputLines(out).at(0), "0.000 error Settings file \"" + path + "\" is in use by " + holder +
+                                          "; settings will not be saved this run");
+
+    EXPECT_EQ(RunBinary("prefs set TotalMoney int 9" + prefs, &out), 1);
+    EXPECT_EQ(out, "prefs: Settings file \"" + path + "\" is in use by " + holder + "\n");
+    EXPECT_EQ(RunBinary("prefs get TotalMoney" + prefs, &out), 0);
+    EXPECT_EQ(out, "5\n");
+    game.reset();
+    EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 5);
+}
+
+}  // namespace
+}  // namespace carpark
