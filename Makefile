@@ -26,7 +26,7 @@ sanitize: setup
 bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCARPARK_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target carpark_bench
-	@build-bench/bin/carpark_bench
+	@build-bench/bin/carpark_bench $(ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -32,6 +32,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) SetPositionAndRotation(p, r);
+    owner_.RefreshActive();  // under an inactive parent the object goes inactive, and back
 }
 
 Vector3 Transform::LocalEulerAngles() const { return carpark::EulerAngles(localRotation_); }

@@ -60,13 +60,14 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Engine;
-    SceneObject& owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    friend class ObjectRegistry;
+    // The pose first: it is what behaviours touch every frame.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace carpark

@@ -539,7 +539,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             Collider& col = *c->collider;
             c->body = nullptr;
-            c->placed = c->kind != ShapeKind::None && col.enabled && InScene(col);
+            c->placed = c->kind != ShapeKind::None && col.enabled() && InScene(col);
             c->placedTrigger = c->placed && col.isTrigger;
             if (!c->placed || c->kind == ShapeKind::Plane || owners.empty()) continue;
             if (BodyRec* b = OwnerOf(col.object())) {
@@ -697,7 +697,7 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) b->wheels = b->groundedWheels = 0;
         for (WheelCollider* w : wheels) {
             BodyRec* b = nullptr;
-            if (w->enabled && InScene(*w)) b = OwnerOf(w->object());
+            if (w->enabled() && InScene(*w)) b = OwnerOf(w->object());
             if (!b || !b->rigid()) {
                 w->grounded_ = false;
                 w->hit_ = {};

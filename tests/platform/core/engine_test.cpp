@@ -55,7 +55,7 @@ TEST_F(EngineTest, HooksRunInFrameOrderAndCreatedWaitsForActivation) {
 }
 
 TEST_F(EngineTest, DisabledBehaviourGetsNoFrameHooks) {
-    engine.scenes().Register("S", [&](SceneBuilder& s) { AddRecorder(s.Object("a"), "a").enabled = false; });
+    engine.scenes().Register("S", [&](SceneBuilder& s) { AddRecorder(s.Object("a"), "a").SetEnabled(false); });
     engine.LoadScene("S");
     engine.RunFrames(2, kDt);
     EXPECT_EQ(events, (std::vector<std::string>{"a:created@1"}));
@@ -159,7 +159,7 @@ TEST_F(SequenceTest, WaitUntilChecksAtOnceThenEachFrame) {
 
 TEST_F(SequenceTest, DeactivationAndDestructionEndSequencesButDisablingDoesNot) {
     w->StartSequence(w->Forever());
-    w->enabled = false;
+    w->SetEnabled(false);
     engine.Frame(kDt);
     EXPECT_EQ(w->marks.size(), 2u);
     obj->SetActive(false);
