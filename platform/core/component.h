@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/hole_list.h"
+#include "platform/core/pool.h"
 #include "platform/core/ref.h"
 
 namespace carpark {
@@ -11,7 +12,7 @@ class Engine;
 class SceneObject;
 class Transform;
 
-class Component : public Object {
+class Component : public Object, public Pooled {
 public:
     ~Component() override = default;
 

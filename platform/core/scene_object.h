@@ -14,7 +14,7 @@ namespace carpark {
 
 class Engine;
 
-class SceneObject : public Object {
+class SceneObject : public Object, public Pooled {
 public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject() override;

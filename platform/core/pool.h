@@ -1,0 +1,18 @@
+#pragma once
+// Memory for scene objects and components, by size class: objects of one size sit side by side in
+// large blocks instead of among every other allocation, so a pass over many behaviours and their
+// transforms streams through memory. Blocks are kept for the process's life and reused.
+#include <cstddef>
+
+namespace carpark {
+
+void* PoolAllocate(std::size_t size);
+void PoolFree(void* p, std::size_t size) noexcept;
+
+// Gives a class (and every class derived from it) pooled storage.
+struct Pooled {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+};
+
+}  // namespace carpark
