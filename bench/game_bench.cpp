@@ -22,9 +22,6 @@ void DaySceneMinuteDriving(benchmark::State& state) {
         state.ResumeTiming();
         engine->RunFrames(60 * 60, kDt);
     }
-    state.PauseTiming();
-    engine.reset();
-    state.ResumeTiming();
 }
 BENCHMARK(DaySceneMinuteDriving)->Unit(benchmark::kMillisecond);
 
