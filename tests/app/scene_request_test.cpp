@@ -2,6 +2,7 @@
 // load replacing the scene they had just chosen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/app/game_play.h"
@@ -14,6 +15,7 @@ struct Case {
     const char* script;
     const char* finalScene;
     int arrivals;  // how often the final scene is entered
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class LaterSceneRequest : public ::testing::TestWithParam<Case> {};
