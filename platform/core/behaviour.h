@@ -64,7 +64,6 @@ public:
     }
 
 private:
-    friend class Engine;
     friend class ObjectRegistry;
     friend class SequenceScheduler;
     friend class DelayedCalls;
