@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -445,6 +446,25 @@ TEST_F(EngineTest, DestroyingKeepsTheIndexesInCreationOrder) {
     std::vector<std::string> order;
     for (const auto& o : engine.objects()) order.push_back(o->name());
     EXPECT_EQ(order, (std::vector<std::string>{"other", "same"}));
+}
+
+struct alignas(64) Wide : Component {
+    char bytes[40] = {};
+};
+
+TEST_F(EngineTest, ComponentsOfEverySizeAndAlignmentComeAndGo) {
+    SceneObject& o = engine.CreateObject("o");
+    for (int round = 0; round < 2; ++round) {  // the second round reuses what the first freed
+        auto& wide = o.Add<Wide>();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(&wide) % 64, 0u);
+        auto& small = o.Add<Probe>();
+        auto& caller = o.Add<Caller>();
+        EXPECT_NE(static_cast<void*>(&small), static_cast<void*>(&caller));
+        for (Component* c : {static_cast<Component*>(&wide), static_cast<Component*>(&small), static_cast<Component*>(&caller)})
+            engine.Destroy(*c);
+        engine.Frame(kDt);
+        EXPECT_TRUE(o.components().empty());
+    }
 }
 
 }  // namespace
