@@ -460,8 +460,9 @@ TEST_F(EngineTest, ComponentsOfEverySizeAndAlignmentComeAndGo) {
         auto& small = o.Add<Probe>();
         auto& caller = o.Add<Caller>();
         EXPECT_NE(static_cast<void*>(&small), static_cast<void*>(&caller));
-        for (Component* c : {static_cast<Component*>(&wide), static_cast<Component*>(&small), static_cast<Component*>(&caller)})
-            engine.Destroy(*c);
+        engine.Destroy(wide);
+        engine.Destroy(small);
+        engine.Destroy(caller);
         engine.Frame(kDt);
         EXPECT_TRUE(o.components().empty());
     }
