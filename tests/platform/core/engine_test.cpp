@@ -91,6 +91,15 @@ struct Waiter : Behaviour {
             co_await NextFrame();
         }
     }
+    // Its condition stops the sequence that waits on it, then says it holds.
+    Sequence StoppedByItsCondition() {
+        co_await WaitUntil([this] {
+            if (!flag) return false;
+            StopAllSequences();
+            return true;
+        });
+        marks.push_back(-1);
+    }
     Sequence StopsItself() {
         co_await NextFrame();
         StopAllSequences();
@@ -183,6 +192,15 @@ TEST_F(SequenceTest, StoppingFromInsideEndsAtTheNextWait) {
     w->StartSequence(w->StopsItself());
     engine.RunFrames(3, kDt);
     EXPECT_EQ(w->marks, std::vector<long long>{1});
+}
+
+TEST_F(SequenceTest, AConditionThatStopsItsSequenceEndsItWithoutResuming) {
+    w->StartSequence(w->StoppedByItsCondition());
+    engine.Frame(kDt);
+    w->flag = true;
+    engine.RunFrames(2, kDt);
+    EXPECT_TRUE(w->marks.empty());
+    EXPECT_EQ(w->RunningSequences(), 0);
 }
 
 TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
