@@ -77,7 +77,7 @@ void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design,
         beam.intensity = 2;
         beam.range = 25;
         beam.spotAngle = 50;
-        beam.enabled = false;
+        beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
     // A thin exhaust plume out of the back, low on the left.

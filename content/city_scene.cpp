@@ -269,11 +269,11 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
     speedLabel.fontSize = 36;
     auto& speedo = speedLabel.object().Add<SpeedoMeterUI>();
     speedo.speedText = speedLabel;
-    speedo.enabled = false;
+    speedo.SetEnabled(false);
 
     auto& driftObject = scene.Object("DriftControl", canvas);
     auto& drift = driftObject.Add<DriftToggleControl>();
-    drift.enabled = false;
+    drift.SetEnabled(false);
     OnClick(MakeButton(scene, "DriftOn", driftObject, "Drift on"), drift, &DriftToggleControl::EnableDrift);
     OnClick(MakeButton(scene, "DriftOff", driftObject, "Drift off"), drift, &DriftToggleControl::DisableDrift);
 
@@ -284,9 +284,9 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
 
     auto& lightsObject = scene.Object("CarLights", canvas);
     auto& lampLink = lightsObject.Add<PlayerCarLamps>();
-    lampLink.enabled = false;
+    lampLink.SetEnabled(false);
     auto& lights = lightsObject.Add<UniversalLightController>();
-    lights.enabled = false;  // switched on by the lamp link once it holds the car's lamps
+    lights.SetEnabled(false);  // switched on by the lamp link once it holds the car's lamps
     lights.toggleButton = MakeButton(scene, "Lights", lightsObject, "Lights");
     const std::pair<const char*, LightMode> modes[] = {
         {"LightsStatic", LightMode::Static}, {"LightsFlicker", LightMode::Flicker}, {"LightsFade", LightMode::Fade}};

@@ -11,7 +11,7 @@ Sequence DelayedActivation::ActivateAfterDelay() {
     for (const auto& o : objects)
         if (o) o->SetActive(true);
     for (const auto& b : behaviours)
-        if (b) b->enabled = true;
+        if (b) b->SetEnabled(true);
 }
 
 }  // namespace carpark

@@ -117,7 +117,7 @@ void BuildGarage(SceneBuilder& scene) {
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();
     auto& packageCamera = camera.Add<PackageCamera>();
-    camera.Add<ShowroomOrbit>().enabled = false;
+    camera.Add<ShowroomOrbit>().SetEnabled(false);
 
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Garage");

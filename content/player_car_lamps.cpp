@@ -15,7 +15,7 @@ void PlayerCarLamps::OnStarted() {
     } else {
         engine().log.Warning("PlayerCarLamps: no car tagged 'Player'; the light buttons switch nothing.");
     }
-    controller->enabled = true;
+    controller->SetEnabled(true);
 }
 
 }  // namespace carpark

@@ -61,7 +61,7 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     box.SetCenter({0, kBodyLift + kCarBody.y / 2, 0});
 
     auto& police = car.Add<PoliceCarWithPatrol>();
-    police.enabled = false;
+    police.SetEnabled(false);
     // A chase arrives fast: braking from further out, and harder, stops the car a few metres
     // short of the player's car instead of in it, and a tighter lock lets it turn away from the
     // car when the chase ends.
@@ -139,7 +139,7 @@ Behaviour& AddPoliceHelicopter(SceneBuilder& scene, Vector3 pad, float yaw) {
     AddShape(scene.Object("Blade2", rotor), S::Box, {0.35f, 0.06f, 11}, blade);
 
     auto& ai = heli.Add<HelicopterChaseAI>();
-    ai.enabled = false;
+    ai.SetEnabled(false);
     ai.mainRotor = rotor;
 
     auto& beam = scene.Object("Searchlight", heli).At({0, 0.4f, 2.6f}, {60, 0, 0});

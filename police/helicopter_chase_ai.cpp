@@ -31,7 +31,7 @@ void HelicopterChaseAI::OnStarted() {
     }
     currentRotorSpeed_ = rotorSpeed;
     if (AudioSource* siren = sirenAudio.get()) siren->Stop();
-    if (Light* light = spotlight.get()) light->enabled = false;
+    if (Light* light = spotlight.get()) light->SetEnabled(false);
     if (SceneObject* flash = muzzleFlash.get()) flash->SetActive(false);
 }
 
@@ -89,7 +89,7 @@ void HelicopterChaseAI::TurnTowards(Vector3 point) {
 void HelicopterChaseAI::ControlSpotlight(bool on) {
     Light* light = spotlight.get();
     if (!light) return;
-    light->enabled = on;
+    light->SetEnabled(on);
     if (!on || !player_) return;
     Transform& beam = light->transform();
     Vector3 d = player_->transform().Position() - beam.Position();
@@ -99,7 +99,7 @@ void HelicopterChaseAI::ControlSpotlight(bool on) {
 
 void HelicopterChaseAI::PulseSpotlight() {
     Light* light = spotlight.get();
-    if (!light || !pulseSpotlight || !light->enabled) return;
+    if (!light || !pulseSpotlight || !light->enabled()) return;
     pulseTimer_ += pulseSpeed * dt();
     light->intensity = minIntensity + (maxIntensity - minIntensity) * Clamp01((std::sin(pulseTimer_) + 1) * 0.5f);
 }
@@ -144,7 +144,7 @@ void HelicopterChaseAI::ReturnToHangar() {
     if (Distance(t.Position(), pad) < landingThreshold) {
         t.SetPosition(pad);
         currentRotorSpeed_ += (0 - currentRotorSpeed_) * Clamp01(2 * dt());
-        if (Light* light = spotlight.get()) light->enabled = false;
+        if (Light* light = spotlight.get()) light->SetEnabled(false);
         hasTakenOff = false;
         isLanding_ = false;
     }

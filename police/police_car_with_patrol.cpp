@@ -116,8 +116,8 @@ void PoliceCarWithPatrol::HandleSiren() {
     if (!left || !right) return;
     sirenTimer_ += engine().time.fixedDeltaTime;
     bool on = wanted && FloorToInt(sirenTimer_ / sirenBlinkRate) % 2 == 0;
-    left->enabled = on;
-    right->enabled = !on;
+    left->SetEnabled(on);
+    right->SetEnabled(!on);
 }
 
 }  // namespace carpark

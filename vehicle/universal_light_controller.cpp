@@ -39,7 +39,7 @@ void UniversalLightController::ToggleLights() {
             break;
         default:
             for (const auto& light : carLights)
-                if (light) light->enabled = lightsOn_;
+                if (light) light->SetEnabled(lightsOn_);
     }
 }
 
@@ -54,7 +54,7 @@ Sequence UniversalLightController::FlickerLights() {
     while (true) {
         if (!lightsOn_) co_return;
         for (const auto& light : carLights)
-            if (light) light->enabled = !light->enabled;
+            if (light) light->SetEnabled(!light->enabled());
         co_await WaitSeconds(flickerSpeed);
     }
 }

@@ -39,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Changed();
     if (worldPositionStays) SetPositionAndRotation(p, r);
+    owner_.RefreshActive();  // under an inactive parent the object goes inactive, and back
 }
 
 void Transform::SetAsLastSibling() {

@@ -91,17 +91,19 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ObjectRegistry;
     void Changed() {
         if (watchCount_ > 0) listener_->OnTransformChanged(*this);
     }
     void AddWatches(int count, TransformListener* listener);  // here and above
 
-    SceneObject& owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // The pose first: it is what behaviours touch every frame.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
     TransformListener* listener_ = nullptr;
     int watchCount_ = 0;
 };

@@ -153,12 +153,12 @@ TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     }
     EXPECT_TRUE(caught->sirenSound->isPlaying());
     int flips = 0;
-    bool last = caught->sirenLightLeft->enabled;
+    bool last = caught->sirenLightLeft->enabled();
     for (int f = 0; f < 60; ++f) {
         city.engine.Frame(kDt);
-        EXPECT_NE(caught->sirenLightLeft->enabled, caught->sirenLightRight->enabled);
-        flips += caught->sirenLightLeft->enabled != last;
-        last = caught->sirenLightLeft->enabled;
+        EXPECT_NE(caught->sirenLightLeft->enabled(), caught->sirenLightRight->enabled());
+        flips += caught->sirenLightLeft->enabled() != last;
+        last = caught->sirenLightLeft->enabled();
     }
     EXPECT_GE(flips, 3);  // a phase every 0.3 s
 
@@ -169,7 +169,7 @@ TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     Vector3 offset = heli.transform().Position() - car.Position();
     EXPECT_NEAR(offset.y, 25, 0.5f);
     EXPECT_NEAR(Dot(offset, car.Forward()), -15, 0.5f);
-    EXPECT_TRUE(heli.spotlight->enabled);
+    EXPECT_TRUE(heli.spotlight->enabled());
     EXPECT_TRUE(heli.sirenAudio->isPlaying());
     EXPECT_TRUE(heli.takeoffAudio->playCount() > 0);
     EXPECT_GT(city.Objects("Bullet"), 3);
@@ -193,7 +193,7 @@ TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     city.Run(60);
     Vector3 hangar = city.Get("HangarPoint").transform().Position();
     EXPECT_LT(Distance(heli.transform().Position(), {hangar.x, heli.takeoffHeight, hangar.z}), 0.01f);
-    EXPECT_FALSE(heli.spotlight->enabled);
+    EXPECT_FALSE(heli.spotlight->enabled());
     EXPECT_FALSE(heli.sirenAudio->isPlaying());
     EXPECT_EQ(city.Errors(), 0);
 }
@@ -256,7 +256,7 @@ frames 2
     // "Lights" switched the car's lamps on.
     auto lamps = car->GetAllInChildren<Light>();
     ASSERT_FALSE(lamps.empty());
-    for (Light* l : lamps) EXPECT_TRUE(l->enabled);
+    for (Light* l : lamps) EXPECT_TRUE(l->enabled());
     EXPECT_EQ(out.find(" error "), std::string::npos);
 }
 

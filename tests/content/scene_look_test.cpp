@@ -49,12 +49,12 @@ TEST_P(SceneLook, RenderersHaveMaterialsUnderASunAndOneMainCamera) {
 
     int mainCameras = 0;
     for (SceneObject* o : engine.FindAllWithTag("MainCamera"))
-        if (Camera* c = o->Get<Camera>(); c && c->enabled) ++mainCameras;
+        if (Camera* c = o->Get<Camera>(); c && c->enabled()) ++mainCameras;
     EXPECT_EQ(mainCameras, 1);
     ASSERT_TRUE(Camera::Main(engine));
 
     bool sun = false;
-    for (Light* l : engine.FindAll<Light>()) sun = sun || (l->type == LightType::Directional && l->enabled);
+    for (Light* l : engine.FindAll<Light>()) sun = sun || (l->type == LightType::Directional && l->enabled());
     EXPECT_TRUE(sun);
     // Something to look at: shapes, or a backdrop behind the menu.
     bool backdrop = false;

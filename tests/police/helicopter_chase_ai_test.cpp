@@ -76,7 +76,7 @@ TEST_F(HelicopterTest, ParkedWithTheRotorTurningAndEverythingOff) {
     siren.playOnAwake = true;
     Run(1);
     EXPECT_FALSE(siren.isPlaying());
-    EXPECT_FALSE(spot.enabled);
+    EXPECT_FALSE(spot.enabled());
     EXPECT_FALSE(flash.activeSelf());
     SceneObject* hangar = engine.Find("HangarPoint");
     ASSERT_NE(hangar, nullptr);
@@ -100,7 +100,7 @@ TEST_F(HelicopterTest, ClimbsAtTakeoffSpeedAndChasesWithinHalfAMetreOfTheHeight)
     EXPECT_FALSE(siren.isPlaying());  // the siren starts with the chase, the next frame
     Run(1);
     EXPECT_TRUE(siren.isPlaying());
-    EXPECT_TRUE(spot.enabled);
+    EXPECT_TRUE(spot.enabled());
 }
 
 TEST_F(HelicopterTest, TakeoffFromAboveComesDownAndAClearedFlagHoldsTheClimb) {
@@ -134,7 +134,7 @@ TEST_F(HelicopterTest, ChaseFollowsAboveAndBehindFacingTheCarWithAPulsingSearchl
     // The beam points down at the car.
     Vector3 toCar = Normalized(car->transform().Position() - spot.transform().Position());
     EXPECT_GT(Dot(spot.transform().Forward(), toCar), 0.999f);
-    EXPECT_TRUE(spot.enabled);
+    EXPECT_TRUE(spot.enabled());
     EXPECT_GE(spot.intensity, 1);
     EXPECT_LE(spot.intensity, 5);
     // The pulse phase advanced 2 radians a second over the 300 chasing frames.
@@ -196,7 +196,7 @@ TEST_F(HelicopterTest, ReturnsOverTheHangarAndLandsOnlyWhenTheHangarIsAtTakeoffH
     PlayerWantedAlert::isPlayerWanted = false;
     Run(1);
     EXPECT_TRUE(ai.isLanding());
-    EXPECT_FALSE(spot.enabled);
+    EXPECT_FALSE(spot.enabled());
     EXPECT_FALSE(siren.isPlaying());
     Vector3 before = pos();
     Run(60);

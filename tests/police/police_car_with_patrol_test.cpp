@@ -221,16 +221,16 @@ TEST_F(PoliceCarTest, SirenSoundsAndLampsAlternateWhileWanted) {
     police.sirenSound = siren;
     Step();
     EXPECT_FALSE(siren.isPlaying());
-    EXPECT_FALSE(left.enabled);
-    EXPECT_TRUE(right.enabled);
+    EXPECT_FALSE(left.enabled());
+    EXPECT_TRUE(right.enabled());
 
     PlayerWantedAlert::isPlayerWanted = true;
     // The timer has run since the start; sample the lamps over 3 s of steps.
     std::vector<bool> leftLit;
     for (int i = 0; i < 150; ++i) {
         Step();
-        EXPECT_NE(left.enabled, right.enabled);
-        leftLit.push_back(left.enabled);
+        EXPECT_NE(left.enabled(), right.enabled());
+        leftLit.push_back(left.enabled());
     }
     EXPECT_TRUE(siren.isPlaying());
     int flips = 0, longest = 0, run = 0;
@@ -245,15 +245,15 @@ TEST_F(PoliceCarTest, SirenSoundsAndLampsAlternateWhileWanted) {
     PlayerWantedAlert::isPlayerWanted = false;
     Step();
     EXPECT_FALSE(siren.isPlaying());
-    EXPECT_FALSE(left.enabled);
-    EXPECT_TRUE(right.enabled);
+    EXPECT_FALSE(left.enabled());
+    EXPECT_TRUE(right.enabled());
 
     // One lamp alone: the lamps are left as they are; the sound still follows the flag.
     police.sirenLightRight = nullptr;
-    left.enabled = true;
+    left.SetEnabled(true);
     PlayerWantedAlert::isPlayerWanted = true;
     Step(30);
-    EXPECT_TRUE(left.enabled);
+    EXPECT_TRUE(left.enabled());
     EXPECT_TRUE(siren.isPlaying());
 }
 

@@ -477,7 +477,7 @@ TEST(PhysicsChangeTest, KeptUpToDateMatchesRebuiltFromScratch) {
             case 3: o.SetActive(!o.activeSelf()); break;
             case 4: {
                 BoxCollider& box = *boxes[pick(boxes.size())];
-                box.SetEnabled(!box.enabled);
+                box.SetEnabled(!box.enabled());
                 break;
             }
             case 5: {
@@ -495,7 +495,7 @@ TEST(PhysicsChangeTest, KeptUpToDateMatchesRebuiltFromScratch) {
                 }
                 break;
             case 8:
-                if (auto* rb = o.Get<Rigidbody>()) rb->SetEnabled(!rb->enabled);
+                if (auto* rb = o.Get<Rigidbody>()) rb->SetEnabled(!rb->enabled());
                 break;
         }
         auto kept = cast();
