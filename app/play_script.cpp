@@ -250,7 +250,7 @@ const CommandRow kCommands[] = {
              {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
              {"lan", NetworkReachability::ReachableViaLocalAreaNetwork},
          });
-         return [reach](ScriptPlayer& p) { p.engine().device.internetReachability = reach; };
+         return [reach](ScriptPlayer& p) { p.engine().device.OverrideReachability(reach); };
      }},
     // Puts an object at a position (and yaw), or at another object's position, at rest.
     {"place", "SELECTOR X Y Z [YAW] | SELECTOR at NAME", false,
