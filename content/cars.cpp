@@ -12,6 +12,8 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "vehicle/car_info.h"
+#include "vehicle/drift_toggle.h"
 
 namespace carpark {
 
@@ -132,6 +134,13 @@ TemplateRef MakeCar(const CarDesign& design) {
         car.rearLeftWheel = wheel("WheelRL", -x, -z);
         car.rearRightWheel = wheel("WheelRR", x, -z);
         AddCarLook(scene, root, design, car);
+
+        // The driving aids of the city read these: the drift set-up and the display name.
+        auto& drift = root.Add<DriftToggle>();
+        drift.frontWheels = {car.frontLeftWheel, car.frontRightWheel};
+        drift.rearWheels = {car.rearLeftWheel, car.rearRightWheel};
+        drift.carBody = body;
+        root.Add<CarInfo>().carName = design.name;
     });
 }
 

@@ -83,7 +83,7 @@ void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
     selection.afternoon = MakeToggle(scene, "Afternoon", panel, "Afternoon");
     selection.startButton = MakeButton(scene, "StartDrive", panel, "Drive");
     Closes(MakeButton(scene, "Close", panel, "Close"), panel);
-    Opens(MakeButton(scene, "Environment", canvas, "Weather & time"), panel);
+    Opens(MakeButton(scene, "Environment", canvas, "Environment"), panel);
 }
 
 // The city, switched inside: a time of day and a weather.
@@ -99,7 +99,7 @@ void CityPanel(SceneBuilder& scene, SceneObject& canvas) {
                 [i](WeatherSelector& w) { w.SelectWeather(i); });
     OnClick(MakeButton(scene, "StartCity", panel, "Drive"), selector, &WeatherSelector::StartGame);
     Closes(MakeButton(scene, "Close", panel, "Close"), panel);
-    Opens(MakeButton(scene, "City", canvas, "City"), panel);
+    Opens(MakeButton(scene, "City", canvas, "City: time & weather"), panel);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
     CityPanel(scene, canvas);
     NoInternetNotice(scene, canvas);
 
-    // The start card and the scene choices down the left, music down the right, the notice along
+    // The start card and the environment choices down the left, music top right, the notice along
     // the bottom; the choice panels and the notice over the menu.
     using namespace anchor;
     ApplyLayout(canvas, {
@@ -122,9 +122,9 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
         Place("Environment", Left, {40, -60}, {320, 64}),
         Place("City", Left, {40, -140}, {320, 64}),
 
-        Place("Music", TopRight, {-40, -160}, {320, 56}),
-        Place("Radio", TopRight, {-40, -230}, {320, 56}),
-        Place("RadioPanel", TopRight, {-40, -300}, {320, 72}).WithImage(ui_color::Panel),
+        Place("Music", TopRight, {-20, -20}, {320, 56}),
+        Place("Radio", TopRight, {-20, -86}, {320, 56}),
+        Place("RadioPanel", TopRight, {-20, -152}, {320, 72}).WithImage(ui_color::Panel),
         Place("RadioPanel/PreviousTrack", Left, {8, 0}, {96, 56}),
         Place("RadioPanel/PlayPause", Center, {0, 0}, {96, 56}),
         Place("RadioPanel/NextTrack", Right, {-8, 0}, {96, 56}),

@@ -96,7 +96,9 @@ TEST_P(SceneLook, EveryInterfaceObjectHasARectangleInsideTheCanvasAndButtonsDoNo
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScenes, SceneLook,
-                         ::testing::Values("Boot", "Intro", "MenuScene", "MainMenu", "Garage", "Shop", "Day_Scene"));
+                         ::testing::Values("Boot", "Intro", "MenuScene", "MainMenu", "Garage", "Shop", "Day_Scene",
+                                           "Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
+                                           "scene_overcast"));
 
 TEST(SceneLookCars, TheFiveCarsDifferAndEachCopyHasItsOwnStandardPaint) {
     Engine engine;
