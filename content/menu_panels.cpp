@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "content/city_scene.h"
 #include "content/layout_table.h"
 #include "content/widgets.h"
 #include "flow/internet_check_manager.h"

@@ -11,7 +11,4 @@ class SceneObject;
 // loading screens stay over everything.
 void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas);
 
-// The weather names of the city, as the city's weather groups bear them.
-inline constexpr const char* kCityWeathers[] = {"Clear", "Rainy", "Overcast"};
-
 }  // namespace carpark

@@ -21,6 +21,10 @@ struct EnvironmentTest : ::testing::Test {
 
     EnvironmentTest() {
         for (const char* name : kEnvironmentScenes) engine.scenes().Register(name, [](SceneBuilder&) {});
+        ResetChoice();
+    }
+    ~EnvironmentTest() override { ResetChoice(); }  // the choice is run-wide: leave it as a run starts
+    static void ResetChoice() {
         WeatherSelector::SelectedWeatherName = "Morning";
         WeatherSelector::SelectedTimeOfDay = "Morning";
     }
