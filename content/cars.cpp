@@ -103,13 +103,13 @@ TemplateRef MakeCar(const CarDesign& design) {
     return MakeTemplate(design.name, [design](SceneObject& root, SceneBuilder& scene) {
         root.SetTag("Player");
         auto& body = root.Add<Rigidbody>();
-        body.mass = design.mass;
+        body.SetMass(design.mass);
         body.drag = 0.1f;
         body.angularDrag = 0.05f;
-        body.centerOfMass = {0, design.bodyLift + 0.1f, 0};  // low, so the car does not tip in turns
+        body.SetCenterOfMass({0, design.bodyLift + 0.1f, 0});  // low, so the car does not tip in turns
         auto& box = root.Add<BoxCollider>();
-        box.size = design.bodySize;
-        box.center = {0, design.bodyLift + design.bodySize.y / 2, 0};
+        box.SetSize(design.bodySize);
+        box.SetCenter({0, design.bodyLift + design.bodySize.y / 2, 0});
 
         auto& car = root.Add<CarController>();
         car.maxMotorTorque = design.motorTorque;

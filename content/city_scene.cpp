@@ -102,9 +102,9 @@ SceneObject& Solid(SceneBuilder& scene, std::string name, SceneObject& parent, V
                    const MaterialRef& look, Vector3 euler = {}) {
     auto& o = scene.Object(std::move(name), parent).At(at, euler);
     auto& box = o.Add<BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y / 2, 0};
-    AddShape(o, S::Box, size, look, box.center);
+    box.SetSize(size);
+    box.SetCenter({0, size.y / 2, 0});
+    AddShape(o, S::Box, size, look, box.center());
     return o;
 }
 
@@ -123,8 +123,8 @@ void StreetLamp(SceneBuilder& scene, SceneObject& parent, const std::string& nam
 void ParkedCar(SceneBuilder& scene, SceneObject& parent, const std::string& name, Vector3 at, float yaw,
                const MaterialRef& paint, const CityLooks& looks) {
     auto& car = Solid(scene, name, parent, at, {1.9f, 0.8f, 4.4f}, paint, {0, yaw, 0});
-    car.Get<BoxCollider>()->size.y = 1.4f;
-    car.Get<BoxCollider>()->center.y = 0.7f;
+    car.Get<BoxCollider>()->SetSize({1.9f, 1.4f, 4.4f});
+    car.Get<BoxCollider>()->SetCenter({0, 0.7f, 0});
     AddShape(scene.Object("Cabin", car).At({0, 1.1f, -0.2f}), S::Box, {1.65f, 0.6f, 2.2f}, looks.glass);
 }
 

@@ -112,7 +112,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
-    floor.Add<BoxCollider>().size = {40, 1, 40};
+    floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();

@@ -51,14 +51,14 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     static const PoliceLooks looks;
     auto& car = scene.Object(name).At(at, {0, yaw, 0}).Tagged("Police");
     auto& body = car.Add<Rigidbody>();
-    body.mass = kCarMass;
+    body.SetMass(kCarMass);
     // Enough drag that the chase torque gives a pace the car can still turn at.
     body.drag = 0.5f;
     body.angularDrag = 0.5f;
-    body.centerOfMass = {0, kBodyLift + 0.1f, 0};
+    body.SetCenterOfMass({0, kBodyLift + 0.1f, 0});
     auto& box = car.Add<BoxCollider>();
-    box.size = kCarBody;
-    box.center = {0, kBodyLift + kCarBody.y / 2, 0};
+    box.SetSize(kCarBody);
+    box.SetCenter({0, kBodyLift + kCarBody.y / 2, 0});
 
     auto& police = car.Add<PoliceCarWithPatrol>();
     police.enabled = false;
@@ -170,8 +170,8 @@ Behaviour& AddPoliceHelicopter(SceneBuilder& scene, Vector3 pad, float yaw) {
 
     ai.bulletTemplate = MakeTemplate("Bullet", [flashLook](SceneObject& root, SceneBuilder&) {
         auto& body = root.Add<Rigidbody>();
-        body.mass = 0.05f;
-        root.Add<SphereCollider>().radius = 0.08f;
+        body.SetMass(0.05f);
+        root.Add<SphereCollider>().SetRadius(0.08f);
         AddShape(root, S::Capsule, {0.1f, 0.5f, 0.1f}, flashLook).rotation = Quaternion::Euler(90, 0, 0);
         root.Add<Lifetime>().seconds = 3;
     });

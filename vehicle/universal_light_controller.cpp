@@ -45,11 +45,14 @@ void UniversalLightController::ToggleLights() {
 
 Sequence UniversalLightController::FlickerLights() {
     isFlickering_ = true;
+    // However the blink ends (it returns, is stopped, or its object is switched off), it is over,
+    // so that a later toggle to on can start it again.
+    struct EndOfBlink {
+        bool& flag;
+        ~EndOfBlink() { flag = false; }
+    } end{isFlickering_};
     while (true) {
-        if (!lightsOn_) {
-            isFlickering_ = false;
-            co_return;
-        }
+        if (!lightsOn_) co_return;
         for (const auto& light : carLights)
             if (light) light->enabled = !light->enabled;
         co_await WaitSeconds(flickerSpeed);

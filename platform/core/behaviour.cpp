@@ -1,5 +1,7 @@
 #include "platform/core/behaviour.h"
 
+#include <vector>
+
 #include "platform/core/engine.h"
 
 namespace carpark {
@@ -13,5 +15,13 @@ void Behaviour::Schedule(std::string key, std::function<void()> fn, float delay,
 }
 void Behaviour::Cancel(const std::string& key) { engine().CancelCalls(*this, key); }
 bool Behaviour::Invoking(const std::string& key) const { return engine().HasCall(*this, key); }
+
+void ForEachActiveBehaviour(SceneObject& object, const std::function<void(Behaviour&)>& fn) {
+    std::vector<Behaviour*> targets;
+    for (auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
+    for (Behaviour* b : targets)
+        if (b->isActiveAndEnabled()) fn(*b);
+}
 
 }  // namespace carpark

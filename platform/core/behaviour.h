@@ -10,6 +10,7 @@
 namespace carpark {
 
 class Collider;
+class SceneObject;
 struct Collision;
 struct PointerEvent;
 
@@ -73,5 +74,9 @@ private:
     int liveSequences_ = 0;
     int liveInvokes_ = 0;
 };
+
+// Calls `fn` for each behaviour of `object`, in the order they were added, that is active and
+// enabled when its turn comes; behaviours added meanwhile wait for the next call.
+void ForEachActiveBehaviour(SceneObject& object, const std::function<void(Behaviour&)>& fn);
 
 }  // namespace carpark

@@ -15,6 +15,12 @@ namespace carpark {
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 
+void Component::SetEnabled(bool on) {
+    if (on == enabled) return;
+    enabled = on;
+    OnActiveChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled && !destroying_ && !object_->destroying() && object_->activeInHierarchy();
 }

@@ -26,8 +26,13 @@ public:
     // Host-side notice that the component's object was just created in the scene (after the
     // whole batch of a scene build or instantiation). Game behaviours use OnCreated instead.
     virtual void OnAttached() {}
+    // Host-side notice that isActiveAndEnabled() may have changed: enabled through SetEnabled,
+    // the object or one above it activated or deactivated, or marked for destruction.
+    virtual void OnActiveChanged() {}
 
     bool enabled = true;
+    // Sets `enabled` and tells the component (host-side components such as colliders need it).
+    void SetEnabled(bool on);
     // Marked for destruction at the end of this frame (alone or with its object).
     bool destroying() const { return destroying_; }
     // Enabled, not being destroyed, and on an object that is active in the hierarchy.

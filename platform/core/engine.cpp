@@ -303,6 +303,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    component.OnActiveChanged();
     pendingDestroy_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         StopSequences(*b);
@@ -315,6 +316,7 @@ void Engine::MarkDestroying(SceneObject& o) {
     pendingDestroy_ = true;
     for (auto& c : o.components_) {
         c->destroying_ = true;
+        c->OnActiveChanged();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             StopSequences(*b);
             CancelCalls(*b, {});

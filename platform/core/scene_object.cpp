@@ -46,6 +46,13 @@ void SceneObject::SetActive(bool active) {
         engine_.OnActivated(*this);
     else
         engine_.OnDeactivated(*this);
+    NotifyActiveChanged();
+}
+
+void SceneObject::NotifyActiveChanged() {
+    for (auto& c : components_) c->OnActiveChanged();
+    for (Transform* child : transform_.children())
+        if (child->object().active_) child->object().NotifyActiveChanged();
 }
 
 Component* SceneObject::GetByClassName(std::string_view className) const {

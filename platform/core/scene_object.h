@@ -113,6 +113,7 @@ private:
         }
     }
     void Attach(std::unique_ptr<Component> c, const std::type_info& type);
+    void NotifyActiveChanged();  // this object's and its active children's components
 
     Engine& engine_;
     Transform transform_;

@@ -48,9 +48,9 @@ struct HelicopterTest : ::testing::Test {
         ai.mainRotor = rotor;
         ai.bulletTemplate = MakeTemplate("Bullet", [](SceneObject& root, SceneBuilder&) {
             auto& body = root.Add<Rigidbody>();
-            body.mass = 0.05f;
+            body.SetMass(0.05f);
             body.useGravity = false;
-            root.Add<SphereCollider>().radius = 0.1f;
+            root.Add<SphereCollider>().SetRadius(0.1f);
         });
     }
     ~HelicopterTest() override { PlayerWantedAlert::isPlayerWanted = false; }

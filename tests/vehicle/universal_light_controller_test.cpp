@@ -89,6 +89,22 @@ TEST_F(LightControllerTest, FlickerEndsAtItsNextStepAfterAToggleOffInAnotherStyl
     EXPECT_EQ(lights.RunningSequences(), 0);
 }
 
+TEST_F(LightControllerTest, ABlinkEndedBySwitchingTheObjectOffCanStartAgain) {
+    lights.SetLightMode(1);
+    lights.ToggleLights();
+    car.SetActive(false);  // ends every sequence of the controller
+    EXPECT_FALSE(lights.isFlickering());
+    car.SetActive(true);
+    lights.SetLightMode(0);
+    lights.ToggleLights();  // off, at once
+    lights.SetLightMode(1);
+    lights.ToggleLights();  // on again: blinking
+    EXPECT_TRUE(lights.isFlickering());
+    bool before = a.enabled;
+    engine.RunFrames(10, kDt);
+    EXPECT_NE(a.enabled, before);
+}
+
 TEST_F(LightControllerTest, FadeMovesIntensityByAFixedStepAndNeverEnablesALight) {
     a.intensity = b.intensity = 0;
     a.enabled = true;
