@@ -1,7 +1,6 @@
 #include "flow/musiconoff.h"
 
 #include "platform/store/settings_store.h"
-#include "state/saved_keys.h"
 
 namespace carpark {
 

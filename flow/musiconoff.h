@@ -5,6 +5,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "state/saved_keys.h"
 
 namespace carpark {
 
@@ -14,7 +15,7 @@ public:
     Ref<Button> musicButton;
     Ref<TextLabel> buttonText;
 
-    static constexpr const char* MusicPrefKey = "BGM_Music";
+    static constexpr const char* MusicPrefKey = kBGMMusic;
     static constexpr const char* kOnText = "🎵 Music ON";
     static constexpr const char* kOffText = "🔇 Music OFF";
 

@@ -2,7 +2,6 @@
 
 #include "platform/store/settings_store.h"
 #include "platform/ui/canvas_group_fade.h"
-#include "state/saved_keys.h"
 
 namespace carpark {
 
@@ -19,7 +18,7 @@ void StartPanelManager::OnStarted() {
     startPanelCanvas = GetCanvasGroup(startPanel.get());
     startButtonCanvas = GetCanvasGroup(startButton.get());
     guestLoginCanvas = GetCanvasGroup(guestLoginButton.get());
-    if (IsSwitchOn(engine().prefs().GetInt(GuestLoginKey, 0))) {
+    if (ReadSwitch(engine().prefs(), GuestLoginKey, false)) {
         guestLoginButton->SetActive(false);
         StartSequence(FadePanel(startButtonCanvas, true));
     } else {

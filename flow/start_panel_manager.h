@@ -4,6 +4,7 @@
 // The start button fades the start panel away.
 #include "platform/core/engine.h"
 #include "platform/ui/canvas_group.h"
+#include "state/saved_keys.h"
 
 namespace carpark {
 
@@ -14,7 +15,7 @@ public:
     Ref<SceneObject> guestLoginButton;
     float fadeDuration = 0.5f;
 
-    static constexpr const char* GuestLoginKey = "GuestLoggedIn";
+    static constexpr const char* GuestLoginKey = kGuestLoggedIn;
 
     void OnGuestLogin();
     void OnStartGame();
