@@ -283,8 +283,8 @@ const CommandRow kCommands[] = {
              StopBody(*o);
          };
      }},
-    // A finger on the screen, in pixels of the 1280x720 screen; a finger that began or moved
-    // stays down, still, until it ends or is cancelled.
+    // A finger on the screen, in pixels of the 1280x720 screen from the bottom left, y up; a finger
+    // that began or moved stays down, still, until it ends or is cancelled.
     {"touch", "ID began|moved|stationary|ended|cancelled X Y", true,
      [](Args& a) -> Action {
          int id = a.Number<int>("a finger id >= 0", 0);

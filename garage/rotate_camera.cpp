@@ -13,11 +13,12 @@ void RotateCamera::OnStarted() {
     }
     dragCamera_ = object().Get<GarageDragCamera>();
     currentDistance = Distance(transform().Position(), target->transform().Position());
+    ready_ = true;
 }
 
 void RotateCamera::OnFrame() {
-    // Started without a target, it has nothing to orbit.
-    if (!target) return;
+    // Started without a target, it has no distance and stays idle even if given one later.
+    if (!ready_ || !target) return;
     if (dragCamera_ && dragCamera_->isDragging)
         HandleTouchInput();
     else

@@ -35,6 +35,7 @@ private:
     void HandleCollision();
 
     Ref<GarageDragCamera> dragCamera_;
+    bool ready_ = false;  // started with a target: has its distance
 };
 
 }  // namespace carpark

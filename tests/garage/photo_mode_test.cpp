@@ -202,6 +202,12 @@ TEST_F(PhotoModeTest, WithoutATargetTheOrbitDisablesItself) {
     engine.Frame(kDt);
     EXPECT_TRUE(engine.log.Contains("Target not assigned to RotatingCamera!"));
     EXPECT_FALSE(orbit->enabled);
+    // Enabled again with a target, it never starts a second time and stays idle.
+    orbit->target = car;
+    orbit->enabled = true;
+    const Vector3 at = CameraAt();
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(CameraAt(), at);
 }
 
 TEST(MenuCamera, LeavesOnlyScenesNamedGarage) {

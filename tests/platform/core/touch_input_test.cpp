@@ -75,14 +75,17 @@ TEST_F(TouchInputTest, EventsBeforeOneFrameLandAsOne) {
     ExpectTouch(touches[0], 0, TouchPhase::Moved, {20, 0}, {15, -5});
 }
 
-TEST_F(TouchInputTest, ASourceOfWholeFramesOwnsTheTouches) {
-    input.PutTouch(0, TouchPhase::Began, {0, 0});
+TEST_F(TouchInputTest, FingersOfAWholeFrameSourceComeFirst) {
+    input.PutTouch(5, TouchPhase::Began, {0, 0});
     Next();
-    input.SetTouches({Touch{3, TouchPhase::Moved, {1, 1}, {1, 1}}});
+    input.SetTouches({Touch{0, TouchPhase::Moved, {1, 1}, {1, 1}}});
     auto touches = Next();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+    ExpectTouch(touches[1], 5, TouchPhase::Stationary, {0, 0}, {});
+    touches = Next();  // the whole-frame source gave nothing this time
     ASSERT_EQ(touches.size(), 1u);
-    EXPECT_EQ(touches[0].fingerId, 3);
-    EXPECT_TRUE(Next().empty());  // nothing is held for it
+    EXPECT_EQ(touches[0].fingerId, 5);
 }
 
 }  // namespace
