@@ -13,6 +13,8 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "vehicle/car_info.h"
+#include "vehicle/drift_toggle.h"
 
 namespace carpark {
 
@@ -77,7 +79,7 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
         beam.intensity = 2;
         beam.range = 25;
         beam.spotAngle = 50;
-        beam.enabled = false;
+        beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
     // A thin exhaust plume out of the back, low on the left.
@@ -104,13 +106,13 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
     return MakeTemplate(design.name, [design, index](SceneObject& root, SceneBuilder& scene) {
         root.SetTag("Player");
         auto& body = root.Add<Rigidbody>();
-        body.mass = design.mass;
+        body.SetMass(design.mass);
         body.drag = 0.1f;
         body.angularDrag = 0.05f;
-        body.centerOfMass = {0, design.bodyLift + 0.1f, 0};  // low, so the car does not tip in turns
+        body.SetCenterOfMass({0, design.bodyLift + 0.1f, 0});  // low, so the car does not tip in turns
         auto& box = root.Add<BoxCollider>();
-        box.size = design.bodySize;
-        box.center = {0, design.bodyLift + design.bodySize.y / 2, 0};
+        box.SetSize(design.bodySize);
+        box.SetCenter({0, design.bodyLift + design.bodySize.y / 2, 0});
 
         auto& car = root.Add<CarController>();
         car.maxMotorTorque = design.motorTorque;
@@ -138,6 +140,13 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
         auto& paint = root.Add<ColorLoader>();
         paint.mat = AddCarLook(scene, root, design, car);
         paint.CarID = std::to_string(index);
+
+        // The driving aids of the city read these: the drift set-up and the display name.
+        auto& drift = root.Add<DriftToggle>();
+        drift.frontWheels = {car.frontLeftWheel, car.frontRightWheel};
+        drift.rearWheels = {car.rearLeftWheel, car.rearRightWheel};
+        drift.carBody = body;
+        root.Add<CarInfo>().carName = design.name;
     });
 }
 

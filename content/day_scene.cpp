@@ -50,10 +50,10 @@ SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name
                       const Look& look, float yaw = 0) {
     auto& o = scene.Object(std::move(name), course).At(at, {0, yaw, 0});
     auto& box = o.Add<BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y / 2, 0};
+    box.SetSize(size);
+    box.SetCenter({0, size.y / 2, 0});
     o.Add<CollisionItem>();
-    AddShape(o, look.shape, size, look.material, box.center);
+    AddShape(o, look.shape, size, look.material, box.center());
     return o;
 }
 
@@ -125,7 +125,7 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     Obstacle(scene, course, "WallRight", {12.5f, 0, 10}, {0.4f, 2.5f, 52}, looks.wall);
     // Rising 3 m over 12 m, so its top edge meets the floor above.
     auto& ramp = scene.Object("Ramp", course).At({0, 1.5f, 40}, {-14, 0, 0});
-    ramp.Add<BoxCollider>().size = {8, 0.4f, 12.4f};
+    ramp.Add<BoxCollider>().SetSize({8, 0.4f, 12.4f});
     AddShape(ramp, PrimitiveShape::Box, {8, 0.4f, 12.4f}, looks.pillar.material);
     for (float z : {16.5f, 21.5f})
         LaneMark(scene, course, "BayLine" + std::to_string(static_cast<int>(z)), {7.0f, 0, z}, 3.0f, looks, 90);

@@ -55,8 +55,8 @@ ReflectionProbe& BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
     auto solidWall = [&](const char* name, Vector3 at, Vector3 size) {
         auto& o = Scenery(scene, name, nullptr, S::Box, at, size, wall).OnLayer(kWallLayer);
         auto& box = o.Add<BoxCollider>();
-        box.size = size;
-        box.center = {0, size.y / 2, 0};
+        box.SetSize(size);
+        box.SetCenter({0, size.y / 2, 0});
     };
     solidWall("WallBack", {0, 0, 10}, {24, 6, 0.3f});
     solidWall("WallLeft", {-12, 0, 0}, {0.3f, 6, 20});
@@ -213,7 +213,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
-    floor.Add<BoxCollider>().size = {40, 1, 40};
+    floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();
@@ -221,7 +221,7 @@ void BuildGarage(SceneBuilder& scene) {
     auto& dragCamera = camera.Add<GarageDragCamera>();
     // Photo mode's orbit starts when photo mode first switches to it, on the car then on show.
     auto& orbit = camera.Add<RotateCamera>();
-    orbit.enabled = false;
+    orbit.SetEnabled(false);
     orbit.obstacleMask = LayerBit(kWallLayer);
 
     garageArea.dragCamera = dragCamera;

@@ -13,8 +13,8 @@ void GaragePhotoMode::OnStarted() {
         engine().log.Error("Camera scripts are not assigned properly!");
         return;
     }
-    normalCameraScript->enabled = true;
-    rotatingCameraScript->enabled = false;
+    normalCameraScript->SetEnabled(true);
+    rotatingCameraScript->SetEnabled(false);
     if (touchPad) touchPad->SetActive(false);
     SetUIElementsActive(true);
     if (!photoModeButton) {
@@ -29,8 +29,8 @@ void GaragePhotoMode::OnStarted() {
 
 void GaragePhotoMode::TogglePhotoMode() {
     isPhotoMode = !isPhotoMode;
-    if (normalCameraScript) normalCameraScript->enabled = !isPhotoMode;
-    if (rotatingCameraScript) rotatingCameraScript->enabled = isPhotoMode;
+    if (normalCameraScript) normalCameraScript->SetEnabled(!isPhotoMode);
+    if (rotatingCameraScript) rotatingCameraScript->SetEnabled(isPhotoMode);
     SetUIElementsActive(!isPhotoMode);
     if (touchPad) touchPad->SetActive(isPhotoMode);
 }

@@ -8,7 +8,7 @@ namespace carpark {
 void RotateCamera::OnStarted() {
     if (!target) {
         engine().log.Error("Target not assigned to RotatingCamera!");
-        enabled = false;
+        SetEnabled(false);
         return;
     }
     dragCamera_ = object().Get<GarageDragCamera>();

@@ -57,8 +57,8 @@ struct PhotoModeTest : ::testing::Test {
 
     void ExpectNormalView() {
         EXPECT_FALSE(mode->isPhotoMode);
-        EXPECT_TRUE(drag->enabled);
-        EXPECT_FALSE(orbit->enabled);
+        EXPECT_TRUE(drag->enabled());
+        EXPECT_FALSE(orbit->enabled());
         EXPECT_TRUE(ui->activeSelf());
         if (pad) EXPECT_FALSE(pad->activeSelf());
     }
@@ -70,8 +70,8 @@ TEST_F(PhotoModeTest, EachClickSwitchesViewAndCameras) {
     ExpectNormalView();
     button->Click();
     EXPECT_TRUE(mode->isPhotoMode);
-    EXPECT_FALSE(drag->enabled);
-    EXPECT_TRUE(orbit->enabled);
+    EXPECT_FALSE(drag->enabled());
+    EXPECT_TRUE(orbit->enabled());
     EXPECT_FALSE(ui->activeSelf());  // the empty entry is skipped
     EXPECT_TRUE(pad->activeSelf());
     button->Click();
@@ -81,7 +81,7 @@ TEST_F(PhotoModeTest, EachClickSwitchesViewAndCameras) {
 TEST_F(PhotoModeTest, WithoutATouchPadTheCamerasStillSwitch) {
     Build(false);
     button->Click();
-    EXPECT_TRUE(orbit->enabled);
+    EXPECT_TRUE(orbit->enabled());
     EXPECT_FALSE(ui->activeSelf());
 }
 
@@ -171,7 +171,7 @@ TEST_F(PhotoModeTest, AWallInBetweenHoldsTheCameraOnItsSurface) {
     auto& wall = engine.CreateObject("Wall");
     wall.layer = 8;
     wall.transform().SetPosition({0, 0, -4});
-    wall.Add<BoxCollider>().size = {2, 4, 0.2f};  // its near face at z = -3.9, only behind the car
+    wall.Add<BoxCollider>().SetSize({2, 4, 0.2f});  // its near face at z = -3.9, only behind the car
     orbit->obstacleMask = LayerBit(8);
     Build();
     button->Click();
@@ -198,13 +198,13 @@ TEST_F(PhotoModeTest, ACameraOnTheTargetStaysThere) {
 
 TEST_F(PhotoModeTest, WithoutATargetTheOrbitDisablesItself) {
     orbit->target = nullptr;
-    orbit->enabled = true;
+    orbit->SetEnabled(true);
     engine.Frame(kDt);
     EXPECT_TRUE(engine.log.Contains("Target not assigned to RotatingCamera!"));
-    EXPECT_FALSE(orbit->enabled);
+    EXPECT_FALSE(orbit->enabled());
     // Enabled again with a target, it never starts a second time and stays idle.
     orbit->target = car;
-    orbit->enabled = true;
+    orbit->SetEnabled(true);
     const Vector3 at = CameraAt();
     engine.RunFrames(3, kDt);
     EXPECT_EQ(CameraAt(), at);
