@@ -121,5 +121,15 @@ TEST_F(CodeRedeemerTest, AnEmptyCodeOnceRedeemedStaysUsedAfterARestart) {
     EXPECT_EQ(wallet->totalMoney, 8);
 }
 
+TEST(CodeRedeemer, WithoutItsWidgetsItSaysSoAndPaysNothing) {
+    Engine engine;
+    auto& redeemer = engine.CreateObject("Codes").Add<CodeRedeemer>();
+    redeemer.redeemCodes = {{"", 5}};
+    engine.Frame(kDt);
+    redeemer.RedeemCode();
+    EXPECT_TRUE(engine.log.Contains("CodeRedeemer needs its wallet, input field and message label."));
+    EXPECT_FALSE(engine.prefs().HasKey("UsedRedeemCodes"));
+}
+
 }  // namespace
 }  // namespace carpark
