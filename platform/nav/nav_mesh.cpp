@@ -22,7 +22,7 @@ constexpr int kQueryNodes = 4096;
 // Bigger bakes get coarser voxels instead of running out of memory or of one tile's vertices.
 constexpr double kMaxCells = 4.0e6;
 // How far off the mesh an end of a query may lie and still be snapped onto it.
-constexpr float kReach[3] = {1.0f, 2.0f, 1.0f};
+constexpr float kReach[3] = {1.0f, 1.0f, 1.0f};
 
 // Recast's intermediate results, freed together whatever step fails.
 struct BakeScratch {

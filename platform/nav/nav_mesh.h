@@ -31,7 +31,7 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Corner points of the shortest route from `from` to `to`, both ends included. False, with
-    // no corners, when either end is off the mesh (further than a metre across or two up or down)
+    // no corners, when either end is off the mesh (further than a metre from it on any axis)
     // or no route joins them.
     bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
     // The closest point on the mesh within the same reach, or false.
