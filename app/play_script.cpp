@@ -12,6 +12,7 @@
 #include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/line_renderer.h"
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -157,6 +158,11 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
     out << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
         << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
         << "," << FormatFixed(p.z, 2) << ")";
+    if (const auto* line = o.Get<LineRenderer>()) {
+        out << " points=";
+        for (Vector3 q : line->positions)
+            out << "(" << FormatFixed(q.x, 2) << "," << FormatFixed(q.y, 2) << "," << FormatFixed(q.z, 2) << ")";
+    }
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
     if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
     out << '\n';
