@@ -15,6 +15,7 @@ void ObsticalMovement::ToggleReverse() { isReversed = !isReversed; }
 
 void ObsticalMovement::OnFrame() {
     const int n = static_cast<int>(waypoints.size());
+    if (n < 2) return;  // enabled again from outside without its loop
     timer += engine().time.deltaTime;
     // A leg of no length is over as soon as it begins (no 0 / 0).
     float t = moveDuration > 0 ? Clamp01(timer / moveDuration) : 1.0f;

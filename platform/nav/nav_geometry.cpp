@@ -93,7 +93,7 @@ NavGeometry NavGeometry::FromScene(const Engine& engine, float maxSlopeDegrees) 
     for (const PlaneCollider* c : engine.FindAll<PlaneCollider>())
         if (IsStaticSolid(*c))
             if (const NavWalkable* w = c->object().Get<NavWalkable>())
-                g.AddGroundRect(c->transform(), w->planeCenter + c->center, w->planeSize);
+                g.AddGroundRect(c->transform(), w->planeCenter, w->planeSize);  // a plane ignores its centre
     return g;
 }
 

@@ -221,5 +221,14 @@ TEST(CourseRun, ThePanelSaysParkHereWhileTheCarIsInTheSpot) {
     EXPECT_FALSE(Active(Line(dumps[2], "ParkHerePanel"))) << dumps[2];
 }
 
+TEST(CourseRun, TouchingAMovingObstacleCounts) {
+    std::string home = "wait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\ndump\n";
+    CourseRun run("frames 2\nplace tag:Player at Turnstile\n" + home + "place tag:Player at MovingBarrier\n" + home, 1);
+    auto dumps = run.Dumps();
+    ASSERT_EQ(dumps.size(), 2u) << run.out;
+    EXPECT_NE(Line(dumps[0], "CollisionCount").find("text=\"1\""), std::string::npos) << dumps[0];
+    EXPECT_NE(Line(dumps[1], "CollisionCount").find("text=\"2\""), std::string::npos) << dumps[1];
+}
+
 }  // namespace
 }  // namespace carpark
