@@ -26,8 +26,8 @@ sanitize: setup
 
 bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCARPARK_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target carpark_bench
-	@build-bench/bin/carpark_bench
+	@cmake --build build-bench -j $(JOBS) --target carpark_bench >&2  # stdout is the results alone
+	@build-bench/bin/carpark_bench $(ARGS)
 
 # The libFuzzer targets, built with clang in build-fuzz/, each run for FUZZ_SECONDS.
 fuzz:

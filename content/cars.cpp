@@ -12,6 +12,8 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "vehicle/car_info.h"
+#include "vehicle/drift_toggle.h"
 
 namespace carpark {
 
@@ -75,7 +77,7 @@ void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design,
         beam.intensity = 2;
         beam.range = 25;
         beam.spotAngle = 50;
-        beam.enabled = false;
+        beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
     // A thin exhaust plume out of the back, low on the left.
@@ -101,13 +103,13 @@ TemplateRef MakeCar(const CarDesign& design) {
     return MakeTemplate(design.name, [design](SceneObject& root, SceneBuilder& scene) {
         root.SetTag("Player");
         auto& body = root.Add<Rigidbody>();
-        body.mass = design.mass;
+        body.SetMass(design.mass);
         body.drag = 0.1f;
         body.angularDrag = 0.05f;
-        body.centerOfMass = {0, design.bodyLift + 0.1f, 0};  // low, so the car does not tip in turns
+        body.SetCenterOfMass({0, design.bodyLift + 0.1f, 0});  // low, so the car does not tip in turns
         auto& box = root.Add<BoxCollider>();
-        box.size = design.bodySize;
-        box.center = {0, design.bodyLift + design.bodySize.y / 2, 0};
+        box.SetSize(design.bodySize);
+        box.SetCenter({0, design.bodyLift + design.bodySize.y / 2, 0});
 
         auto& car = root.Add<CarController>();
         car.maxMotorTorque = design.motorTorque;
@@ -132,6 +134,13 @@ TemplateRef MakeCar(const CarDesign& design) {
         car.rearLeftWheel = wheel("WheelRL", -x, -z);
         car.rearRightWheel = wheel("WheelRR", x, -z);
         AddCarLook(scene, root, design, car);
+
+        // The driving aids of the city read these: the drift set-up and the display name.
+        auto& drift = root.Add<DriftToggle>();
+        drift.frontWheels = {car.frontLeftWheel, car.frontRightWheel};
+        drift.rearWheels = {car.rearLeftWheel, car.rearRightWheel};
+        drift.carBody = body;
+        root.Add<CarInfo>().carName = design.name;
     });
 }
 

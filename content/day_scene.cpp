@@ -66,10 +66,10 @@ SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name
                       const Look& look, float yaw = 0) {
     auto& o = scene.Object(std::move(name), course).At(at, {0, yaw, 0});
     auto& box = o.Add<BoxCollider>();
-    box.size = size;
-    box.center = {0, size.y / 2, 0};
+    box.SetSize(size);
+    box.SetCenter({0, size.y / 2, 0});
     o.Add<CollisionItem>();
-    AddShape(o, look.shape, size, look.material, box.center);
+    AddShape(o, look.shape, size, look.material, box.center());
     return o;
 }
 
@@ -95,10 +95,10 @@ void LaneMark(SceneBuilder& scene, SceneObject& course, const std::string& name,
 SceneObject& MovingObstacle(SceneBuilder& scene, SceneObject& parent, std::string name, Vector3 at, Vector3 size,
                             Vector3 center, const Look& look) {
     auto& o = scene.Object(std::move(name), parent).At(at);
-    o.Add<Rigidbody>().isKinematic = true;
+    o.Add<Rigidbody>().SetKinematic(true);
     auto& box = o.Add<BoxCollider>();
-    box.size = size;
-    box.center = center;
+    box.SetSize(size);
+    box.SetCenter(center);
     o.Add<CollisionItem>();
     AddShape(o, look.shape, size, look.material, center);
     return o;
@@ -139,9 +139,9 @@ void Turnstile(SceneBuilder& scene, SceneObject& course, Vector3 at, const Cours
     turnstile.Add<Rotator>().dir = {0, 1, 0};
     auto& cross = scene.Object("CrossBar", turnstile).At({}, {0, 90, 0});
     auto& box = cross.Add<BoxCollider>();
-    box.size = kBar;
-    box.center = {0, 0.5f, 0};
-    AddShape(cross, PrimitiveShape::Box, kBar, looks.mover.material, box.center);
+    box.SetSize(kBar);
+    box.SetCenter({0, 0.5f, 0});
+    AddShape(cross, PrimitiveShape::Box, kBar, looks.mover.material, box.center());
 }
 
 // The bay's spot: the route's destination, and a trigger zone that shows the park-here panel
@@ -150,9 +150,9 @@ void ParkingSpot(SceneBuilder& scene, SceneObject& course, Vector3 at, Vector2 s
                  const CourseLooks& looks) {
     auto& spot = scene.Object("ParkingSpot", course).Tagged("Target").At(at);
     auto& zone = spot.Add<BoxCollider>();
-    zone.isTrigger = true;
-    zone.size = {size.x, 2, size.y};
-    zone.center = {0, 1, 0};
+    zone.SetTrigger(true);
+    zone.SetSize({size.x, 2, size.y});
+    zone.SetCenter({0, 1, 0});
     spot.Add<TouchColliderToOpenPanel>().panel = panel;
     AddShape(spot, PrimitiveShape::Plane, {size.x, 0, size.y}, looks.spot, {0, 0.012f, 0});
 }
@@ -215,7 +215,7 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     Obstacle(scene, course, "WallRight", {12.5f, 0, 10}, {0.4f, 2.5f, 52}, looks.wall);
     // Rising 3 m over 12 m, so its top edge meets the floor above.
     auto& ramp = scene.Object("Ramp", course).At({0, 1.5f, 40}, {-14, 0, 0});
-    ramp.Add<BoxCollider>().size = {8, 0.4f, 12.4f};
+    ramp.Add<BoxCollider>().SetSize({8, 0.4f, 12.4f});
     ramp.Add<NavWalkable>();
     AddShape(ramp, PrimitiveShape::Box, {8, 0.4f, 12.4f}, looks.pillar.material);
     for (float z : {16.5f, 21.5f})

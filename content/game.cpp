@@ -1,6 +1,7 @@
 #include "content/game.h"
 
 #include "content/cars.h"
+#include "content/city_scene.h"
 #include "content/garage_scenes.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
@@ -24,6 +25,7 @@ void RegisterGame(Engine& engine) {
     scenes.Register("Garage", BuildGarage, 45);
     scenes.Register("Day_Scene", BuildDayScene, 60);
     scenes.Register("Shop", BuildShop, 30);
+    RegisterCityScenes(scenes);
 }
 
 }  // namespace carpark

@@ -112,12 +112,12 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
-    floor.Add<BoxCollider>().size = {40, 1, 40};
+    floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();
     auto& packageCamera = camera.Add<PackageCamera>();
-    camera.Add<ShowroomOrbit>().enabled = false;
+    camera.Add<ShowroomOrbit>().SetEnabled(false);
 
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Garage");

@@ -25,6 +25,7 @@ void BuildMenu(SceneBuilder& scene) {
     auto& garage = MakeButton(scene, "Garage", canvas, "Garage");
     OpensSceneByName(garage);
     OpensSceneByName(MakeButton(scene, "Day_Scene", canvas, "Drive"));
+    OpensSceneByName(MakeButton(scene, "Scene_Morning", canvas, "City"));
 
     auto& panelController = scene.Object("LoadingPanelController").Add<LoadingPanelController>();
     panelController.playButton = garage;
@@ -66,6 +67,7 @@ void BuildMenu(SceneBuilder& scene) {
         Place("Play", Center, {0, 150}, {320, 64}),
         Place("Garage", Center, {0, 70}, {320, 64}),
         Place("Day_Scene", Center, {0, -10}, {320, 64}),
+        Place("Scene_Morning", Center, {340, -10}, {320, 64}),
         Place("AdvancedToggle", Center, {0, -90}, {320, 56}),
         Place("AdvancedPanel", Center, {400, -90}, {360, 56}),
         Place("AdvancedPlay", Center, {0, -170}, {320, 64}),

@@ -31,7 +31,7 @@ void PauseMen::OnFrame() {
 }
 
 void PauseMen::SetListener(bool on) {
-    if (auto* listener = engine().FindFirst<AudioListener>()) listener->enabled = on;
+    if (auto* listener = engine().FindFirst<AudioListener>()) listener->SetEnabled(on);
 }
 
 void PauseMen::Pause() {

@@ -28,7 +28,7 @@ Sequence SceneLoader::LoadSceneAsync(std::string sceneName) {
     if (!load) co_return;
     loading_ = true;
     load->allowSceneActivation = false;
-    while (!load->isDone()) {
+    while (!load->isDone() && !load->dropped()) {
         if (load->progress() >= 0.9f) {
             co_await WaitSeconds(1);
             load->allowSceneActivation = true;

@@ -43,7 +43,7 @@ void CollisionItem::OnStarted() {
 }
 
 void CollisionItem::UpdateColliderMode() {
-    if (Collider* c = myCollider.get()) c->isTrigger = useTrigger;
+    if (Collider* c = myCollider.get()) c->SetTrigger(useTrigger);
 }
 
 void CollisionItem::ToggleMode() {
@@ -81,7 +81,7 @@ void CollisionItem::HandleCollision(SceneObject& colObject) {
     if (manager->collisionCount <= 3) return;
     if (SceneObject* panel = manager->failurePanel.get()) panel->SetActive(true);
     if (SceneObject* controls = manager->controls.get()) controls->SetActive(false);
-    if (Rigidbody* body = colObject.Get<Rigidbody>()) body->isKinematic = true;
+    if (Rigidbody* body = colObject.Get<Rigidbody>()) body->SetKinematic(true);
     AddOne(prefs, kTotalFailed);
     engine().Destroy(*manager);
 }

@@ -7,7 +7,7 @@ namespace carpark {
 void ObsticalMovement::OnStarted() {
     if (waypoints.size() < 2) {
         engine().log.Error("At least 2 waypoints are needed.");
-        enabled = false;
+        SetEnabled(false);
     }
 }
 

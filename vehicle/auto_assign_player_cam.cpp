@@ -28,7 +28,7 @@ Sequence AutoAssignPlayerCam::AssignPlayerCarAfterDelay() {
         engine().log.Warning("AutoAssignPlayerCam: no car controller on the player object or its children.");
         co_return;
     }
-    if (!car->enabled) car->enabled = true;
+    if (!car->enabled()) car->SetEnabled(true);
     camera->SetPlayerCar(*car);
     engine().log.Info("Camera assigned to player car.");
 }

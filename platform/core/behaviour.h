@@ -1,5 +1,6 @@
 #pragma once
 // Base of every game behaviour: the hooks the engine calls, timed sequences and delayed calls.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,17 +11,24 @@
 namespace carpark {
 
 class Collider;
+class SceneObject;
 struct Collision;
 struct PointerEvent;
 
+// The hooks the host calls every frame or physics step, each from a list of its own.
+enum class FrameHook : uint8_t { PhysicsStep, Frame, LateFrame };
+inline constexpr int kFrameHookCount = 3;
+
 class Behaviour : public Component {
 public:
-    // Hooks, called only by the host.
+    // Hooks, called only by the host. The base versions of the per-frame hooks take the behaviour
+    // off that hook's list the first time they run, so the host calls only real overrides each
+    // frame; an override never calls them.
     virtual void OnCreated() {}
     virtual void OnStarted() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() { Unhook(FrameHook::Frame); }
+    virtual void OnLateFrame() { Unhook(FrameHook::LateFrame); }
+    virtual void OnPhysicsStep() { Unhook(FrameHook::PhysicsStep); }
     virtual void OnTriggerEntered(Collider&) {}
     virtual void OnTriggerLeft(Collider&) {}
     virtual void OnCollisionEntered(const Collision&) {}
@@ -57,7 +65,11 @@ public:
     }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
+    friend class SequenceScheduler;
+    friend class DelayedCalls;
+    void Unhook(FrameHook h) { hooked_ &= static_cast<uint8_t>(~(1u << static_cast<int>(h))); }
+    bool Hooked(FrameHook h) const { return hooked_ & (1u << static_cast<int>(h)); }
     template <class F>
     static std::string KeyOf(F fn) {
         std::string key(sizeof(fn), '\0');
@@ -70,8 +82,15 @@ private:
 
     bool created_ = false;
     bool started_ = false;
+    uint8_t hooked_ = (1u << kFrameHookCount) - 1;
     int liveSequences_ = 0;
     int liveInvokes_ = 0;
+    ListSlot hookSlots_[kFrameHookCount] = {kNoSlot, kNoSlot, kNoSlot};
+    ListSlot unstartedSlot_ = kNoSlot;
 };
+
+// Calls `fn` for each behaviour of `object`, in the order they were added, that is active and
+// enabled when its turn comes; behaviours added meanwhile wait for the next call.
+void ForEachActiveBehaviour(SceneObject& object, const std::function<void(Behaviour&)>& fn);
 
 }  // namespace carpark

@@ -3,20 +3,23 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/core/scene_object.h"
-
 namespace carpark {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Refresh();
+}
 
-bool Component::isActiveAndEnabled() const {
-    return enabled && !destroying_ && !object_->destroying() && object_->activeInHierarchy();
+void Component::Refresh() {
+    bool live = enabled_ && !destroying_ && !object_->destroying() && object_->activeInHierarchy();
+    if (live == live_) return;
+    live_ = live;
+    OnActiveChanged();
 }
 
 std::string_view Component::ClassName() const {

@@ -2,6 +2,8 @@
 // Components: what is attached to a scene object. Behaviours (game logic) are components with hooks.
 #include <string_view>
 
+#include "platform/core/hole_list.h"
+#include "platform/core/pool.h"
 #include "platform/core/ref.h"
 
 namespace carpark {
@@ -10,13 +12,13 @@ class Engine;
 class SceneObject;
 class Transform;
 
-class Component : public Object {
+class Component : public Object, public Pooled {
 public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    Transform& transform() const;  // inline, in scene_object.h
+    Engine& engine() const;        // inline, in scene_object.h
 
     // The class's simple name ("PauseMen"), for the buttons that address behaviours by class name.
     std::string_view ClassName() const;
@@ -26,18 +28,30 @@ public:
     // Host-side notice that the component's object was just created in the scene (after the
     // whole batch of a scene build or instantiation). Game behaviours use OnCreated instead.
     virtual void OnAttached() {}
+    // Host-side notice that isActiveAndEnabled() just changed: the component was enabled or
+    // disabled, its object or a parent was activated, deactivated or re-parented, or it was marked
+    // for destruction. Runs in the middle of that change; read state, do not change the scene.
+    virtual void OnActiveChanged() {}
 
-    bool enabled = true;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
     // Marked for destruction at the end of this frame (alone or with its object).
     bool destroying() const { return destroying_; }
     // Enabled, not being destroyed, and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return live_; }
 
 private:
     friend class SceneObject;
-    friend class Engine;
+    friend class ObjectRegistry;
+    void Refresh();  // recomputes live_ from the flags it depends on
+
     SceneObject* object_ = nullptr;
+    bool enabled_ = true;
     bool destroying_ = false;
+    bool live_ = false;
+    ListSlot typeSlot_ = kNoSlot;
 };
 
 }  // namespace carpark
+
+#include "platform/core/scene_object.h"  // the inline accessors above

@@ -4,6 +4,9 @@
 // Frame order: 1 scene change, 2 time, 3 started hooks, 4 physics steps, 5 interface events and
 // frame hooks, 6 sequences and delayed calls, 7 asynchronous loads, 8 late-frame hooks,
 // 9 deferred destruction.
+//
+// The pieces it runs, one file each: the object registry (objects, hooks, destruction, indexes),
+// the sequence scheduler, delayed calls and the scene flow (which scene comes next).
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,13 +16,17 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/delayed_calls.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/object_registry.h"
 #include "platform/core/quality.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_flow.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/sequence_scheduler.h"
 #include "platform/core/time.h"
 #include "platform/device/device.h"
 
@@ -42,10 +49,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this run; behaviours reach it through their object.
-    static Engine& Current();
-    static bool HasCurrent();
-
     // Advances one frame; realDelta is capped at a third of a second.
     void Frame(float realDelta);
     void RunFrames(int count, float delta) {
@@ -56,21 +59,26 @@ public:
 
     // Scenes.
     SceneRegistry& scenes() { return scenes_; }
-    void LoadScene(const std::string& name);  // replaces the scene from the next frame
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
-    const std::string& ActiveSceneName() const { return activeScene_; }
+    void LoadScene(const std::string& name) { flow_.Load(name); }  // replaces the scene from the next frame
+    // A later scene change drops it (see AsyncLoad::dropped).
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name) { return flow_.LoadAsync(name); }
+    const std::string& ActiveSceneName() const { return flow_.active(); }
     Event<const std::string&> sceneActivated;
 
     // Objects.
-    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) {
+        return objects_.Create(std::move(name), parent);
+    }
     SceneObject& Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation,
                              SceneObject* parent = nullptr);
     SceneObject& Instantiate(const ObjectTemplate& t, SceneObject* parent = nullptr);
-    void Destroy(SceneObject& object);  // at the end of the frame; lookups skip it from now
-    void Destroy(Component& component);
+    // At the end of the frame; lookups skip it from now.
+    void Destroy(SceneObject& object) { objects_.Destroy(object); }
+    void Destroy(Component& component) { objects_.Destroy(component); }
     void DontDestroyOnLoad(SceneObject& object);
-    size_t ObjectCount() const { return objects_.size(); }
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    size_t ObjectCount() const { return objects_.count(); }
+    // Every object in creation order (an object marked for destruction stays until the frame's end).
+    const ObjectRegistry::Objects& objects() const { return objects_.objects(); }
 
     // Lookups (active objects only unless said otherwise).
     SceneObject* FindWithTag(std::string_view tag) const;
@@ -78,14 +86,14 @@ public:
     SceneObject* Find(std::string_view name) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* c : TypeList(typeid(T)))
+        for (Component* c : objects_.OfType(typeid(T)))
             if (Visible(*c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : TypeList(typeid(T)))
+        for (Component* c : objects_.OfType(typeid(T)))
             if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
@@ -120,66 +128,23 @@ public:
     // Interface events (clicks, value changes from the player) run at the start of step 5.
     void QueueInterfaceEvent(std::function<void()> fn) { uiEvents_.push_back(std::move(fn)); }
 
-    // Internal, for the object model.
-    void OnTagChanged(SceneObject& o, const std::string& oldTag);
-    void OnNameChanged(SceneObject& o, const std::string& oldName);
-    void OnActivated(SceneObject& o);    // became active in hierarchy
-    void OnDeactivated(SceneObject& o);  // became inactive in hierarchy
-    void OnComponentAdded(Component& c, const std::type_info& type);
-    SequenceId StartSequence(Behaviour& owner, Sequence s);
-    void StopSequence(SequenceId id);
-    void StopSequences(Behaviour& owner);
-    void ScheduleCall(Behaviour& owner, std::string key, std::function<void()> fn, float delay, float interval);
-    void CancelCalls(Behaviour& owner, const std::string& key);
-    bool HasCall(const Behaviour& owner, const std::string& key) const;
     long long frame() const { return time.frameCount; }
 
 private:
-    struct DelayedCall {
-        Behaviour* owner;
-        std::string key;
-        std::function<void()> fn;
-        double due;
-        float interval;  // < 0: once
-        long long frame;
-        bool cancelled = false;
-    };
+    friend class EngineAccess;
     struct BatchScope;
 
     void ChangeScene(const SceneEntry& entry);
-    void BuildScene(const SceneEntry& entry);
-    void BeginBatch() { ++batch_; }
-    void EndBatch();
-    void RunCreated(SceneObject& o);
-    void RunStarted();
-    void RunSequences();
-    void RunDelayedCalls();
-    void AdvanceLoads();
-    void FlushDestroyed();
-    void MarkDestroying(SceneObject& o);
-    void FreeObject(SceneObject& o);
-    bool Visible(const Component& c, bool includeInactive) const;
-    const std::vector<Component*>& TypeList(const std::type_info& t) const;
-    template <class F>
-    void ForBehaviours(F&& hook);
+    void StepPhysics();
+    static bool Visible(const Component& c, bool includeInactive) {
+        return !c.destroying() && !c.object().destroying() && (includeInactive || c.object().activeInHierarchy());
+    }
 
     SceneRegistry scenes_;
-    std::string activeScene_;
-    std::string pendingScene_;
-    std::vector<std::shared_ptr<AsyncLoad>> loads_;
-
-    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-    std::vector<Behaviour*> behaviours_;                  // creation order
-    std::vector<Behaviour*> unstarted_;
-    std::vector<Component*> pendingCreated_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_, byName_;
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    bool pendingDestroy_ = false;
-    int batch_ = 0;
-
-    std::vector<std::unique_ptr<SequenceSlot>> sequences_;
-    uint64_t lastSequenceId_ = 0;
-    std::vector<DelayedCall> calls_;
+    SceneFlow flow_;
+    SequenceScheduler sequences_;
+    DelayedCalls calls_;
+    ObjectRegistry objects_;
     std::vector<std::function<void()>> uiEvents_;
 
     std::unordered_map<std::type_index, std::unique_ptr<HostSystem>> systems_;
@@ -188,6 +153,17 @@ private:
 
     SettingsStore* prefs_ = nullptr;
     std::unique_ptr<SettingsStore> ownPrefs_;
+};
+
+// What the object model (scene objects, transforms, behaviours) reaches inside its engine;
+// behaviours and game code cannot.
+class EngineAccess {
+    friend class SceneObject;
+    friend class Transform;
+    friend class Behaviour;
+    static ObjectRegistry& Objects(Engine& e) { return e.objects_; }
+    static SequenceScheduler& Sequences(Engine& e) { return e.sequences_; }
+    static DelayedCalls& Calls(Engine& e) { return e.calls_; }
 };
 
 }  // namespace carpark

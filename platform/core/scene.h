@@ -59,13 +59,16 @@ public:
     const std::string& sceneName() const { return scene_; }
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // The active scene changed after this load was requested, so it never will be done.
+    bool dropped() const { return dropped_; }
     bool allowSceneActivation = true;
 
 private:
-    friend class Engine;
+    friend class SceneFlow;
     std::string scene_;
     float progress_ = 0;
     bool done_ = false;
+    bool dropped_ = false;
     int ticks_ = 0;
     int frames_ = 1;
 };

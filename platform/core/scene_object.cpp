@@ -15,19 +15,13 @@ SceneObject* SceneObject::parent() const {
 void SceneObject::SetName(std::string name) {
     if (name == name_) return;
     std::string old = std::exchange(name_, std::move(name));
-    engine_.OnNameChanged(*this, old);
+    EngineAccess::Objects(engine_).NameChanged(*this, old);
 }
 
 void SceneObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::exchange(tag_, std::move(tag));
-    engine_.OnTagChanged(*this, old);
-}
-
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+    EngineAccess::Objects(engine_).TagChanged(*this, old);
 }
 
 bool SceneObject::survivesSceneLoads() const {
@@ -38,14 +32,28 @@ bool SceneObject::survivesSceneLoads() const {
 
 void SceneObject::SetActive(bool active) {
     if (active == active_) return;
-    SceneObject* p = parent();
-    bool parentActive = !p || p->activeInHierarchy();
     active_ = active;
-    if (!parentActive || destroying_) return;
-    if (active)
-        engine_.OnActivated(*this);
-    else
-        engine_.OnDeactivated(*this);
+    RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+    SceneObject* p = parent();
+    bool active = active_ && (!p || p->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    PropagateActive(active);
+    if (active && !destroying_) EngineAccess::Objects(engine_).Activated(*this);
+}
+
+void SceneObject::PropagateActive(bool active) {
+    activeInHierarchy_ = active;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        c.Refresh();
+        if (!active)
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) EngineAccess::Sequences(engine_).StopAll(*b);
+    }
+    for (Transform* t : transform_.children())
+        if (t->owner_.active_) t->owner_.PropagateActive(active);
 }
 
 Component* SceneObject::GetByClassName(std::string_view className) const {
@@ -56,9 +64,10 @@ Component* SceneObject::GetByClassName(std::string_view className) const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
     c->object_ = this;
+    c->live_ = c->enabled_ && !destroying_ && activeInHierarchy_;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    engine_.OnComponentAdded(ref, type);
+    EngineAccess::Objects(engine_).Attached(ref, type);
 }
 
 }  // namespace carpark

@@ -14,7 +14,7 @@ namespace carpark {
 
 class Engine;
 
-class SceneObject : public Object {
+class SceneObject : public Object, public Pooled {
 public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject() override;
@@ -32,7 +32,8 @@ public:
     int layer = 0;  // 0..31
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Own flag and every parent's flag; kept up to date by activation and re-parenting.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroying() const { return destroying_; }
     bool survivesSceneLoads() const;
@@ -100,7 +101,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
+    friend class Transform;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : components_)
@@ -113,15 +115,25 @@ private:
         }
     }
     void Attach(std::unique_ptr<Component> c, const std::type_info& type);
+    // Brings activeInHierarchy() in line with the own flag and the parent's, with the bookkeeping
+    // of a change: sequences end on deactivation, created hooks run on activation.
+    void RefreshActive();
+    void PropagateActive(bool active);
 
+    // What every frame reads comes first.
     Engine& engine_;
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool survives_ = false;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
-    bool active_ = true;
-    bool destroying_ = false;
-    bool survives_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    ListSlot objectSlot_ = kNoSlot, nameSlot_ = kNoSlot, tagSlot_ = kNoSlot;
 };
+
+inline Transform& Component::transform() const { return object_->transform(); }
+inline Engine& Component::engine() const { return object_->engine(); }
 
 }  // namespace carpark

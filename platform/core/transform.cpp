@@ -28,10 +28,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || (parent && parent->IsChildOf(*this))) return;
     Vector3 p = Position();
     Quaternion r = Rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        if (watchCount_ > 0) parent_->AddWatches(-watchCount_, listener_);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchCount_ > 0) parent_->AddWatches(watchCount_, listener_);
+    }
+    Changed();
     if (worldPositionStays) SetPositionAndRotation(p, r);
+    owner_.RefreshActive();  // under an inactive parent the object goes inactive, and back
 }
 
 void Transform::SetAsLastSibling() {
@@ -40,8 +48,19 @@ void Transform::SetAsLastSibling() {
     parent_->children_.push_back(this);
 }
 
+void Transform::Watch(TransformListener& listener) { AddWatches(1, &listener); }
+
+void Transform::Unwatch() { AddWatches(-1, listener_); }
+
+void Transform::AddWatches(int count, TransformListener* listener) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchCount_ += count;
+        t->listener_ = t->watchCount_ > 0 ? listener : nullptr;
+    }
+}
+
 Vector3 Transform::LocalEulerAngles() const { return carpark::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+void Transform::SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -58,13 +77,9 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Scale(parent_->LossyScale(), s) : s;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? Inverse(parent_->Rotation()) * q : q;
-}
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? Inverse(parent_->Rotation()) * q : q); }
 
 void Transform::SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 
@@ -101,7 +116,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * Rotation());
     else
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDegrees) {

@@ -9,6 +9,18 @@
 namespace carpark {
 
 class SceneObject;
+class Transform;
+
+// Hears of changes to where watched transforms are (the physics world).
+class TransformListener {
+public:
+    // `changed` or a transform above it moved, turned, rescaled or got a new parent; everything
+    // watched at or below `changed` may have moved with it.
+    virtual void OnTransformChanged(Transform& changed) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Transform {
 public:
@@ -32,9 +44,18 @@ public:
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
     Vector3 LocalEulerAngles() const;
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Changed();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     void SetLocalEulerAngles(Vector3 e);
 
     Vector3 Position() const;
@@ -60,15 +81,31 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float angleDegrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
 
+    // Host side: while watched, changes to this transform or any above it reach the listener.
+    // Watches are counted; one listener per engine.
+    void Watch(TransformListener& listener);
+    void Unwatch();
+    // Watches on this transform and every transform below it.
+    int watchCount() const { return watchCount_; }
+
 private:
     friend class SceneObject;
     friend class Engine;
-    SceneObject& owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    friend class ObjectRegistry;
+    void Changed() {
+        if (watchCount_ > 0) listener_->OnTransformChanged(*this);
+    }
+    void AddWatches(int count, TransformListener* listener);  // here and above
+
+    // The pose first: it is what behaviours touch every frame.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    TransformListener* listener_ = nullptr;
+    int watchCount_ = 0;
 };
 
 }  // namespace carpark

@@ -95,6 +95,8 @@ constexpr Vector3 Cross(Vector3 a, Vector3 b) {
 constexpr float SqrMagnitude(Vector3 v) { return Dot(v, v); }
 inline float Magnitude(Vector3 v) { return std::sqrt(SqrMagnitude(v)); }
 inline float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
+// No component is NaN or infinite.
+inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline Vector3 Normalized(Vector3 v) {
     float m = Magnitude(v);
     return m > kNormalizeEpsilon ? v / m : Vector3::Zero();

@@ -23,7 +23,7 @@ void MediaSystem::Remove(VideoPlayer& player) { std::erase(players_, &player); }
 
 bool MediaSystem::Audible() const {
     for (AudioListener* l : engine_.FindAll<AudioListener>())
-        if (l->enabled) return true;
+        if (l->enabled()) return true;
     return false;
 }
 

@@ -57,7 +57,7 @@ namespace {
 
 // A collider that stands still and blocks: not a trigger, not part of a body, and live.
 bool IsStaticSolid(const Collider& c) {
-    return c.isActiveAndEnabled() && !c.isTrigger && !c.attachedRigidbody();
+    return c.isActiveAndEnabled() && !c.isTrigger() && !c.attachedRigidbody();
 }
 
 float LargestScale(const Transform& t) {
@@ -71,23 +71,23 @@ NavGeometry NavGeometry::FromScene(const Engine& engine, float maxSlopeDegrees) 
     NavGeometry g;
     auto add = [&](const Collider& c, Vector3 size) {
         bool walkable = c.object().Get<NavWalkable>() != nullptr;
-        g.AddBox(c.transform(), c.center, size, walkable, maxSlopeDegrees);
+        g.AddBox(c.transform(), c.center(), size, walkable, maxSlopeDegrees);
     };
     for (const BoxCollider* c : engine.FindAll<BoxCollider>())
-        if (IsStaticSolid(*c)) add(*c, c->size);
+        if (IsStaticSolid(*c)) add(*c, c->size());
     for (const SphereCollider* c : engine.FindAll<SphereCollider>())
         if (IsStaticSolid(*c)) {
             // The box of the sphere as the physics scales it (by the largest axis), in local units.
-            float d = 2 * c->radius * LargestScale(c->transform());
+            float d = 2 * c->radius() * LargestScale(c->transform());
             Vector3 s = c->transform().LossyScale();
             auto local = [d](float scale) { return scale != 0 ? d / std::fabs(scale) : 0.0f; };
             add(*c, {local(s.x), local(s.y), local(s.z)});
         }
     for (const CapsuleCollider* c : engine.FindAll<CapsuleCollider>())
         if (IsStaticSolid(*c)) {
-            Vector3 size{2 * c->radius, 2 * c->radius, 2 * c->radius};
-            float length = std::max(c->height, 2 * c->radius);
-            (c->direction == 0 ? size.x : c->direction == 2 ? size.z : size.y) = length;
+            Vector3 size{2 * c->radius(), 2 * c->radius(), 2 * c->radius()};
+            float length = std::max(c->height(), 2 * c->radius());
+            (c->direction() == 0 ? size.x : c->direction() == 2 ? size.z : size.y) = length;
             add(*c, size);
         }
     for (const PlaneCollider* c : engine.FindAll<PlaneCollider>())

@@ -114,7 +114,7 @@ void CarController::HelpSteer() {
     // The arcade preset takes part of the sideways slide out while the wheels grip the road.
     if (steerHelper_ <= 0) return;
     Rigidbody* b = body();
-    if (!b || b->isKinematic) return;
+    if (!b || b->isKinematic()) return;
     bool grounded = false;
     for (WheelCollider* w : AllWheels()) grounded = grounded || w->isGrounded();
     if (!grounded) return;

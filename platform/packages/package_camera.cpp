@@ -10,7 +10,7 @@ ShowroomOrbit* PackageCamera::showroomOrbit() const { return object().Get<Showro
 bool PackageCamera::SetShowroomOrbit(bool on) {
     ShowroomOrbit* orbit = showroomOrbit();
     if (!orbit) return false;
-    orbit->enabled = on;
+    orbit->SetEnabled(on);
     return true;
 }
 

@@ -6,12 +6,55 @@
 
 namespace carpark {
 
+namespace {
+template <class T>
+bool Assign(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
 Rigidbody* Collider::attachedRigidbody() const { return object().GetInParent<Rigidbody>(); }
+
+void Collider::Changed() {
+    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->MarkChanged(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (Assign(isTrigger_, trigger)) Changed();
+}
+
+void Collider::SetCenter(Vector3 center) {
+    if (Assign(center_, center)) Changed();
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+    if (Assign(size_, size)) Changed();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (Assign(radius_, radius)) Changed();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (Assign(radius_, radius)) Changed();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (Assign(height_, height)) Changed();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+    if (Assign(direction_, axis)) Changed();
+}
 
 void Collider::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
 
 void Collider::OnDestroyed() {
     if (auto* world = engine().FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }
+
+void Collider::OnActiveChanged() { Changed(); }
 
 }  // namespace carpark

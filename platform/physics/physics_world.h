@@ -2,6 +2,9 @@
 // The physics world of an engine: steps the bodies at the fixed interval, answers ray and line
 // tests and delivers contact and trigger events.
 //
+// Bodies, colliders and wheels take part while they are active and enabled: one that is
+// disabled, deactivated or marked for destruction leaves at once.
+//
 // Events after each step go to the active, enabled behaviours of both parties' objects (for a
 // collider below its body: the collider's object, then the body's object). A contact that
 // persists is reported once, when it begins; one that ends and begins again is reported again.
@@ -10,6 +13,7 @@
 // leaves silently (no leave event); coming back inside reports a new entry.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
@@ -18,6 +22,8 @@
 namespace carpark {
 
 class Collider;
+class ContactEvents;
+class PhysicsScene;
 class Rigidbody;
 class WheelCollider;
 
@@ -45,20 +51,25 @@ public:
 
     void OnPhysicsSimulate(float fixedDelta) override;
 
-    // Called by the physics components.
+    // Called by the physics components. A component marks itself changed when one of its
+    // settings, its enabled flag or its object's activity changes; moves of transforms are
+    // heard on their own. Steps and ray tests bring only what changed up to date.
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void MarkChanged(Rigidbody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void MarkChanged(Collider& collider);
     void Register(WheelCollider& wheel);
     void Unregister(WheelCollider& wheel);
 
     Engine& engine() const { return engine_; }
 
 private:
-    struct Impl;
     Engine& engine_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<PhysicsScene> scene_;
+    std::unique_ptr<ContactEvents> events_;
+    std::vector<WheelCollider*> wheels_;
 };
 
 }  // namespace carpark

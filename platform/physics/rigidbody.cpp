@@ -11,7 +11,29 @@ namespace {
 constexpr float kMinMass = 0.001f;
 }
 
-float Rigidbody::EffectiveMass() const { return std::max(mass, kMinMass); }
+float Rigidbody::effectiveMass() const { return std::max(mass_, kMinMass); }
+
+void Rigidbody::Changed() {
+    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->MarkChanged(*this);
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (mass == mass_) return;
+    mass_ = mass;
+    Changed();
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (kinematic == isKinematic_) return;
+    isKinematic_ = kinematic;
+    Changed();
+}
+
+void Rigidbody::SetCenterOfMass(Vector3 centre) {
+    if (centre == centerOfMass_) return;
+    centerOfMass_ = centre;
+    Changed();
+}
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
@@ -24,43 +46,37 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     switch (mode) {
         case ForceMode::Force: force_ += force; break;
         case ForceMode::Acceleration: acceleration_ += force; break;
-        case ForceMode::Impulse: SetVelocity(velocity_ + force / EffectiveMass()); break;
+        case ForceMode::Impulse: SetVelocity(velocity_ + force / effectiveMass()); break;
         case ForceMode::VelocityChange: SetVelocity(velocity_ + force); break;
     }
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     force_ += force;
     torque_ += Cross(point - worldCenterOfMass(), force);
 }
 
 void Rigidbody::AddTorque(Vector3 torque) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     torque_ += torque;
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force) { AddForce(transform().Rotation() * force); }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass); }
+Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
     return velocity_ + Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
-void Rigidbody::MovePosition(Vector3 position) {
-    movePosition_ = position;
-    hasMovePosition_ = true;
-}
+void Rigidbody::MovePosition(Vector3 position) { movePosition_ = position; }
 
-void Rigidbody::MoveRotation(Quaternion rotation) {
-    moveRotation_ = rotation;
-    hasMoveRotation_ = true;
-}
+void Rigidbody::MoveRotation(Quaternion rotation) { moveRotation_ = rotation; }
 
 void Rigidbody::WakeUp() { wakeRequested_ = true; }
 
@@ -68,6 +84,23 @@ void Rigidbody::OnAttached() { engine().System<PhysicsWorld>().Register(*this); 
 
 void Rigidbody::OnDestroyed() {
     if (auto* world = engine().FindSystem<PhysicsWorld>()) world->Unregister(*this);
+}
+
+void Rigidbody::OnActiveChanged() { Changed(); }
+
+Rigidbody::Requests Rigidbody::TakeRequests() {
+    Requests r{force_, acceleration_, torque_, velocityChanged_, wakeRequested_, movePosition_, moveRotation_};
+    force_ = acceleration_ = torque_ = Vector3::Zero();
+    velocityChanged_ = wakeRequested_ = false;
+    movePosition_.reset();
+    moveRotation_.reset();
+    return r;
+}
+
+void Rigidbody::SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping) {
+    velocity_ = velocity;
+    angularVelocity_ = angularVelocity;
+    sleeping_ = sleeping;
 }
 
 }  // namespace carpark

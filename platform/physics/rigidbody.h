@@ -1,10 +1,12 @@
 #pragma once
 // A body moved by the physics simulation.
 //
-// Field changes (mass, drag, isKinematic...) take effect at the next physics step. Moving the
+// Changes (mass, drag, kinematic...) take effect at the next physics step. Moving the
 // object's transform from game code teleports the body at the next step (velocity kept).
 // Velocities read here are those after the last step; forces added between steps act in the
 // next step only.
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -20,12 +22,16 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1;             // kilograms; below a gram counts as a gram
     float drag = 0;             // linear damping per second
     float angularDrag = 0.05f;  // angular damping per second
-    bool isKinematic = false;   // moved only by MovePosition/MoveRotation or its transform
     bool useGravity = true;
-    Vector3 centerOfMass;       // in the object's local space
+
+    float mass() const { return mass_; }  // kilograms; below a gram counts as a gram
+    void SetMass(float mass);
+    bool isKinematic() const { return isKinematic_; }  // moved only by MovePosition/MoveRotation or its transform
+    void SetKinematic(bool kinematic);
+    Vector3 centerOfMass() const { return centerOfMass_; }  // in the object's local space
+    void SetCenterOfMass(Vector3 centre);
 
     Vector3 velocity() const { return velocity_; }
     void SetVelocity(Vector3 v);
@@ -50,19 +56,34 @@ public:
 
     void OnAttached() override;
     void OnDestroyed() override;
+    void OnActiveChanged() override;
+
+    // Host side: what was asked of the body since the last step, which the physics world takes
+    // (and so clears) before each step, and what the step left.
+    struct Requests {
+        Vector3 force, acceleration, torque;  // world axes
+        bool velocityChanged = false;         // velocity() and angularVelocity() were set
+        bool wake = false;
+        std::optional<Vector3> movePosition;
+        std::optional<Quaternion> moveRotation;
+    };
+    Requests TakeRequests();
+    void SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
+    float effectiveMass() const;
 
 private:
-    friend class PhysicsWorld;
-    float EffectiveMass() const;
+    void Changed();  // tells the physics world to look at this body again
 
+    float mass_ = 1;
+    bool isKinematic_ = false;
+    Vector3 centerOfMass_;
     Vector3 velocity_, angularVelocity_;
     Vector3 force_, acceleration_, torque_;  // gathered for the next step
     bool velocityChanged_ = false;
     bool wakeRequested_ = false;
     bool sleeping_ = false;
-    bool hasMovePosition_ = false, hasMoveRotation_ = false;
-    Vector3 movePosition_;
-    Quaternion moveRotation_;
+    std::optional<Vector3> movePosition_;
+    std::optional<Quaternion> moveRotation_;
 };
 
 }  // namespace carpark

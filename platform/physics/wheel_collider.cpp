@@ -64,6 +64,11 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
                Quaternion::AngleAxis(spinAngle_, Vector3::Right());
 }
 
+void WheelCollider::ClearGround() {
+    grounded_ = false;
+    hit_ = {};
+}
+
 void WheelCollider::Lift(float dt) {
     grounded_ = false;
     hit_ = {};

@@ -64,10 +64,7 @@ public:
     void OnAttached() override;
     void OnDestroyed() override;
 
-private:
-    friend class PhysicsWorld;
-
-    // One step of the wheel on its body, worked out by the physics world.
+    // Host side: one step of the wheel on its body, worked out by the physics world.
     struct Contact {
         bool hit = false;
         float distance = 0;      // from the top of the travel to the ground
@@ -86,6 +83,9 @@ private:
         Vector3 point;  // where it acts
     };
     Output Step(const Contact& contact, float dt);
+    void ClearGround();  // off any body: no ground, no forces
+
+private:
     void Lift(float dt);  // a step in the air
     float Inertia() const;
 

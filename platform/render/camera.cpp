@@ -6,7 +6,7 @@ namespace carpark {
 
 Camera* Camera::Main(const Engine& engine) {
     for (SceneObject* o : engine.FindAllWithTag("MainCamera"))
-        if (Camera* c = o->Get<Camera>(); c && c->enabled) return c;
+        if (Camera* c = o->Get<Camera>(); c && c->enabled()) return c;
     return nullptr;
 }
 

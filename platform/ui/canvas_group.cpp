@@ -11,7 +11,7 @@ template <class F>
 void ForGroups(const SceneObject& object, F&& fn) {
     for (const SceneObject* o = &object; o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled) fn(*g);
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) fn(*g);
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 
 bool CatchesPointers(const SceneObject& o) {
     for (const auto& c : o.components()) {
-        if (c->destroying() || !c->enabled) continue;
+        if (c->destroying() || !c->enabled()) continue;
         if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) ||
             dynamic_cast<const Selectable*>(c.get()))
             return true;

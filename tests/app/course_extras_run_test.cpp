@@ -129,8 +129,8 @@ TEST(CourseRun, TheBarrierEasesRoundItsLoopAndRReversesItAtTheEndOfItsLeg) {
 
 // True when the point lies inside the collider's box, grown by `margin` across (heights ignored).
 bool Inside(const BoxCollider& box, Vector3 p, float margin) {
-    Vector3 local = box.transform().InverseTransformPoint(p) - box.center;
-    Vector3 s = Scale(box.size, box.transform().LossyScale());
+    Vector3 local = box.transform().InverseTransformPoint(p) - box.center();
+    Vector3 s = Scale(box.size(), box.transform().LossyScale());
     Vector3 l = Scale(local, box.transform().LossyScale());
     return std::fabs(l.x) < s.x / 2 + margin && std::fabs(l.z) < s.z / 2 + margin;
 }
@@ -153,7 +153,7 @@ TEST(CourseRun, TheLineLeadsFromTheCarRoundTheObstaclesToTheActiveSpot) {
         }
         // Nowhere along the line inside what stands still: buildings, barriers, parked cars.
         for (const BoxCollider* box : e.FindAll<BoxCollider>()) {
-            if (box->isTrigger || box->attachedRigidbody()) continue;
+            if (box->isTrigger() || box->attachedRigidbody()) continue;
             for (size_t i = 0; i + 1 < line.size(); ++i)
                 for (int k = 0; k <= 50; ++k)
                     EXPECT_FALSE(Inside(*box, LerpUnclamped(line[i], line[i + 1], k / 50.0f), 0.2f))

@@ -85,7 +85,7 @@ TEST(DayScene, SpawnBindDriveAndFailTheCourseByFourPlacementsOnAnObstacle) {
     EXPECT_NE(dumps[5].find("Controls tag=Untagged inactive"), std::string::npos);
     SceneObject* car = run.engine.FindWithTag("Player");
     ASSERT_NE(car, nullptr);
-    EXPECT_TRUE(car->Get<Rigidbody>()->isKinematic);
+    EXPECT_TRUE(car->Get<Rigidbody>()->isKinematic());
 
     auto last = out.rfind(" prefs\n");
     EXPECT_NE(out.find("  \"TotalCollisions\" int 4\n", last), std::string::npos) << out.substr(last);

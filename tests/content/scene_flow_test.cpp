@@ -68,7 +68,8 @@ TEST(SceneFlow, ButtonsOpenTheirSceneThroughTheLoaderWhicheverSceneTheRunStartsI
         const char* start;
         const char* button;
     };
-    for (Case c : {Case{"Garage", "MainMenu"}, Case{"Day_Scene", "Garage"}, Case{"MainMenu", "Day_Scene"}}) {
+    for (Case c : {Case{"Garage", "MainMenu"}, Case{"Day_Scene", "Garage"}, Case{"MainMenu", "Day_Scene"},
+                   Case{"MainMenu", "Scene_Morning"}}) {
         SCOPED_TRACE(c.start);
         GamePlay run = PlayFrom(c.start, std::string("frames 2\nclick ") + c.button + "\nframes 1\ndump\nwait 3\n");
         SCOPED_TRACE(run.out);

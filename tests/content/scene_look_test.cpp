@@ -49,12 +49,12 @@ TEST_P(SceneLook, RenderersHaveMaterialsUnderASunAndOneMainCamera) {
 
     int mainCameras = 0;
     for (SceneObject* o : engine.FindAllWithTag("MainCamera"))
-        if (Camera* c = o->Get<Camera>(); c && c->enabled) ++mainCameras;
+        if (Camera* c = o->Get<Camera>(); c && c->enabled()) ++mainCameras;
     EXPECT_EQ(mainCameras, 1);
     ASSERT_TRUE(Camera::Main(engine));
 
     bool sun = false;
-    for (Light* l : engine.FindAll<Light>()) sun = sun || (l->type == LightType::Directional && l->enabled);
+    for (Light* l : engine.FindAll<Light>()) sun = sun || (l->type == LightType::Directional && l->enabled());
     EXPECT_TRUE(sun);
     // Something to look at: shapes, or a backdrop behind the menu.
     bool backdrop = false;
@@ -96,7 +96,9 @@ TEST_P(SceneLook, EveryInterfaceObjectHasARectangleInsideTheCanvasAndButtonsDoNo
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScenes, SceneLook,
-                         ::testing::Values("Boot", "Intro", "MenuScene", "MainMenu", "Garage", "Shop", "Day_Scene"));
+                         ::testing::Values("Boot", "Intro", "MenuScene", "MainMenu", "Garage", "Shop", "Day_Scene",
+                                           "Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
+                                           "scene_overcast"));
 
 TEST(SceneLookCars, TheFiveCarsDifferAndEachCopyHasItsOwnStandardPaint) {
     Engine engine;

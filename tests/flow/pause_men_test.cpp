@@ -48,7 +48,7 @@ struct PauseMenTest : ::testing::Test {
         engine.input.PressKey(Key::Escape);
         engine.Frame(kDt);
     }
-    bool Paused() const { return panel->activeSelf() && !listener->enabled && engine.time.timeScale == 0; }
+    bool Paused() const { return panel->activeSelf() && !listener->enabled() && engine.time.timeScale == 0; }
 };
 
 TEST_F(PauseMenTest, EscapeIsRefusedDuringTheStartDelayThenPauses) {
@@ -75,7 +75,7 @@ TEST_F(PauseMenTest, EscapeIsRefusedDuringTheStartDelayThenPauses) {
 
     menu->Resume();
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(listener->enabled);
+    EXPECT_TRUE(listener->enabled());
     EXPECT_EQ(engine.time.timeScale, 1);
     menu->Resume();  // while running: the same values again
     EXPECT_EQ(engine.time.timeScale, 1);
@@ -99,7 +99,7 @@ TEST_F(PauseMenTest, RetryWhilePausedReloadsRunningWithTheOverlayAgain) {
     menu->Retry();
     EXPECT_EQ(loadingText->text, "Please Wait...");
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(listener->enabled);
+    EXPECT_TRUE(listener->enabled());
     EXPECT_EQ(engine.time.timeScale, 1);
     engine.Frame(kDt);
     EXPECT_EQ(driveBuilds, 2);
@@ -130,7 +130,7 @@ TEST_F(PauseMenTest, MissingOverlayAndPanelAreReportedAndTheRestStillWorks) {
     ASSERT_TRUE(menu->isStarted());
     menu->Pause();
     EXPECT_EQ(engine.log.Count(LogLevel::Error, "PauseMenu is not assigned!"), 1);
-    EXPECT_FALSE(listener->enabled);
+    EXPECT_FALSE(listener->enabled());
     EXPECT_EQ(engine.time.timeScale, 0);
     menu->Resume();
     EXPECT_EQ(engine.time.timeScale, 1);
@@ -153,7 +153,7 @@ TEST_F(PauseMenTest, CourseChosenWhilePausedResumesThenReloadsTheCourse) {
     ASSERT_TRUE(Paused());
     selection->SelectCourse(2);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(listener->enabled);
+    EXPECT_TRUE(listener->enabled());
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_EQ(engine.prefs().GetInt("LevelID"), 2);
     engine.Frame(kDt);

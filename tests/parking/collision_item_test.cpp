@@ -36,18 +36,18 @@ struct CollisionItemTest : ::testing::Test {
     SceneObject& Cone(SceneBuilder& s, const char* name, Vector3 at) {
         auto& o = s.Object(name).At(at);
         auto& box = o.Add<BoxCollider>();
-        box.size = {0.4f, 0.7f, 0.4f};
-        box.center = {0, 0.35f, 0};
+        box.SetSize({0.4f, 0.7f, 0.4f});
+        box.SetCenter({0, 0.35f, 0});
         o.Add<CollisionItem>();
         return o;
     }
 
     SceneObject& Body(SceneBuilder& s, const char* name, const char* tag, Vector3 at) {
         auto& o = s.Object(name).Tagged(tag).At(at);
-        o.Add<Rigidbody>().mass = 1200;
+        o.Add<Rigidbody>().SetMass(1200);
         auto& box = o.Add<BoxCollider>();
-        box.size = {1.8f, 0.9f, 4.2f};
-        box.center = {0, 0.45f, 0};
+        box.SetSize({1.8f, 0.9f, 4.2f});
+        box.SetCenter({0, 0.45f, 0});
         return o;
     }
 
@@ -111,7 +111,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
         engine.RunSeconds(3.0, kDt);
     }
     EXPECT_TRUE(controls->activeSelf());
-    EXPECT_FALSE(car->Get<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(car->Get<Rigidbody>()->isKinematic());
     EXPECT_EQ(Prefs(kTotalFailed), 5);
 
     Bump(*cone1);
@@ -120,7 +120,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
     EXPECT_EQ(Prefs(kTotalFailed), 6);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(controls->activeSelf());
-    EXPECT_TRUE(car->Get<Rigidbody>()->isKinematic);
+    EXPECT_TRUE(car->Get<Rigidbody>()->isKinematic());
     EXPECT_EQ(engine.FindFirst<CourseManager>(true), nullptr);  // destroyed; panel and controls stay as set
 }
 
@@ -168,8 +168,8 @@ TEST_F(CollisionItemTest, AnythingNotTaggedPlayerChangesNothing) {
     Start();
     SceneObject& crate = engine.CreateObject("Crate");
     crate.transform().SetPosition(kHome + Vector3{0, 0, 10});
-    crate.Add<Rigidbody>().mass = 50;
-    crate.Add<BoxCollider>().center = {0, 0.5f, 0};
+    crate.Add<Rigidbody>().SetMass(50);
+    crate.Add<BoxCollider>().SetCenter({0, 0.5f, 0});
     engine.RunSeconds(0.2, kDt);
     Bump(*cone1, &crate);
     EXPECT_EQ(manager->collisionCount, 0);
@@ -185,7 +185,7 @@ TEST_F(CollisionItemTest, TriggerModeCountsOverlapsOnceAndIgnoresSolidContacts) 
     CollisionItem& item = Item(*cone1);
     item.ToggleMode();
     EXPECT_TRUE(item.useTrigger);
-    EXPECT_TRUE(cone1->Get<Collider>()->isTrigger);
+    EXPECT_TRUE(cone1->Get<Collider>()->isTrigger());
     EXPECT_EQ(engine.log.Count(LogLevel::Info, "Collision mode set to: Trigger"), 1);
 
     Place(*car, cone1->transform().Position());
@@ -195,12 +195,12 @@ TEST_F(CollisionItemTest, TriggerModeCountsOverlapsOnceAndIgnoresSolidContacts) 
     engine.RunSeconds(3.0, kDt);
 
     // A solid contact while in trigger mode (the collider made solid behind its back) is ignored.
-    cone1->Get<Collider>()->isTrigger = false;
+    cone1->Get<Collider>()->SetTrigger(false);
     Bump(*cone1);
     EXPECT_EQ(manager->collisionCount, 1);
 
     item.ToggleMode();
-    EXPECT_FALSE(cone1->Get<Collider>()->isTrigger);
+    EXPECT_FALSE(cone1->Get<Collider>()->isTrigger());
     EXPECT_EQ(engine.log.Count(LogLevel::Info, "Collision mode set to: Physics"), 1);
     Bump(*cone1);
     EXPECT_EQ(manager->collisionCount, 2);
@@ -211,7 +211,7 @@ TEST_F(CollisionItemTest, PhysicsModeIgnoresTriggerOverlaps) {
     // A car whose collider is a sensor: it only overlaps the solid cone.
     Rigidbody& body = *car->Get<Rigidbody>();
     body.useGravity = false;
-    car->Get<Collider>()->isTrigger = true;
+    car->Get<Collider>()->SetTrigger(true);
     Place(*car, cone1->transform().Position() + Vector3{0, 0.1f, 0});
     engine.RunSeconds(0.5, kDt);
     EXPECT_EQ(manager->collisionCount, 0);
@@ -224,7 +224,7 @@ TEST_F(CollisionItemTest, WithoutAManagerTheObstaclesStayOutOfPlay) {
     EXPECT_EQ(engine.log.Count(LogLevel::Warning, "CollisionItem on 'Cone1': no object tagged 'Manager' in the scene."), 1);
     Item(*cone1).ToggleMode();  // the toggle still flips and logs
     EXPECT_TRUE(Item(*cone1).useTrigger);
-    EXPECT_FALSE(cone1->Get<Collider>()->isTrigger);  // no collider was taken
+    EXPECT_FALSE(cone1->Get<Collider>()->isTrigger());  // no collider was taken
     Bump(*cone2);
     EXPECT_FALSE(engine.prefs().HasKey(kTotalCollisions));
 }
@@ -237,8 +237,8 @@ TEST_F(CollisionItemTest, ContactsAfterTheFailureAreIgnored) {
     // The failed car is kinematic now; a second player body touches the other cone.
     SceneObject& other = engine.CreateObject("Car2").Tagged("Player");
     other.transform().SetPosition(kHome + Vector3{0, 0, 10});
-    other.Add<Rigidbody>().mass = 1000;
-    other.Add<BoxCollider>().center = {0, 0.5f, 0};
+    other.Add<Rigidbody>().SetMass(1000);
+    other.Add<BoxCollider>().SetCenter({0, 0.5f, 0});
     engine.RunSeconds(0.2, kDt);
     Bump(*cone2, &other);
     EXPECT_EQ(Prefs(kTotalCollisions), 1);

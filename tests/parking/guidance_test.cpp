@@ -33,8 +33,8 @@ struct GuidanceTest : ::testing::Test {
         auto& o = engine.CreateObject("Wall");
         o.transform().SetPosition(at);
         auto& box = o.Add<BoxCollider>();
-        box.size = size;
-        box.center = {0, size.y / 2, 0};
+        box.SetSize(size);
+        box.SetCenter({0, size.y / 2, 0});
         return o;
     }
     SceneObject& Car(Vector3 at, bool colliderOnChild = false) {
@@ -42,9 +42,9 @@ struct GuidanceTest : ::testing::Test {
         car.SetTag("Player");
         car.transform().SetPosition(at);
         auto& body = car.Add<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
         auto& holder = colliderOnChild ? engine.CreateObject("Bumper", &car) : car;
-        holder.Add<BoxCollider>().size = {1.8f, 1, 4};
+        holder.Add<BoxCollider>().SetSize({1.8f, 1, 4});
         return car;
     }
 };
@@ -156,8 +156,8 @@ TEST_F(GuidanceTest, PanelShowsWhileThePlayersOwnColliderIsInTheZone) {
     auto& panel = engine.CreateObject("ParkHerePanel");
     auto& zone = engine.CreateObject("Zone").At({0, 0, 20});
     auto& volume = zone.Add<BoxCollider>();
-    volume.isTrigger = true;
-    volume.size = {4, 2, 6};
+    volume.SetTrigger(true);
+    volume.SetSize({4, 2, 6});
     zone.Add<TouchColliderToOpenPanel>().panel = panel;
     SceneObject& car = Car({0, 0.5f, 0});
     SceneObject& other = Car({10, 0.5f, 0}, true);  // its collider sits on an untagged child

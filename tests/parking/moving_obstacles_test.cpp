@@ -91,7 +91,7 @@ TEST_F(MovingTest, TwoWaypointsShuttleAndOneIsRefused) {
     auto& one = Barrier({{0, 0, 0}}, {7, 0, 7});
     engine.Frame(kDt);
     EXPECT_EQ(engine.log.Count(LogLevel::Error, "At least 2 waypoints are needed."), 1);
-    EXPECT_FALSE(one.enabled);
+    EXPECT_FALSE(one.enabled());
     UntilLegEnds(two);
     EXPECT_TRUE(Near(At(two), {4, 0, 0}, 1e-4f));
     UntilLegEnds(two);

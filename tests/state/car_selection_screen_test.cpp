@@ -44,7 +44,7 @@ struct GarageFixture : ::testing::Test {
             auto& camera = s.Object("Camera");
             camera.Add<PackageCamera>();
             orbit = &camera.Add<ShowroomOrbit>();
-            orbit->enabled = false;
+            orbit->SetEnabled(false);
             s.Object("SpawnPoint").At({1, 0, 2});
             auto& canvas = s.Object("Canvas");
             if (withWallet) {
@@ -108,7 +108,7 @@ TEST_F(GarageFixture, FirstRunOwnsCarZeroAndShowsEveryOtherCarLocked) {
     EXPECT_FALSE(screen->CurrentVehicle()->canControl());
     EXPECT_FALSE(screen->CurrentVehicle()->engineRunning());
     EXPECT_EQ(screen->CurrentVehicle()->transform().Position(), (Vector3{1, 0, 2}));
-    EXPECT_TRUE(orbit->enabled);
+    EXPECT_TRUE(orbit->enabled());
     EXPECT_FALSE(lock->activeSelf());
     EXPECT_FALSE(buy->activeSelf());
     EXPECT_EQ(price->text, "0 $");
@@ -209,7 +209,7 @@ TEST_F(GarageFixture, SelectAndCustomiseDoNothingOnALockedCar) {
     EXPECT_TRUE(mainMenu->activeSelf());
     EXPECT_FALSE(customizeMenu->activeSelf());
     EXPECT_TRUE(selectButtons->activeSelf());
-    EXPECT_TRUE(orbit->enabled);
+    EXPECT_TRUE(orbit->enabled());
 }
 
 TEST_F(GarageFixture, CustomiseOnAnOwnedCarSwitchesTheMenus) {
@@ -233,7 +233,7 @@ TEST_F(GarageFixture, SelectOnAnOwnedCarHandsItToThePackageAndLoadsTheNextScene)
     EXPECT_TRUE(car->engineRunning());
     EXPECT_TRUE(car->canControl());
     EXPECT_EQ(cars.SelectedVehicle(-1), 2);
-    EXPECT_FALSE(orbit->enabled);
+    EXPECT_FALSE(orbit->enabled());
     EXPECT_TRUE(loading->activeSelf());
     engine.RunFrames(5, kDt);
     EXPECT_EQ(engine.ActiveSceneName(), "Day_Scene");

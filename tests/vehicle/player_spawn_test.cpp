@@ -130,9 +130,9 @@ TEST_F(PlayerSpawnTest, BindingEnablesADisabledController) {
     Start();
     engine.Frame(kDt);
     CarController* controller = CarPackage::FindCarController(*Car());
-    controller->enabled = false;
+    controller->SetEnabled(false);
     engine.RunSeconds(1.0, kDt);
-    EXPECT_TRUE(controller->enabled);
+    EXPECT_TRUE(controller->enabled());
     EXPECT_EQ(camera->playerCar(), controller);
     EXPECT_EQ(engine.log.Count(LogLevel::Info, kAssigned), 1);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,7 @@ TEST_F(EngineTest, HooksRunInFrameOrderAndCreatedWaitsForActivation) {
 }
 
 TEST_F(EngineTest, DisabledBehaviourGetsNoFrameHooks) {
-    engine.scenes().Register("S", [&](SceneBuilder& s) { AddRecorder(s.Object("a"), "a").enabled = false; });
+    engine.scenes().Register("S", [&](SceneBuilder& s) { AddRecorder(s.Object("a"), "a").SetEnabled(false); });
     engine.LoadScene("S");
     engine.RunFrames(2, kDt);
     EXPECT_EQ(events, (std::vector<std::string>{"a:created@1"}));
@@ -87,6 +90,15 @@ struct Waiter : Behaviour {
             marks.push_back(engine().time.frameCount);
             co_await NextFrame();
         }
+    }
+    // Its condition stops the sequence that waits on it, then says it holds.
+    Sequence StoppedByItsCondition() {
+        co_await WaitUntil([this] {
+            if (!flag) return false;
+            StopAllSequences();
+            return true;
+        });
+        marks.push_back(-1);
     }
     Sequence StopsItself() {
         co_await NextFrame();
@@ -159,7 +171,7 @@ TEST_F(SequenceTest, WaitUntilChecksAtOnceThenEachFrame) {
 
 TEST_F(SequenceTest, DeactivationAndDestructionEndSequencesButDisablingDoesNot) {
     w->StartSequence(w->Forever());
-    w->enabled = false;
+    w->SetEnabled(false);
     engine.Frame(kDt);
     EXPECT_EQ(w->marks.size(), 2u);
     obj->SetActive(false);
@@ -180,6 +192,15 @@ TEST_F(SequenceTest, StoppingFromInsideEndsAtTheNextWait) {
     w->StartSequence(w->StopsItself());
     engine.RunFrames(3, kDt);
     EXPECT_EQ(w->marks, std::vector<long long>{1});
+}
+
+TEST_F(SequenceTest, AConditionThatStopsItsSequenceEndsItWithoutResuming) {
+    w->StartSequence(w->StoppedByItsCondition());
+    engine.Frame(kDt);
+    w->flag = true;
+    engine.RunFrames(2, kDt);
+    EXPECT_TRUE(w->marks.empty());
+    EXPECT_EQ(w->RunningSequences(), 0);
 }
 
 TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
@@ -307,6 +328,162 @@ TEST_F(EngineTest, InstantiateBuildsACopyAtThePoseAndRunsCreatedOnce) {
     EXPECT_EQ(events, (std::vector<std::string>{"body:created@1", "body:created@1"}));
     Vector3 child = a.transform().GetChild(0)->Position();
     EXPECT_NEAR(child.x, 1, 1e-5);
+}
+
+TEST_F(EngineTest, ALaterSceneChangeDropsTheLoadsRequestedBeforeIt) {
+    engine.scenes().Register("A", [](SceneBuilder&) {});
+    engine.scenes().Register("B", [](SceneBuilder&) {}, 2);
+    std::shared_ptr<AsyncLoad> fromC;
+    engine.scenes().Register("C", [&](SceneBuilder& s) { fromC = s.engine().LoadSceneAsync("B"); });
+    engine.LoadScene("A");
+    engine.Frame(kDt);
+    auto held = engine.LoadSceneAsync("B");
+    held->allowSceneActivation = false;
+    engine.RunFrames(3, kDt);
+    engine.LoadScene("C");
+    held->allowSceneActivation = true;  // too late: the change to C comes first
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.ActiveSceneName(), "C");
+    EXPECT_TRUE(held->dropped());
+    EXPECT_FALSE(held->isDone());
+    int warnings = 0;
+    for (const auto& l : engine.log.Lines())
+        if (l.level == LogLevel::Warning) {
+            ++warnings;
+            EXPECT_EQ(l.message, "Scene 'B' won't be loaded: 'C' was loaded after it was requested.");
+        }
+    EXPECT_EQ(warnings, 1);
+
+    // A load the new scene asks for is its own and goes ahead.
+    ASSERT_TRUE(fromC);
+    engine.RunFrames(3, kDt);
+    EXPECT_TRUE(fromC->isDone());
+    EXPECT_FALSE(fromC->dropped());
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+}
+
+TEST_F(SequenceTest, ReparentingUnderAnInactiveParentDeactivatesAndBackActivates) {
+    SceneObject& off = engine.CreateObject("off");
+    off.SetActive(false);
+    auto& rec = AddRecorder(*obj, "w");
+    engine.Frame(kDt);  // frame 2: started
+    w->StartSequence(w->Forever());
+    events.clear();
+
+    obj->transform().SetParent(&off.transform());
+    EXPECT_FALSE(obj->activeInHierarchy());
+    EXPECT_FALSE(rec.isActiveAndEnabled());
+    EXPECT_EQ(w->RunningSequences(), 0);
+    engine.RunFrames(2, kDt);
+    EXPECT_TRUE(events.empty());
+
+    // Never active until now: created at the move, started in the next frame.
+    SceneObject& late = engine.CreateObject("late", &off);
+    AddRecorder(late, "late");
+    EXPECT_TRUE(events.empty());
+    late.transform().SetParent(nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"late:created@4"});
+    obj->transform().SetParent(nullptr);
+    events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:started@5", "w:frame@5", "late:frame@5", "w:late@5", "late:late@5"}));
+    EXPECT_TRUE(w->StartSequence(w->Forever()) != 0);
+}
+
+// Notes each change of isActiveAndEnabled, as the host's physics does.
+struct Probe : Component {
+    std::vector<bool> notes;
+    void OnActiveChanged() override { notes.push_back(isActiveAndEnabled()); }
+};
+
+TEST_F(EngineTest, ActiveChangedComesWithEveryChangeOfActiveAndEnabled) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& off = engine.CreateObject("off");
+    off.SetActive(false);
+    SceneObject& o = engine.CreateObject("o", &parent);
+    auto& p = o.Add<Probe>();
+    EXPECT_TRUE(p.isActiveAndEnabled());
+    p.SetEnabled(false);
+    p.SetEnabled(false);
+    parent.SetActive(false);  // already off: no change
+    p.SetEnabled(true);       // still off under its parent
+    parent.SetActive(true);
+    o.transform().SetParent(&off.transform());
+    o.transform().SetParent(&parent.transform());
+    engine.Destroy(parent);
+    EXPECT_EQ(p.notes, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// Overrides one hook only: the others stop being called, this one goes on, in creation order.
+struct LateOnly : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void OnLateFrame() override { out->push_back("only:late@" + std::to_string(engine().time.frameCount)); }
+};
+
+TEST_F(EngineTest, HooksGoOnlyToTheirOverridesInCreationOrder) {
+    engine.CreateObject("only").Add<LateOnly>().out = &events;
+    AddRecorder(engine.CreateObject("r"), "r");
+    engine.RunFrames(2, kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"r:started@1", "r:frame@1", "only:late@1", "r:late@1",
+                                                "r:frame@2", "only:late@2", "r:late@2"}));
+}
+
+TEST_F(EngineTest, DestroyingKeepsTheIndexesInCreationOrder) {
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& o = engine.CreateObject("same");
+        o.SetTag("T");
+        o.Add<Caller>();
+        all.push_back(&o);
+    }
+    auto names = [&](const std::vector<SceneObject*>& found) {
+        std::vector<int> at;
+        for (SceneObject* o : found) at.push_back(static_cast<int>(std::find(all.begin(), all.end(), o) - all.begin()));
+        return at;
+    };
+    for (int i : {0, 2, 3}) engine.Destroy(*all[i]);
+    engine.Frame(kDt);
+    for (int i : {5, 7, 8, 9}) engine.Destroy(*all[i]);
+    all[11]->Add<Caller>().SetEnabled(false);
+    engine.Destroy(*all[11]->components().front());  // a component alone: the object stays
+    engine.Frame(kDt);
+    EXPECT_EQ(names(engine.FindAllWithTag("T")), (std::vector<int>{1, 4, 6, 10, 11}));
+    EXPECT_EQ(engine.Find("same"), all[1]);
+    EXPECT_EQ(engine.FindAll<Caller>().size(), 5u);
+    EXPECT_EQ(engine.FindFirst<Caller>()->object().name(), "same");
+    EXPECT_EQ(engine.ObjectCount(), 5u);
+    EXPECT_EQ(all[11]->components().size(), 1u);
+
+    all[4]->SetName("other");
+    for (int i : {1, 6, 10, 11}) engine.Destroy(*all[i]);
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.Find("same"), nullptr);
+    EXPECT_EQ(engine.Find("other"), all[4]);
+    SceneObject& again = engine.CreateObject("same");
+    EXPECT_EQ(engine.Find(std::string_view("same")), &again);
+    std::vector<std::string> order;
+    for (const auto& o : engine.objects()) order.push_back(o->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"other", "same"}));
+}
+
+struct alignas(64) Wide : Component {
+    char bytes[40] = {};
+};
+
+TEST_F(EngineTest, ComponentsOfEverySizeAndAlignmentComeAndGo) {
+    SceneObject& o = engine.CreateObject("o");
+    for (int round = 0; round < 2; ++round) {  // the second round reuses what the first freed
+        auto& wide = o.Add<Wide>();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(&wide) % 64, 0u);
+        auto& small = o.Add<Probe>();
+        auto& caller = o.Add<Caller>();
+        EXPECT_NE(static_cast<void*>(&small), static_cast<void*>(&caller));
+        engine.Destroy(wide);
+        engine.Destroy(small);
+        engine.Destroy(caller);
+        engine.Frame(kDt);
+        EXPECT_TRUE(o.components().empty());
+    }
 }
 
 }  // namespace

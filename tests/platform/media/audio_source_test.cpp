@@ -98,7 +98,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectIsCreatedActiveOrLaterActi
 
     auto& media = engine.System<MediaSystem>();
     EXPECT_TRUE(media.Audible());
-    engine.Find("Ear")->Get<AudioListener>()->enabled = false;
+    engine.Find("Ear")->Get<AudioListener>()->SetEnabled(false);
     EXPECT_FALSE(media.Audible());
 }
 

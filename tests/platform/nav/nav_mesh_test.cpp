@@ -31,8 +31,8 @@ struct NavTest : ::testing::Test {
         auto& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         auto& box = o.Add<BoxCollider>();
-        box.size = size;
-        box.center = {0, size.y / 2, 0};
+        box.SetSize(size);
+        box.SetCenter({0, size.y / 2, 0});
         return o;
     }
     std::vector<Vector3> Path(Vector3 from, Vector3 to, bool* found = nullptr) {
@@ -101,10 +101,10 @@ TEST_F(NavTest, NoPathOffTheMeshOrToAnUnreachableGoal) {
 TEST_F(NavTest, OnlyStaticSolidsOfActiveObjectsAreCarved) {
     Ground();
     // A wall across the whole ground would cut it in two; each of these leaves the way open.
-    Box("Trigger", {0, 0, 0}, {50, 2, 1}).Get<BoxCollider>()->isTrigger = true;
-    Box("Moving", {0, 0, 2}, {50, 2, 1}).Add<Rigidbody>().isKinematic = true;
+    Box("Trigger", {0, 0, 0}, {50, 2, 1}).Get<BoxCollider>()->SetTrigger(true);
+    Box("Moving", {0, 0, 2}, {50, 2, 1}).Add<Rigidbody>().SetKinematic(true);
     Box("Hidden", {0, 0, 4}, {50, 2, 1}).SetActive(false);
-    Box("Off", {0, 0, 6}, {50, 2, 1}).Get<BoxCollider>()->enabled = false;
+    Box("Off", {0, 0, 6}, {50, 2, 1}).Get<BoxCollider>()->SetEnabled(false);
     bool found = false;
     auto corners = Path({0, 0, -10}, {0, 0, 10}, &found);
     EXPECT_TRUE(found);

@@ -79,13 +79,13 @@ TEST_F(GarageDragCameraTest, AHeldDragTurnsTheCameraRoundItsTargetUntilDisabled)
     EXPECT_GT(Distance(turned, start), 1.0f);
     EXPECT_NEAR(Distance(turned, camera->pivot), 6, 1e-3f);
 
-    camera->enabled = false;
+    camera->SetEnabled(false);
     Finger(TouchPhase::Moved, {100, 0});
     EXPECT_EQ(camera->transform().Position(), turned);
     EXPECT_TRUE(camera->isDragging);  // the area still reports the finger
 
     // Without the area's flag a moving finger does nothing.
-    camera->enabled = true;
+    camera->SetEnabled(true);
     area->dragCamera = nullptr;
     camera->isDragging = false;
     Finger(TouchPhase::Moved, {100, 0});

@@ -18,12 +18,12 @@ inline TemplateRef MakeTestCar(std::string name = "TestCar", bool withController
     return MakeTemplate(std::move(name), [withController](SceneObject& root, SceneBuilder& scene) {
         root.SetTag("Player");
         auto& body = root.Add<Rigidbody>();
-        body.mass = 1200;
+        body.SetMass(1200);
         body.drag = 0.1f;
-        body.centerOfMass = {0, 0.45f, 0};
+        body.SetCenterOfMass({0, 0.45f, 0});
         auto& box = root.Add<BoxCollider>();
-        box.size = {1.8f, 0.9f, 4.2f};
-        box.center = {0, 0.8f, 0};
+        box.SetSize({1.8f, 0.9f, 4.2f});
+        box.SetCenter({0, 0.8f, 0});
         WheelCollider* wheels[4];
         const Vector3 at[4] = {{-0.78f, 0.48f, 1.3f}, {0.78f, 0.48f, 1.3f}, {-0.78f, 0.48f, -1.3f}, {0.78f, 0.48f, -1.3f}};
         const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -53,8 +57,8 @@ struct PhysicsTest : ::testing::Test {
         auto& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         auto& box = o.Add<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetTrigger(trigger);
         return o;
     }
     Rigidbody& Body(SceneObject& o, bool gravity = true) {
@@ -92,7 +96,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     for (const Case& c : cases) {
         auto& o = StaticBox("Body", {0, 0, 10.0f * static_cast<float>(bodies.size())});
         auto& rb = Body(o, false);
-        rb.mass = 2;
+        rb.SetMass(2);
         rb.AddForce({10, 0, 0}, c.mode);
         bodies.push_back(&rb);
     }
@@ -177,7 +181,7 @@ TEST_F(PhysicsTest, KinematicBodyInTriggerLeavesSilentlyWhenDeactivatedOrDestroy
     auto& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto& zoneRec = zone.Add<Recorder>();
     auto& crate = StaticBox("Crate", {0, 0, 0});
-    Body(crate).isKinematic = true;
+    Body(crate).SetKinematic(true);
     Run(2);
     EXPECT_EQ(zoneRec.entered, 1);
 
@@ -203,13 +207,13 @@ TEST_F(PhysicsTest, KinematicFlagStopsMotionAndTransformTeleports) {
     auto& box = StaticBox("Box", {0, 5, 0});
     auto& rb = Body(box);
     Run(10);
-    rb.isKinematic = true;
+    rb.SetKinematic(true);
     Run(1);
     float held = box.transform().Position().y;
     Run(50);
     EXPECT_EQ(box.transform().Position().y, held);
 
-    rb.isKinematic = false;
+    rb.SetKinematic(false);
     Run(10);
     EXPECT_LT(box.transform().Position().y, held - 0.1f);
 
@@ -226,7 +230,7 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesBodiesInTheWay) {
     Body(crate);
     auto& pusher = StaticBox("Pusher", {0, 0.5f, 0}, {1, 1, 2});
     auto& rb = Body(pusher);
-    rb.isKinematic = true;
+    rb.SetKinematic(true);
     Run(5);
     Vector3 target = pusher.transform().Position();
     for (int i = 0; i < 50; ++i) {
@@ -313,6 +317,206 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderOfTheMask) {
     EXPECT_TRUE(physics.Linecast({0, 0, 0}, {0, 0, 20}, &hit, LayerBit(8)));
     EXPECT_EQ(&hit.collider->object(), &farBox);
     EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 0}, &hit));
+}
+
+// Rays see every kind of change at once, without a step in between: each record is brought up
+// to date from what changed, so a missed notice shows here as a stale hit.
+TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
+    struct Scene {
+        Engine engine;
+        PhysicsWorld& physics = engine.System<PhysicsWorld>();
+        SceneObject& holder = engine.CreateObject("Holder");
+        SceneObject& block = engine.CreateObject("Block", &holder);
+        BoxCollider& box = block.Add<BoxCollider>();
+        SceneObject& cart = engine.CreateObject("Cart");
+        Rigidbody& cartBody = cart.Add<Rigidbody>();
+        Scene() {
+            block.transform().SetLocalPosition({0, 0, 5});
+            cart.transform().SetPosition({5, 0, 0});
+            cartBody.useGravity = false;
+        }
+        Rigidbody* AddBody() {
+            auto& rb = block.Add<Rigidbody>();
+            rb.useGravity = false;
+            return &rb;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<Rigidbody*(Scene&)> change;  // the body the block belongs to afterwards
+        float distance;                              // < 0: no hit
+    };
+    const Case cases[] = {
+        {"parent moved", [](Scene& s) { s.holder.transform().SetPosition({0, 0, 2}); return nullptr; }, 6.5f},
+        {"parent rescaled", [](Scene& s) { s.holder.transform().SetLocalScale({2, 2, 2}); return nullptr; }, 9.0f},
+        {"parent deactivated", [](Scene& s) { s.holder.SetActive(false); return nullptr; }, -1},
+        {"parent deactivated and back",
+         [](Scene& s) {
+             s.holder.SetActive(false);
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.holder.SetActive(true);
+             return nullptr;
+         },
+         4.5f},
+        {"collider disabled", [](Scene& s) { s.box.SetEnabled(false); return nullptr; }, -1},
+        {"collider resized", [](Scene& s) { s.box.SetSize({1, 1, 3}); return nullptr; }, 3.5f},
+        {"collider centre moved", [](Scene& s) { s.box.SetCenter({0, 0, 1}); return nullptr; }, 5.5f},
+        {"made a trigger", [](Scene& s) { s.box.SetTrigger(true); return nullptr; }, -1},
+        {"destroyed, before the frame ends", [](Scene& s) { s.engine.Destroy(s.block); return nullptr; }, -1},
+        {"collider destroyed alone", [](Scene& s) { s.engine.Destroy(s.box); return nullptr; }, -1},
+        {"given a body", [](Scene& s) { return s.AddBody(); }, 4.5f},
+        {"body's collider resized",
+         [](Scene& s) {
+             Rigidbody* rb = s.AddBody();
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.box.SetSize({1, 1, 3});
+             return rb;
+         },
+         3.5f},
+        {"body moved by game code",
+         [](Scene& s) {
+             Rigidbody* rb = s.AddBody();
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.block.transform().SetPosition({0, 0, 8});
+             return rb;
+         },
+         7.5f},
+        {"body removed",
+         [](Scene& s) {
+             s.engine.Destroy(*s.AddBody());
+             s.engine.Frame(kDt);
+             return nullptr;
+         },
+         4.5f},
+        {"body disabled, then its parent moves",
+         [](Scene& s) {
+             s.AddBody()->SetEnabled(false);
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.holder.transform().SetPosition({0, 0, 2});
+             return nullptr;
+         },
+         6.5f},
+        {"moved below a body",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             return &s.cartBody;
+         },
+         4.5f},
+        {"moved below an inactive object",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.engine.CreateObject("Off").Inactive().transform());
+             return nullptr;
+         },
+         -1},
+        {"its own body removed below another body",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             s.engine.Destroy(*s.AddBody());
+             s.engine.Frame(kDt);
+             return &s.cartBody;
+         },
+         4.5f},
+        {"moved below a body, which then moves",
+         [](Scene& s) {
+             s.block.transform().SetParent(&s.cart.transform());
+             s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, nullptr);
+             s.cart.transform().SetPosition({5, 0, 2});
+             return &s.cartBody;
+         },
+         6.5f},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        RaycastHit hit;
+        ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit)) << c.name;
+        Rigidbody* body = c.change(scene);
+        bool got = scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit);
+        ASSERT_EQ(got, c.distance >= 0) << c.name;
+        if (!got) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_EQ(hit.rigidbody, body) << c.name;
+    }
+}
+
+// Random changes to a small scene: after each, rays through the world as kept up to date must
+// agree with rays through the world rebuilt from scratch.
+TEST(PhysicsChangeTest, KeptUpToDateMatchesRebuiltFromScratch) {
+    Engine engine;
+    auto& physics = engine.System<PhysicsWorld>();
+    std::mt19937 random(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::vector<SceneObject*> objects;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* parent = i % 3 == 0 ? nullptr : objects[i - 1];
+        auto& o = engine.CreateObject("O" + std::to_string(i), parent);
+        o.transform().SetLocalPosition({uniform(-4, 4), uniform(-1, 1), uniform(-4, 4)});
+        if (i % 4 != 1) boxes.push_back(&o.Add<BoxCollider>());
+        objects.push_back(&o);
+    }
+    auto cast = [&] {
+        std::vector<std::tuple<Collider*, Rigidbody*, float>> hits;
+        for (int r = 0; r < 24; ++r) {
+            float a = static_cast<float>(r) * 0.2618f;
+            Vector3 origin{12 * std::cos(a), static_cast<float>(r % 5) - 2, 12 * std::sin(a)};
+            RaycastHit hit;
+            if (physics.Raycast(origin, -origin, 30, &hit))
+                hits.emplace_back(hit.collider, hit.rigidbody, hit.distance);
+            else
+                hits.emplace_back(nullptr, nullptr, -1);
+        }
+        return hits;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SceneObject& o = *objects[pick(objects.size())];
+        switch (pick(9)) {
+            case 0: o.transform().SetLocalPosition({uniform(-4, 4), uniform(-1, 1), uniform(-4, 4)}); break;
+            case 1: o.transform().SetLocalEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)}); break;
+            case 2: o.transform().SetLocalScale(Vector3{1, 1, 1} * uniform(0.5f, 2)); break;
+            case 3: o.SetActive(!o.activeSelf()); break;
+            case 4: {
+                BoxCollider& box = *boxes[pick(boxes.size())];
+                box.SetEnabled(!box.enabled());
+                break;
+            }
+            case 5: {
+                SceneObject* parent = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+                o.transform().SetParent(parent ? &parent->transform() : nullptr, pick(2) == 0);
+                break;
+            }
+            case 6: boxes[pick(boxes.size())]->SetSize({uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)}); break;
+            case 7:
+                if (auto* rb = o.Get<Rigidbody>()) {
+                    engine.Destroy(*rb);
+                    engine.Frame(kDt);
+                } else {
+                    o.Add<Rigidbody>().SetKinematic(true);
+                }
+                break;
+            case 8:
+                if (auto* rb = o.Get<Rigidbody>()) rb->SetEnabled(!rb->enabled());
+                break;
+        }
+        auto kept = cast();
+        physics.IgnoreLayerCollision(31, 31, step % 2 == 0);  // everything rebuilt at the next sync
+        auto rebuilt = cast();
+        for (size_t r = 0; r < kept.size(); ++r) {
+            ASSERT_EQ(std::get<0>(kept[r]), std::get<0>(rebuilt[r])) << "step " << step << " ray " << r;
+            ASSERT_EQ(std::get<1>(kept[r]), std::get<1>(rebuilt[r])) << "step " << step << " ray " << r;
+            ASSERT_NEAR(std::get<2>(kept[r]), std::get<2>(rebuilt[r]), 1e-4f) << "step " << step << " ray " << r;
+        }
+    }
+}
+
+TEST_F(PhysicsTest, MassChangedAfterTheFirstStepTakesEffect) {
+    auto& o = StaticBox("Body", {0, 0, 0});
+    auto& rb = Body(o, false);
+    Run(1);
+    rb.SetMass(4);
+    rb.AddForce({10, 0, 0});
+    Run(1);
+    EXPECT_NEAR(rb.velocity().x, 10.0f / 4 * kDt, 1e-5f);
 }
 
 }  // namespace

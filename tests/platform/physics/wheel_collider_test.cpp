@@ -32,11 +32,11 @@ struct CarWorld {
         car = &engine.CreateObject("Car");
         car->transform().SetPosition(at);
         body = &car->Add<Rigidbody>();
-        body->mass = kMass;
-        body->centerOfMass = {0, -0.1f, 0};
+        body->SetMass(kMass);
+        body->SetCenterOfMass({0, -0.1f, 0});
         auto& shell = car->Add<BoxCollider>();
-        shell.size = {1.8f, 0.5f, 4};
-        shell.center = {0, 0.35f, 0};
+        shell.SetSize({1.8f, 0.5f, 4});
+        shell.SetCenter({0, 0.35f, 0});
         for (int i = 0; i < 4; ++i) {
             auto& o = engine.CreateObject("Wheel", car);
             o.transform().SetLocalPosition({i % 2 ? 0.8f : -0.8f, 0, i < 2 ? 1.3f : -1.3f});

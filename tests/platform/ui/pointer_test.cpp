@@ -40,7 +40,7 @@ TEST_F(PointerTest, ClickVisitsComponentsInOrderAndOnlyTheActiveOnes) {
     auto& button = target.Add<Button>();
     button.onClick.AddListener([&] { events.push_back("button"); });
     auto& toggle = target.Add<Toggle>();
-    AddListener("off").enabled = false;
+    AddListener("off").SetEnabled(false);
     AddListener("last");
 
     ClickObject(target);

@@ -120,11 +120,11 @@ TEST_F(WidgetsTest, ButtonIgnoresClicksUnlessInteractableAndActive) {
     button.Click();
     group.interactable = true;
 
-    button.enabled = false;
+    button.SetEnabled(false);
     button.Click();
     EXPECT_EQ(clicks, 1);
 
-    button.enabled = true;
+    button.SetEnabled(true);
     button.Click();
     EXPECT_EQ(clicks, 2);
 }

@@ -1,0 +1,256 @@
+#include "platform/core/object_registry.h"
+
+#include <algorithm>
+
+#include "platform/core/delayed_calls.h"
+#include "platform/core/engine.h"
+#include "platform/core/sequence_scheduler.h"
+
+namespace carpark {
+
+// ---- creating ----
+
+SceneObject& ObjectRegistry::Create(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(engine_, std::move(name));
+    SceneObject& ref = *o;
+    objects_.Add(std::move(o), ref.objectSlot_);
+    Index(byName_, ref.name_, ref, &SceneObject::nameSlot_);
+    Index(byTag_, ref.tag_, ref, &SceneObject::tagSlot_);
+    if (parent) ref.transform_.SetParent(&parent->transform_, false);
+    return ref;
+}
+
+void ObjectRegistry::Attached(Component& c, const std::type_info& type) {
+    byType_[type].Add(&c, c.typeSlot_);
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b) {
+        for (int h = 0; h < kFrameHookCount; ++h) hooked_[h].Add(b, b->hookSlots_[h]);
+        unstarted_.Add(b, b->unstartedSlot_);
+    }
+    if (batch_ > 0) {
+        pendingCreated_.push_back(&c);
+        return;
+    }
+    c.OnAttached();
+    if (b && c.object().activeInHierarchy() && !b->created_) {
+        b->created_ = true;
+        b->OnCreated();
+    }
+}
+
+void ObjectRegistry::EndBatch() {
+    if (--batch_ > 0) return;
+    auto pending = std::move(pendingCreated_);
+    pendingCreated_.clear();
+    for (Component* c : pending)
+        if (!c->destroying_) c->OnAttached();
+    // Created hooks in creation order, for the objects that are active.
+    for (Component* c : pending) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || b->created_ || b->destroying_ || c->object().destroying_ || !c->object().activeInHierarchy()) continue;
+        b->created_ = true;
+        b->OnCreated();
+    }
+}
+
+void ObjectRegistry::Activated(SceneObject& o) { RunCreated(o); }
+
+void ObjectRegistry::RunCreated(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        if (!b || b->created_ || b->destroying_) continue;
+        if (batch_ > 0) {
+            if (std::find(pendingCreated_.begin(), pendingCreated_.end(), b) == pendingCreated_.end())
+                pendingCreated_.push_back(b);
+            continue;
+        }
+        if (!o.activeInHierarchy() || o.destroying_) return;  // a created hook may deactivate its object
+        b->created_ = true;
+        b->OnCreated();
+    }
+    auto children = o.transform_.children();
+    for (Transform* t : children)
+        if (t->owner_.active_ && o.activeInHierarchy()) RunCreated(t->owner_);
+}
+
+// ---- hooks ----
+
+void ObjectRegistry::RunStarted() {
+    size_t n = unstarted_.extent();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = unstarted_[i];
+        if (!b || !b->created_ || !b->live_) continue;
+        unstarted_.Take(b->unstartedSlot_);
+        b->started_ = true;
+        b->OnStarted();
+    }
+    unstarted_.Compact([](Behaviour* b) -> ListSlot& { return b->unstartedSlot_; });
+}
+
+template <FrameHook H>
+void ObjectRegistry::DispatchHook() {
+    constexpr int h = static_cast<int>(H);
+    HoleList<Behaviour*>& list = hooked_[h];
+    size_t n = list.extent();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->live_) continue;
+        if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
+        if constexpr (H == FrameHook::Frame) b->OnFrame();
+        if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
+        if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+    }
+    list.Compact([](Behaviour* b) -> ListSlot& { return b->hookSlots_[h]; });
+}
+
+void ObjectRegistry::Dispatch(FrameHook hook) {
+    switch (hook) {
+        case FrameHook::PhysicsStep: return DispatchHook<FrameHook::PhysicsStep>();
+        case FrameHook::Frame: return DispatchHook<FrameHook::Frame>();
+        case FrameHook::LateFrame: return DispatchHook<FrameHook::LateFrame>();
+    }
+}
+
+// ---- destroying ----
+
+void ObjectRegistry::Doom(Component& c) {
+    c.destroying_ = true;
+    c.Refresh();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        sequences_.StopAll(*b);
+        calls_.Cancel(*b, {});
+    }
+}
+
+void ObjectRegistry::Destroy(Component& c) {
+    if (c.destroying_) return;
+    Doom(c);
+    doomedComponents_.push_back(&c);
+}
+
+void ObjectRegistry::Destroy(SceneObject& o) {
+    if (o.destroying_) return;
+    o.destroying_ = true;
+    doomedObjects_.push_back(&o);
+    for (auto& c : o.components_)
+        if (!c->destroying_) Doom(*c);
+    for (Transform* t : o.transform_.children()) Destroy(t->owner_);
+}
+
+void ObjectRegistry::DestroyAllButSurvivors() {
+    for (const auto& o : objects_)
+        if (!o->destroying_ && !o->survivesSceneLoads()) Destroy(*o);
+}
+
+void ObjectRegistry::DontDestroyOnLoad(SceneObject& o) {
+    if (o.parent()) {
+        engine_.log.Warning("DontDestroyOnLoad only works for root objects.");
+        return;
+    }
+    o.survives_ = true;
+}
+
+void ObjectRegistry::Unlist(Component& c) {
+    auto type = byType_.find(typeid(c));
+    type->second.Take(c.typeSlot_);
+    type->second.Compact([](Component* x) -> ListSlot& { return x->typeSlot_; });
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (b->hookSlots_[h] == kNoSlot) continue;
+        hooked_[h].Take(b->hookSlots_[h]);
+        hooked_[h].Compact([h](Behaviour* x) -> ListSlot& { return x->hookSlots_[h]; });
+    }
+    if (b->unstartedSlot_ != kNoSlot) {
+        unstarted_.Take(b->unstartedSlot_);
+        unstarted_.Compact([](Behaviour* x) -> ListSlot& { return x->unstartedSlot_; });
+    }
+}
+
+void ObjectRegistry::Flush() {
+    if (doomedObjects_.empty() && doomedComponents_.empty()) return;
+    auto components = std::move(doomedComponents_);
+    auto objects = std::move(doomedObjects_);
+    doomedComponents_.clear();
+    doomedObjects_.clear();
+    if (!pendingCreated_.empty()) std::erase_if(pendingCreated_, [](Component* c) { return c->destroying_; });
+
+    // Components destroyed alone, on objects that stay.
+    for (Component* c : components) {
+        SceneObject& o = *c->object_;
+        if (o.destroying_) continue;  // goes with its object
+        c->OnDestroyed();
+        Unlist(*c);
+        std::erase_if(o.components_, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
+    }
+    Free(objects);
+}
+
+void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
+    if (objects.empty()) return;
+    // Host cleanup in creation order, while every doomed object still exists.
+    std::sort(objects.begin(), objects.end(), [](SceneObject* a, SceneObject* b) { return a->objectSlot_ < b->objectSlot_; });
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) c->OnDestroyed();
+
+    std::vector<std::unique_ptr<SceneObject>> freed;
+    freed.reserve(objects.size());
+    for (SceneObject* o : objects) {
+        for (auto& c : o->components_) Unlist(*c);
+        Unindex(byName_, o->name_, *o, &SceneObject::nameSlot_);
+        Unindex(byTag_, o->tag_, *o, &SceneObject::tagSlot_);
+        if (Transform* p = o->transform_.parent_; p && !p->owner_.destroying_) std::erase(p->children_, &o->transform_);
+        freed.push_back(objects_.Take(o->objectSlot_));
+    }
+    objects_.Compact([](std::unique_ptr<SceneObject>& o) -> ListSlot& { return o->objectSlot_; });
+}
+
+void ObjectRegistry::Clear() {
+    for (size_t i = objects_.extent(); i-- > 0;)
+        if (const auto& o = objects_[i])
+            for (auto& c : o->components_) c->OnDestroyed();
+    doomedObjects_.clear();
+    doomedComponents_.clear();
+    pendingCreated_.clear();
+    for (auto& list : hooked_) list.Clear();
+    unstarted_.Clear();
+    byType_.clear();
+    byName_.clear();
+    byTag_.clear();
+    objects_.Clear();
+}
+
+// ---- indexes ----
+
+void ObjectRegistry::Index(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot) {
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, HoleList<SceneObject*>{}).first;
+    it->second.Add(&o, o.*slot);
+}
+
+void ObjectRegistry::Unindex(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot) {
+    auto it = index.find(key);
+    it->second.Take(o.*slot);
+    if (it->second.empty())
+        index.erase(it);  // a name that comes and goes leaves nothing behind
+    else
+        it->second.Compact([slot](SceneObject* x) -> ListSlot& { return x->*slot; });
+}
+
+void ObjectRegistry::NameChanged(SceneObject& o, const std::string& oldName) {
+    Unindex(byName_, oldName, o, &SceneObject::nameSlot_);
+    Index(byName_, o.name_, o, &SceneObject::nameSlot_);
+}
+
+void ObjectRegistry::TagChanged(SceneObject& o, const std::string& oldTag) {
+    Unindex(byTag_, oldTag, o, &SceneObject::tagSlot_);
+    Index(byTag_, o.tag_, o, &SceneObject::tagSlot_);
+}
+
+const ObjectRegistry::Components& ObjectRegistry::OfType(const std::type_info& type) const {
+    static const Components empty;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? empty : it->second;
+}
+
+}  // namespace carpark

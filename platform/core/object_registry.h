@@ -1,0 +1,108 @@
+#pragma once
+// The scene objects of an engine: creating them and their components, created and started hooks,
+// the per-hook dispatch lists, destroying at the end of the frame, and the indexes by name, tag and
+// type. Every index entry comes out in constant time, so destroying costs what is destroyed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/hole_list.h"
+#include "platform/core/scene_object.h"
+
+namespace carpark {
+
+class DelayedCalls;
+class Engine;
+class SequenceScheduler;
+
+class ObjectRegistry {
+public:
+    using Objects = HoleList<std::unique_ptr<SceneObject>>;  // creation order
+    using Components = HoleList<Component*>;
+
+    ObjectRegistry(Engine& engine, SequenceScheduler& sequences, DelayedCalls& calls)
+        : engine_(engine), sequences_(sequences), calls_(calls) {}
+    ~ObjectRegistry() { Clear(); }
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    SceneObject& Create(std::string name, SceneObject* parent);
+    // Created hooks of the objects made inside a batch wait for its end, in creation order.
+    void BeginBatch() { ++batch_; }
+    void EndBatch();
+
+    // Frame steps 3, 4, 5 and 8: started hooks, then the per-frame hooks of behaviours that override
+    // them, each in creation order. Behaviours added meanwhile wait for the next frame.
+    void RunStarted();
+    void Dispatch(FrameHook hook);
+
+    // Marks for destruction at the end of the frame; lookups skip it from now.
+    void Destroy(SceneObject& o);
+    void Destroy(Component& c);
+    void DestroyAllButSurvivors();
+    void DontDestroyOnLoad(SceneObject& o);
+    void Flush();
+    void Clear();  // the engine's end: every object goes, newest first
+
+    const Objects& objects() const { return objects_; }
+    size_t count() const { return objects_.live(); }
+    // Active, live objects under a name or a tag, in creation order; visit returns false to stop.
+    template <class F>
+    void ForNamed(std::string_view name, F&& visit) const {
+        ForLive(byName_, name, visit);
+    }
+    template <class F>
+    void ForTagged(std::string_view tag, F&& visit) const {
+        ForLive(byTag_, tag, visit);
+    }
+    const Components& OfType(const std::type_info& type) const;
+
+    // From the object model.
+    void Attached(Component& c, const std::type_info& type);
+    void Activated(SceneObject& o);  // just became active in hierarchy
+    void NameChanged(SceneObject& o, const std::string& oldName);
+    void TagChanged(SceneObject& o, const std::string& oldTag);
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, HoleList<SceneObject*>, KeyHash, std::equal_to<>>;
+
+    template <class F>
+    static void ForLive(const ObjectIndex& index, std::string_view key, F& visit) {
+        auto it = index.find(key);
+        if (it == index.end()) return;
+        for (SceneObject* o : it->second)
+            if (!o->destroying_ && o->activeInHierarchy_ && !visit(o)) return;
+    }
+    static void Index(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot);
+    static void Unindex(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot);
+    template <FrameHook H>
+    void DispatchHook();
+    void RunCreated(SceneObject& o);
+    void Doom(Component& c);
+    void Unlist(Component& c);
+    void Free(std::vector<SceneObject*>& objects);
+
+    Engine& engine_;
+    SequenceScheduler& sequences_;
+    DelayedCalls& calls_;
+    Objects objects_;
+    ObjectIndex byName_, byTag_;
+    std::unordered_map<std::type_index, Components> byType_;
+    HoleList<Behaviour*> hooked_[kFrameHookCount];
+    HoleList<Behaviour*> unstarted_;
+    std::vector<Component*> pendingCreated_;
+    std::vector<SceneObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;  // destroyed alone, on objects that may stay
+    int batch_ = 0;
+};
+
+}  // namespace carpark

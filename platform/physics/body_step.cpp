@@ -1,0 +1,96 @@
+#include "platform/physics/body_step.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/physics/rigidbody.h"
+
+namespace carpark {
+
+namespace {
+
+// The Bullet pose a body asked for with MovePosition/MoveRotation.
+btTransform MoveTarget(const BodyRec& b, const Rigidbody::Requests& r) {
+    const btTransform& pose = b.rigid()->getWorldTransform();
+    Quaternion q = r.moveRotation ? Normalize(*r.moveRotation) : Q(pose.getRotation());
+    Vector3 origin = r.movePosition ? *r.movePosition + q * Scale(b.rb->transform().LossyScale(), b.rb->centerOfMass())
+                                    : V(pose.getOrigin());
+    return btTransform(Bt(q), Bt(origin));
+}
+
+}  // namespace
+
+void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
+    Rigidbody& rb = *b.rb;
+    Rigidbody::Requests r = rb.TakeRequests();
+    btRigidBody* body = b.rigid();
+    b.moved = false;
+    if (!body) return;
+    bool move = r.movePosition || r.moveRotation;
+    if (b.kinematic) {
+        if (move) {
+            // Only the target is set: Bullet derives the velocity that carries the body there
+            // over the step, so it pushes what is in its way.
+            body->setWorldTransform(MoveTarget(b, r));
+            b.moved = true;
+        }
+        body->setGravity(btVector3(0, 0, 0));
+    } else {
+        if (move) {
+            btTransform pose = MoveTarget(b, r);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+        }
+        if (r.velocityChanged) {
+            body->setLinearVelocity(Bt(rb.velocity()));
+            body->setAngularVelocity(Bt(rb.angularVelocity()));
+            body->activate(true);
+        }
+        Vector3 force = r.force + r.acceleration * b.builtMass;
+        if (force != Vector3::Zero() || r.torque != Vector3::Zero()) {
+            body->applyCentralForce(Bt(force));
+            body->applyTorque(Bt(r.torque));
+            body->activate(true);
+        }
+        if (r.wake) body->activate(true);
+        body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
+        if (body->isActive()) {
+            body->setLinearVelocity(body->getLinearVelocity() / (1 + std::max(rb.drag, 0.0f) * dt));
+            body->setAngularVelocity(body->getAngularVelocity() / (1 + std::max(rb.angularDrag, 0.0f) * dt));
+        }
+    }
+    scene.PlaceCarried(b);
+    scene.UpdateBounds(b);
+    b.asleep = !b.kinematic && !body->isActive();
+    b.preLinear = body->getLinearVelocity();
+    b.preAngular = body->getAngularVelocity();
+    b.preCentre = body->getCenterOfMassPosition();
+}
+
+void WriteBack(PhysicsScene& scene, BodyRec& b) {
+    btRigidBody* body = b.rigid();
+    if (!body) return;
+    Rigidbody& rb = *b.rb;
+    bool asleep = !b.kinematic && !body->isActive();
+    if (asleep && b.asleep) {
+        // Slept through the step: Bullet left it where its transform already is.
+        rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), true);
+        return;
+    }
+    if (!b.kinematic || b.moved) {
+        const btTransform& pose = body->getWorldTransform();
+        Quaternion q = Normalize(Q(pose.getRotation()));
+        Transform& t = rb.transform();
+        t.SetPositionAndRotation(V(pose.getOrigin()) - q * Scale(t.LossyScale(), rb.centerOfMass()), q);
+        b.lastPosition = t.Position();
+        b.lastRotation = t.Rotation();
+    }
+    rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), asleep);
+    scene.PlaceCarried(b);
+    scene.UpdateBounds(b);
+}
+
+}  // namespace carpark

@@ -1,0 +1,310 @@
+#include "platform/physics/physics_scene.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace carpark {
+
+namespace {
+
+template <class R>
+void SortById(std::vector<R*>& list) {
+    std::sort(list.begin(), list.end(), [](const R* a, const R* b) { return a->id < b->id; });
+}
+
+}  // namespace
+
+int LayerOf(const SceneObject& o) { return o.layer >= 0 && o.layer < 32 ? o.layer : 0; }
+
+PhysicsScene::PhysicsScene() {
+    // Several contact points from the first touch, so a flat landing stays flat.
+    config_.setConvexConvexMultipointIterations();
+    config_.setPlaneConvexMultipointIterations();
+    dispatcher_.scene = this;
+    filter_.scene = this;
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    world_.setGravity(btVector3(0, 0, 0));  // each body gets its own when stepped
+    world_.setForceUpdateAllAabbs(false);    // bounds are updated for what moved
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& b : bodies_) RemoveBody(*b);
+    for (auto& [collider, c] : colliders_) RemoveSim(c->own);
+}
+
+// ---- filters ----
+
+bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    SimObject* a = SimObject::Of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    SimObject* b = SimObject::Of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return a && b && scene->Allowed(*a, *b);
+}
+
+bool PhysicsScene::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    SimObject* sa = SimObject::Of(a);
+    SimObject* sb = SimObject::Of(b);
+    return sa && sb && scene->Allowed(*sa, *sb) && btCollisionDispatcher::needsCollision(a, b);
+}
+
+int PhysicsScene::LayerOfSim(const SimObject& s) const {
+    if (s.body) return LayerOf(s.body->rb->object());
+    return s.parts.empty() ? 0 : LayerOf(s.parts[0]->collider->object());
+}
+
+bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
+    if (a.body && a.body == b.body) return false;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;
+    } else {
+        bool aMoves = a.body && !a.body->kinematic;
+        bool bMoves = b.body && !b.body->kinematic;
+        if (!aMoves && !bMoves) return false;
+    }
+    return !Ignored(LayerOfSim(a), LayerOfSim(b));
+}
+
+void PhysicsScene::SetIgnored(int a, int b, bool ignore) {
+    if (ignore) {
+        ignoreMatrix_[a] |= 1u << b;
+        ignoreMatrix_[b] |= 1u << a;
+    } else {
+        ignoreMatrix_[a] &= ~(1u << b);
+        ignoreMatrix_[b] &= ~(1u << a);
+    }
+}
+
+// ---- lookups ----
+
+ColliderRec* PhysicsScene::Find(const Collider* c) const {
+    auto it = colliders_.find(c);
+    return it == colliders_.end() ? nullptr : it->second.get();
+}
+
+BodyRec* PhysicsScene::OwnerOf(const SceneObject& o) const {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        auto it = nodes_.find(t);
+        if (it == nodes_.end()) continue;
+        for (BodyRec* b : it->second.bodies)
+            if (b->inScene) return b;
+    }
+    return nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsScene::Register(Rigidbody& body) {
+    if (bodyIndex_.count(&body)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = &body;
+    rec->id = ++nextId_;
+    bodyIndex_[&body] = rec.get();
+    nodes_[&body.transform()].bodies.push_back(rec.get());
+    body.transform().Watch(*this);
+    Mark(*rec, DirtyAll);
+    // The colliders below may belong to it now.
+    MarkCollidersBelow(body.transform());
+    bodies_.push_back(std::move(rec));
+}
+
+void PhysicsScene::Unregister(Rigidbody& body) {
+    auto it = bodyIndex_.find(&body);
+    if (it == bodyIndex_.end()) return;
+    BodyRec* rec = it->second;
+    RemoveBody(*rec);
+    for (ColliderRec* c : rec->members) {
+        c->body = nullptr;  // to another body or static at the next sync
+        Mark(*c);
+    }
+    Node& node = nodes_[&body.transform()];
+    std::erase(node.bodies, rec);
+    if (node.bodies.empty() && node.colliders.empty()) nodes_.erase(&body.transform());
+    body.transform().Unwatch();
+    std::erase(dirtyBodies_, rec);
+    bodyIndex_.erase(it);
+    std::erase_if(bodies_, [rec](const std::unique_ptr<BodyRec>& b) { return b.get() == rec; });
+}
+
+void PhysicsScene::MarkChanged(Rigidbody& body) {
+    if (auto it = bodyIndex_.find(&body); it != bodyIndex_.end()) Mark(*it->second, DirtyAll);
+}
+
+void PhysicsScene::Register(Collider& collider) {
+    if (colliders_.count(&collider)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &collider;
+    rec->id = ++nextId_;
+    nodes_[&collider.transform()].colliders.push_back(rec.get());
+    collider.transform().Watch(*this);
+    Mark(*rec);
+    colliders_.emplace(&collider, std::move(rec));
+}
+
+void PhysicsScene::Unregister(Collider& collider) {
+    auto it = colliders_.find(&collider);
+    if (it == colliders_.end()) return;
+    ColliderRec* rec = it->second.get();
+    if (BodyRec* b = rec->body) {
+        // Its body is rebuilt without it at the next sync.
+        RemoveBody(*b);
+        std::erase(b->members, rec);
+        Mark(*b, DirtyAll);
+    }
+    RemoveSim(rec->own);
+    Node& node = nodes_[&collider.transform()];
+    std::erase(node.colliders, rec);
+    if (node.bodies.empty() && node.colliders.empty()) nodes_.erase(&collider.transform());
+    collider.transform().Unwatch();
+    if (rec->dirty) {
+        ColliderRec* last = dirtyColliders_.back();
+        dirtyColliders_[rec->queueIndex] = last;
+        last->queueIndex = rec->queueIndex;
+        dirtyColliders_.pop_back();
+    }
+    colliders_.erase(it);
+}
+
+void PhysicsScene::MarkChanged(Collider& collider) {
+    if (ColliderRec* rec = Find(&collider)) Mark(*rec);
+}
+
+void PhysicsScene::RebuildAll() {
+    for (auto& b : bodies_) {
+        RemoveBody(*b);
+        Mark(*b, DirtyAll);
+    }
+    for (auto& [collider, c] : colliders_) {
+        RemoveSim(c->own);
+        Mark(*c);
+    }
+}
+
+// ---- what changed ----
+
+void PhysicsScene::Mark(BodyRec& b, uint8_t what) {
+    if (!b.dirty) dirtyBodies_.push_back(&b);
+    b.dirty |= what;
+}
+
+void PhysicsScene::Mark(ColliderRec& c) {
+    if (c.dirty) return;
+    c.dirty = true;
+    c.queueIndex = dirtyColliders_.size();
+    dirtyColliders_.push_back(&c);
+}
+
+void PhysicsScene::OnTransformChanged(Transform& changed) { MarkBelow(changed, false); }
+
+// Bodies at or below a change may have moved; colliders too, unless a body between them and the
+// change carries them (their place in that body stays; its rescaling is seen by the body). Planes
+// never belong to a body. A body whose presence is out of date is queued already, and its sync
+// looks at every collider below it.
+void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
+    if (auto it = nodes_.find(&t); it != nodes_.end()) {
+        Node& node = it->second;
+        for (BodyRec* b : node.bodies) {
+            Mark(*b, DirtyPose);
+            belowBody = belowBody || b->inScene;
+        }
+        for (ColliderRec* c : node.colliders)
+            if (!belowBody || c->collider->shape() == ColliderShape::Plane) Mark(*c);
+    }
+    for (const Transform* child : t.children())
+        if (child->watchCount() > 0) MarkBelow(*child, belowBody);
+}
+
+void PhysicsScene::MarkCollidersBelow(const Transform& t) {
+    if (auto it = nodes_.find(&t); it != nodes_.end())
+        for (ColliderRec* c : it->second.colliders) Mark(*c);
+    for (const Transform* child : t.children())
+        if (child->watchCount() > 0) MarkCollidersBelow(*child);
+}
+
+// ---- sync ----
+
+void PhysicsScene::Sync() {
+    if (dirtyBodies_.empty() && dirtyColliders_.empty()) return;
+    // Who is in the scene first, so colliders find their owners; a body that comes or goes
+    // changes the owner of what is below it.
+    for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        BodyRec& b = *dirtyBodies_[i];
+        bool in = b.rb->isActiveAndEnabled();
+        if (in == b.inScene) continue;
+        b.inScene = in;
+        b.dirty |= DirtyAll;
+        MarkCollidersBelow(b.rb->transform());
+    }
+    SortById(dirtyColliders_);
+    for (ColliderRec* c : dirtyColliders_) SyncOwner(*c);
+    // In registration order, bodies before static colliders, as Bullet's pair order follows.
+    SortById(dirtyBodies_);
+    for (BodyRec* b : dirtyBodies_) SyncBody(*b);
+    for (ColliderRec* c : dirtyColliders_) SyncStatic(*c);
+    for (BodyRec* b : dirtyBodies_) b->dirty = 0;
+    for (ColliderRec* c : dirtyColliders_) c->dirty = false;
+    dirtyBodies_.clear();
+    dirtyColliders_.clear();
+}
+
+void PhysicsScene::SyncOwner(ColliderRec& c) {
+    Collider& col = *c.collider;
+    c.placed = col.shape() != ColliderShape::None && col.isActiveAndEnabled();
+    c.placedTrigger = c.placed && col.isTrigger();
+    BodyRec* owner = c.placed && col.shape() != ColliderShape::Plane ? OwnerOf(col.object()) : nullptr;
+    if (owner != c.body) {
+        if (c.body) {
+            std::erase(c.body->members, &c);
+            Mark(*c.body, DirtyAll);
+        }
+        c.body = owner;
+        if (owner) owner->members.push_back(&c);
+    }
+    if (c.body) Mark(*c.body, DirtyAll);  // its shape or place in the body may have changed
+}
+
+void PhysicsScene::SyncBody(BodyRec& b) {
+    Rigidbody& rb = *b.rb;
+    if (!b.inScene) {
+        if (b.sim) {
+            RemoveBody(b);
+            rb.SetStepResult(Vector3::Zero(), Vector3::Zero(), rb.IsSleeping());
+        }
+        return;
+    }
+    if (b.sim && !(b.dirty & DirtyAll) && rb.transform().LossyScale() == b.builtScale) {
+        Teleport(b);
+        return;
+    }
+    SortById(b.members);
+    BodySignature(b, scratch_);
+    if (!b.sim || scratch_ != b.signature) {
+        BuildBody(b, scratch_);
+        return;
+    }
+    Teleport(b);
+    UpdateMass(b);
+}
+
+void PhysicsScene::SyncStatic(ColliderRec& c) {
+    if (!c.placed || c.body) {
+        RemoveSim(c.own);
+        return;
+    }
+    const Transform& t = c.collider->transform();
+    Vector3 position = t.TransformPoint(c.collider->center());
+    Quaternion rotation = t.Rotation();
+    bool moved = position != c.position || rotation != c.rotation;
+    c.position = position;
+    c.rotation = rotation;
+    if (!c.own || KeyOf(*c.collider) != c.key) {
+        BuildStatic(c);
+    } else if (moved) {
+        c.own->object->setWorldTransform(btTransform(Bt(rotation), Bt(position)));
+        world_.updateSingleAabb(c.own->object.get());
+    }
+}
+
+}  // namespace carpark

@@ -1,0 +1,174 @@
+#pragma once
+// The physics world's picture of the scene: a record for every body and collider, the Bullet
+// objects built for them, and what has changed since they were last brought up to date.
+//
+// Nothing is scanned: components and transforms report their changes, the records they touch
+// are queued, and Sync() looks at the queued ones only.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/transform.h"
+#include "platform/physics/collider_shapes.h"
+
+namespace carpark {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+struct BodyRec;
+struct ColliderRec;
+
+int LayerOf(const SceneObject& o);
+
+// One Bullet collision object: a body's compound of solid colliders, a static collider, or a
+// trigger collider carried along by a body.
+struct SimObject {
+    enum class Kind { Body, Static, Trigger };
+    Kind kind = Kind::Static;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<ColliderRec*> parts;  // compound children in index order, else the one collider
+    btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
+    BodyRec* body = nullptr;
+    bool trigger = false;
+
+    static SimObject* Of(const btCollisionObject* o) { return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr; }
+    ColliderRec* PartAt(int index) const;
+    // The shape of one collider and where it is in the world.
+    const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
+};
+
+struct ColliderRec;
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<SimObject> sim;
+    std::vector<std::unique_ptr<SimObject>> triggers;
+    std::vector<double> signature;    // what sim and triggers were built from
+    std::vector<ColliderRec*> members;  // the colliders it owns
+    uint8_t dirty = 0;                // DirtyPose | DirtyAll, queued while set
+    bool kinematic = false;
+    bool inScene = false;
+    bool moved = false;   // a kinematic move this step
+    bool asleep = false;  // asleep as the step began
+    float builtMass = -1;
+    Vector3 builtScale;
+    Vector3 lastPosition;  // the transform as this world last left it
+    Quaternion lastRotation;
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
+    int wheels = 0;
+    int groundedWheels = 0;
+
+    btRigidBody* rigid() const { return sim ? static_cast<btRigidBody*>(sim->object.get()) : nullptr; }
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<SimObject> own;  // when static
+    ShapeKey key{};
+    Vector3 position;  // the pose the static object was given
+    Quaternion rotation;
+    BodyRec* body = nullptr;  // the body it is part of
+    bool placed = false;      // in the simulation
+    bool placedTrigger = false;
+    bool dirty = false;  // queued
+    size_t queueIndex = 0;  // where, while queued
+};
+
+class PhysicsScene final : public TransformListener {
+public:
+    PhysicsScene();
+    ~PhysicsScene();
+
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void MarkChanged(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkChanged(Collider& collider);
+    void OnTransformChanged(Transform& changed) override;
+
+    // Brings the simulation in line with what changed: who takes part, shapes, teleports.
+    void Sync();
+    // Every body and collider is rebuilt at the next sync (the layer matrix changed).
+    void RebuildAll();
+    // Broadphase bounds of a body and its triggers after it moved.
+    void UpdateBounds(BodyRec& b);
+    // Carried triggers to their body's pose.
+    void PlaceCarried(BodyRec& b);
+
+    ColliderRec* Find(const Collider* c) const;
+    // The nearest body in the scene on the object or above it.
+    BodyRec* OwnerOf(const SceneObject& o) const;
+    const std::vector<std::unique_ptr<BodyRec>>& bodies() const { return bodies_; }
+
+    // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
+    bool Allowed(const SimObject& a, const SimObject& b) const;
+    bool Ignored(int a, int b) const { return (ignoreMatrix_[a] >> b) & 1u; }
+    void SetIgnored(int a, int b, bool ignore);
+    int LayerOfSim(const SimObject& s) const;
+
+    btDiscreteDynamicsWorld& world() { return world_; }
+    const btDiscreteDynamicsWorld& world() const { return world_; }
+    btCollisionDispatcher& dispatcher() { return dispatcher_; }
+
+private:
+    enum : uint8_t { DirtyPose = 1, DirtyAll = 2 };
+    // What is registered on one transform.
+    struct Node {
+        std::vector<BodyRec*> bodies;  // registration order: the first in the scene owns
+        std::vector<ColliderRec*> colliders;
+    };
+    struct PairFilter : btOverlapFilterCallback {
+        PhysicsScene* scene = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    struct Dispatcher : btCollisionDispatcher {
+        PhysicsScene* scene = nullptr;
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    };
+
+    void Mark(BodyRec& b, uint8_t what);
+    void Mark(ColliderRec& c);
+    void MarkBelow(const Transform& t, bool belowBody);
+    void MarkCollidersBelow(const Transform& t);
+    void SyncOwner(ColliderRec& c);
+    void SyncBody(BodyRec& b);
+    void SyncStatic(ColliderRec& c);
+
+    // Building (physics_build.cpp).
+    void RemoveSim(std::unique_ptr<SimObject>& sim);
+    void RemoveBody(BodyRec& b);
+    void BodySignature(const BodyRec& b, std::vector<double>& sig) const;
+    void BuildBody(BodyRec& b, const std::vector<double>& signature);
+    void BuildStatic(ColliderRec& c);
+    void Teleport(BodyRec& b);
+    void UpdateMass(BodyRec& b);
+
+    btDefaultCollisionConfiguration config_;
+    Dispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    PairFilter filter_;  // before the world, which keeps a pointer to it
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+    uint64_t nextId_ = 0;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
+    std::unordered_map<const Transform*, Node> nodes_;
+    std::vector<BodyRec*> dirtyBodies_;
+    std::vector<ColliderRec*> dirtyColliders_;
+    std::vector<double> scratch_;
+    uint32_t ignoreMatrix_[32] = {};
+};
+
+}  // namespace carpark

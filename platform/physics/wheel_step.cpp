@@ -1,0 +1,98 @@
+#include "platform/physics/wheel_step.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/physics/ray_test.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace carpark {
+
+namespace {
+
+struct Work {
+    WheelCollider* wheel;
+    BodyRec* body;
+    WheelCollider::Contact contact;
+    const SimObject* ground = nullptr;
+};
+
+}  // namespace
+
+void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt) {
+    std::vector<Work> work;
+    for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
+    for (WheelCollider* w : wheels) {
+        BodyRec* b = nullptr;
+        if (w->isActiveAndEnabled()) b = scene.OwnerOf(w->object());
+        if (!b || !b->rigid()) {
+            w->ClearGround();
+            continue;
+        }
+        ++b->wheels;
+        const Transform& t = w->transform();
+        Work item{w, b, {}};
+        WheelCollider::Contact& c = item.contact;
+        c.up = Normalized(t.Up());
+        RayTest ray;
+        ray.origin = t.TransformPoint(w->center);
+        ray.direction = -c.up;
+        ray.distance = std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.01f);
+        ray.ignore = b;
+        ray.matrixLayer = LayerOf(w->object());
+        RaycastHit hit;
+        if (c.up != Vector3::Zero() && CastRay(scene, ray, hit, &item.ground)) {
+            c.hit = true;
+            c.distance = hit.distance;
+            c.point = hit.point;
+            c.normal = hit.normal;
+            c.collider = hit.collider;
+            ++b->groundedWheels;
+        }
+        work.push_back(item);
+    }
+    for (auto& b : scene.bodies())
+        if (btRigidBody* body = b->rigid();
+            body && b->wheels > 0 && !b->kinematic && body->getActivationState() != DISABLE_DEACTIVATION)
+            body->forceActivationState(DISABLE_DEACTIVATION);  // a car must answer its pedals at once
+
+    for (Work& item : work) {
+        WheelCollider& w = *item.wheel;
+        BodyRec& b = *item.body;
+        btRigidBody* body = b.rigid();
+        WheelCollider::Contact& c = item.contact;
+        const Transform& t = w.transform();
+        c.forward = t.Rotation() * (Quaternion::AngleAxis(w.steerAngle, Vector3::Up()) * Vector3::Forward());
+        if (c.hit) {
+            btVector3 rel = Bt(c.point) - body->getCenterOfMassPosition();
+            btVector3 v = body->getVelocityInLocalPoint(rel);
+            if (item.ground && item.ground->body && item.ground->body->rigid()) {
+                btRigidBody* g = item.ground->body->rigid();
+                v -= g->getVelocityInLocalPoint(Bt(c.point) - g->getCenterOfMassPosition());
+            }
+            c.velocity = V(v);
+            float share = static_cast<float>(std::max(b.groundedWheels, 1));
+            btVector3 fwd = Bt(Normalized(ProjectOnPlane(c.forward, c.normal)));
+            btVector3 side = Bt(Normalized(Cross(c.normal, V(fwd))));
+            auto massAlong = [&](const btVector3& dir) {
+                if (b.kinematic || dir.length2() < 1e-12f) return 0.0f;
+                btScalar denom = body->computeImpulseDenominator(Bt(c.point), dir);
+                return denom > 0 ? static_cast<float>(1 / denom) / share : 0.0f;
+            };
+            c.forwardMass = massAlong(fwd);
+            c.sideMass = massAlong(side);
+            if (!b.kinematic && b.rb->useGravity)
+                c.sprungWeight = b.builtMass * std::max(0.0f, -Dot(gravity, c.up)) / static_cast<float>(b.wheels);
+        }
+        WheelCollider::Output out = w.Step(c, dt);
+        if (out.apply && !b.kinematic && Finite(out.force)) {
+            body->applyForce(Bt(out.force), Bt(out.point) - body->getCenterOfMassPosition());
+            body->activate(true);
+        }
+    }
+}
+
+}  // namespace carpark
