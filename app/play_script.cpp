@@ -14,6 +14,7 @@
 #include "platform/packages/color_picker.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/line_renderer.h"
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -159,6 +160,11 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
     out << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
         << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
         << "," << FormatFixed(p.z, 2) << ")";
+    if (const auto* line = o.Get<LineRenderer>()) {
+        out << " points=";
+        for (Vector3 q : line->positions)
+            out << "(" << FormatFixed(q.x, 2) << "," << FormatFixed(q.y, 2) << "," << FormatFixed(q.z, 2) << ")";
+    }
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
     if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
     if (const auto* r = o.Get<MeshRenderer>(); r && r->material) out << " color=#" << ColorToHexRGBA(r->material->color);

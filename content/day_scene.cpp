@@ -2,14 +2,23 @@
 // chosen course layout is shown, and the obstacles count what the car touches.
 #include <string>
 
+#include "content/keep_to_player.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
 #include "content/pause_menu.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
+#include "content/widgets.h"
+#include "parking/car_parking_tutorial.h"
 #include "parking/collision_item.h"
+#include "parking/dynamic_arrow.h"
 #include "parking/level_loader.h"
+#include "parking/obstical_movement.h"
+#include "parking/rotator.h"
+#include "parking/smooth_pandulam.h"
+#include "parking/tag_follower_spawner.h"
 #include "parking/timer.h"
+#include "parking/touch_collider_to_open_panel.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
@@ -17,9 +26,13 @@
 #include "platform/packages/course_selection.h"
 #include "platform/packages/demo_manager.h"
 #include "platform/packages/player_camera.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
 #include "vehicle/control_mode_setter.h"
@@ -41,8 +54,11 @@ struct CourseLooks {
     Look wall{PrimitiveShape::Box, MakeMaterial("Wall", {0.75f, 0.73f, 0.68f, 1})};
     Look carBody{PrimitiveShape::Box, MakeMaterial("Parked Paint", {0.35f, 0.38f, 0.42f, 1})};
     Look vanBody{PrimitiveShape::Box, MakeMaterial("Van Paint", {0.9f, 0.9f, 0.88f, 1})};
+    Look mover{PrimitiveShape::Box, MakeMaterial("Hazard Yellow", {0.98f, 0.8f, 0.1f, 1})};
     MaterialRef glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
     MaterialRef laneMark = MakeMaterial("Lane Mark", {0.95f, 0.95f, 0.92f, 1});
+    MaterialRef spot = MakeMaterial("Parking Spot", {0.2f, 0.85f, 0.35f, 0.6f});
+    MaterialRef post = MakeMaterial("Post", {0.3f, 0.3f, 0.32f, 1});
 };
 
 // An obstacle standing on the ground: a solid shape that counts the player's contacts.
@@ -74,13 +90,80 @@ void LaneMark(SceneBuilder& scene, SceneObject& course, const std::string& name,
     AddShape(o, PrimitiveShape::Plane, {0.15f, 0, length}, looks.laneMark, {0, 0, length / 2});
 }
 
+// A moving obstacle: its body is kinematic, so the shape moves with the transform, pushes the car
+// and stays out of the navigation bake; its contacts count like any obstacle's.
+SceneObject& MovingObstacle(SceneBuilder& scene, SceneObject& parent, std::string name, Vector3 at, Vector3 size,
+                            Vector3 center, const Look& look) {
+    auto& o = scene.Object(std::move(name), parent).At(at);
+    o.Add<Rigidbody>().SetKinematic(true);
+    auto& box = o.Add<BoxCollider>();
+    box.SetSize(size);
+    box.SetCenter(center);
+    o.Add<CollisionItem>();
+    AddShape(o, look.shape, size, look.material, center);
+    return o;
+}
+
+// A barrier that goes round four waypoints, each a marked post on the ground.
+ObsticalMovement& LoopingBarrier(SceneBuilder& scene, SceneObject& course, Vector3 first, float width, float depth,
+                                 const CourseLooks& looks) {
+    auto& barrier = MovingObstacle(scene, course, "MovingBarrier", first, {2.0f, 0.9f, 0.5f}, {0, 0.45f, 0}, looks.mover);
+    auto& mover = barrier.Add<ObsticalMovement>();
+    const Vector3 corners[] = {{0, 0, 0}, {width, 0, 0}, {width, 0, depth}, {0, 0, depth}};
+    for (int i = 0; i < 4; ++i) {
+        auto& point = scene.Object("BarrierPoint" + std::to_string(i + 1), course).At(first + corners[i]);
+        AddShape(point, PrimitiveShape::Plane, {0.5f, 0, 0.5f}, looks.laneMark, {0, 0.015f, 0});
+        mover.waypoints.push_back(point);
+    }
+    return mover;
+}
+
+// A gate arm hanging from a beam between two posts, swinging across the lane about the lane's
+// direction.
+void SwingingGate(SceneBuilder& scene, SceneObject& course, Vector3 at, const CourseLooks& looks) {
+    constexpr float kPivot = 3.4f;
+    constexpr Vector3 kPost{0.3f, kPivot + 0.2f, 0.3f};
+    Obstacle(scene, course, "GatePostLeft", at + Vector3{-3.5f, 0, 0}, kPost, looks.pillar);
+    Obstacle(scene, course, "GatePostRight", at + Vector3{3.5f, 0, 0}, kPost, looks.pillar);
+    auto& beam = scene.Object("GateBeam", course).At(at + Vector3{0, kPivot + 0.1f, 0});
+    AddShape(beam, PrimitiveShape::Box, {7.3f, 0.2f, 0.3f}, looks.post);
+    auto& arm = MovingObstacle(scene, course, "SwingingGate", at + Vector3{0, kPivot, 0}, {0.5f, 2.8f, 0.5f},
+                               {0, -1.5f, 0}, looks.mover);
+    arm.Add<SmoothPandulam>();
+}
+
+// A turnstile of two crossed bars turning about its upright.
+void Turnstile(SceneBuilder& scene, SceneObject& course, Vector3 at, const CourseLooks& looks) {
+    constexpr Vector3 kBar{3.2f, 0.8f, 0.3f};
+    auto& turnstile = MovingObstacle(scene, course, "Turnstile", at, kBar, {0, 0.5f, 0}, looks.mover);
+    turnstile.Add<Rotator>().dir = {0, 1, 0};
+    auto& cross = scene.Object("CrossBar", turnstile).At({}, {0, 90, 0});
+    auto& box = cross.Add<BoxCollider>();
+    box.SetSize(kBar);
+    box.SetCenter({0, 0.5f, 0});
+    AddShape(cross, PrimitiveShape::Box, kBar, looks.mover.material, box.center());
+}
+
+// The bay's spot: the route's destination, and a trigger zone that shows the park-here panel
+// while the car is in it.
+void ParkingSpot(SceneBuilder& scene, SceneObject& course, Vector3 at, Vector2 size, SceneObject& panel,
+                 const CourseLooks& looks) {
+    auto& spot = scene.Object("ParkingSpot", course).Tagged("Target").At(at);
+    auto& zone = spot.Add<BoxCollider>();
+    zone.SetTrigger(true);
+    zone.SetSize({size.x, 2, size.y});
+    zone.SetCenter({0, 1, 0});
+    spot.Add<TouchColliderToOpenPanel>().panel = panel;
+    AddShape(spot, PrimitiveShape::Plane, {size.x, 0, size.y}, looks.spot, {0, 0.012f, 0});
+}
+
 constexpr Vector3 kCone{0.4f, 0.7f, 0.4f};
 constexpr Vector3 kBarrier{2.0f, 0.9f, 0.5f};
 constexpr Vector3 kPillar{0.6f, 2.5f, 0.6f};
 constexpr Vector3 kParkedCar{1.9f, 1.4f, 4.4f};
 
 // Course 0: a straight lane of cones ending in a bay between two parked cars.
-void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks) {
+void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks, SceneObject& parkHere) {
     int n = 0;
     for (int i = 0; i < 6; ++i) {
         float z = -14.0f + 6.0f * static_cast<float>(i);
@@ -95,10 +178,12 @@ void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
                  looks);
     LaneMark(scene, course, "BayLineLeft", {-1.8f, 0, 19.5f}, 5.5f, looks);
     LaneMark(scene, course, "BayLineRight", {1.8f, 0, 19.5f}, 5.5f, looks);
+    ParkingSpot(scene, course, {0, 0, 22.5f}, {3.2f, 5}, parkHere, looks);
 }
 
-// Course 1: a slalom between barriers, then a bay against a wall.
-void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks) {
+// Course 1: a slalom between barriers past a turnstile and under a swinging gate, a barrier
+// going round in front of the bay, then the bay against a wall.
+void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks, SceneObject& parkHere) {
     for (int i = 0; i < 5; ++i) {
         float x = i % 2 == 0 ? -1.5f : 1.5f;
         Obstacle(scene, course, "Barrier" + std::to_string(i + 1), {x, 0, -12.0f + 7.0f * static_cast<float>(i)},
@@ -108,11 +193,16 @@ void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     Obstacle(scene, course, "BayWallRight", {1.8f, 0, 28}, {0.3f, 1.0f, 5.0f}, looks.wall);
     Obstacle(scene, course, "BayWallBack", {0, 0, 30.6f}, {3.9f, 1.0f, 0.3f}, looks.wall);
     LaneMark(scene, course, "BayEntry", {-1.65f, 0, 25.4f}, 3.3f, looks, 90);
+    Turnstile(scene, course, {-6, 0, -2}, looks);
+    SwingingGate(scene, course, {0, 0, 19}, looks);
+    LoopingBarrier(scene, course, {-5, 0, 21}, 10, 2.5f, looks);
+    ParkingSpot(scene, course, {0, 0, 28}, {3, 4.5f}, parkHere, looks);
 }
 
-// Course 2: a multi-storey level: rows of pillars between walls, a bay to reverse into on the
-// right, and the ramp to the next floor behind its rail.
-void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks) {
+// Course 2: a multi-storey level: rows of pillars between walls, a barrier going round the
+// aisle, a swinging gate and a turnstile, a bay to reverse into on the right, and the ramp to the
+// next floor behind its rail.
+void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks, SceneObject& parkHere) {
     int n = 0;
     for (int row = 0; row < 4; ++row)
         for (float x : {-4.0f, 4.0f})
@@ -126,9 +216,14 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     // Rising 3 m over 12 m, so its top edge meets the floor above.
     auto& ramp = scene.Object("Ramp", course).At({0, 1.5f, 40}, {-14, 0, 0});
     ramp.Add<BoxCollider>().SetSize({8, 0.4f, 12.4f});
+    ramp.Add<NavWalkable>();
     AddShape(ramp, PrimitiveShape::Box, {8, 0.4f, 12.4f}, looks.pillar.material);
     for (float z : {16.5f, 21.5f})
         LaneMark(scene, course, "BayLine" + std::to_string(static_cast<int>(z)), {7.0f, 0, z}, 3.0f, looks, 90);
+    LoopingBarrier(scene, course, {-2, 0, 2}, 4, 3, looks);
+    SwingingGate(scene, course, {0, 0, 12.5f}, looks);
+    Turnstile(scene, course, {-8, 0, 22}, looks);
+    ParkingSpot(scene, course, {9.7f, 0, 19}, {4.4f, 4.4f}, parkHere, looks);
 }
 
 // The course's interface: count top left, timer top centre, the pause button top right, the
@@ -147,8 +242,60 @@ void LayOutDayScene(SceneObject& canvas) {
         Place("CourseSelect/Course2", Center, {0, 0}, {240, 64}),
         Place("CourseSelect/Course3", Right, {0, 0}, {240, 64}),
         Place("Garage", BottomLeft, {20, 20}, {200, 64}),
+        Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
+        Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
+        Place("Tutorial", Right, {-20, 40}, {380, 300}),
+        Fill("Tutorial/TutorialPanel").WithImage(ui_color::Panel),
+        Place("Tutorial/TutorialPanel/Page1", Top, {0, -16}, {340, 190}),
+        Place("Tutorial/TutorialPanel/Page2", Top, {0, -16}, {340, 190}),
+        Place("Tutorial/TutorialPanel/Page3", Top, {0, -16}, {340, 190}),
+        Place("Tutorial/TutorialPanel/TutorialPrevious", BottomLeft, {14, 14}, {110, 56}),
+        Place("Tutorial/TutorialPanel/TutorialSkip", Bottom, {0, 14}, {110, 56}),
+        Place("Tutorial/TutorialPanel/TutorialNext", BottomRight, {-14, 14}, {110, 56}),
         LoadingScreen("LoadingPanel"),
         Place("LoadingPanel/Text", Center, {0, 0}, {600, 80}),
+    });
+}
+
+// The tutorial's three pages with their step buttons, and the Replay button outside it.
+void AddTutorial(SceneBuilder& scene, SceneObject& canvas) {
+    auto& own = scene.Object("Tutorial", canvas);
+    auto& panel = scene.Object("TutorialPanel", own);
+    auto& tutorial = own.Add<CarParkingTutorial>();
+    tutorial.tutorialPanel = panel;
+    const char* pages[] = {
+        "Drive with the arrows or the on-screen pedals and steering.",
+        "Follow the green line to your parking spot. Every touch of a cone, barrier or car counts; "
+        "the fourth fails the course.",
+        "Watch out for the moving barriers, gates and turnstiles. Park inside the green spot.",
+    };
+    for (int i = 0; i < 3; ++i)
+        tutorial.tutorialSteps.push_back(Label(scene, "Page" + std::to_string(i + 1), panel, pages[i]).object());
+    tutorial.previousButton = MakeButton(scene, "TutorialPrevious", panel, "Back");
+    tutorial.skipButton = MakeButton(scene, "TutorialSkip", panel, "Skip");
+    tutorial.nextButton = MakeButton(scene, "TutorialNext", panel, "Next");
+    tutorial.replayButton = MakeButton(scene, "TutorialReplay", canvas, "Tutorial");
+}
+
+// What leads the player to the active course's spot: the route line from the car, and a marker
+// hovering behind the car. Made after the courses, so that the arrow starts after the level
+// loader has hidden the other courses and their spots.
+void AddGuidance(SceneBuilder& scene) {
+    auto& line = scene.Object("LineRender").Add<LineRenderer>();
+    line.width = 0.35f;
+    line.material = MakeMaterial("Route", {0.2f, 0.85f, 0.35f, 1});  // tints the line's white
+
+    auto& guide = scene.Object("RouteGuide");
+    guide.Add<KeepToPlayer>();  // first, so the route starts where the car is in this frame
+    guide.Add<NavMeshAgent>();
+    guide.Add<DynamicArrow>();
+
+    auto& spawner = scene.Object("FollowerSpawner").Add<TagFollowerSpawner>();
+    MaterialRef markerLook = MakeMaterial("Marker", {0.2f, 0.85f, 0.35f, 1});
+    spawner.followerTemplate = MakeTemplate("FollowerMarker", [markerLook](SceneObject& root, SceneBuilder& s) {
+        AddShape(root, PrimitiveShape::Sphere, {0.7f, 0.7f, 0.7f}, markerLook);
+        auto& tip = s.Object("Tip", root).At({0, -0.6f, 0});
+        AddShape(tip, PrimitiveShape::Capsule, {0.25f, 0.6f, 0.25f}, markerLook);
     });
 }
 
@@ -157,6 +304,10 @@ void LayOutDayScene(SceneObject& canvas) {
 void BuildDayScene(SceneBuilder& scene) {
     auto& ground = scene.Object("Ground");
     ground.Add<PlaneCollider>();
+    // The routes are found on the part of the ground that holds the courses.
+    auto& walkable = ground.Add<NavWalkable>();
+    walkable.planeSize = {44, 96};
+    walkable.planeCenter = {0, 0, 12};
 
     auto& manager = scene.Object("DemoManager").Add<DemoManager>();
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.1f, -24});
@@ -187,6 +338,9 @@ void BuildDayScene(SceneBuilder& scene) {
     AddOptionSets(scene, canvas);
     OpensSceneByName(MakeButton(scene, "Garage", canvas, "Garage"));
     AddPauseMenu(scene, canvas);
+    auto& parkHere = scene.Object("ParkHerePanel", canvas);
+    Label(scene, "Text", parkHere, "Park here");
+    AddTutorial(scene, canvas);
     auto& loading = scene.Object("LoadingPanel", canvas).Inactive();
     Label(scene, "Text", loading, "Loading...");
     AddSceneLoader(scene, loading);
@@ -211,10 +365,11 @@ void BuildDayScene(SceneBuilder& scene) {
     auto& course1 = scene.Object("Level1", levels);
     auto& course2 = scene.Object("Level2", levels);
     CourseLooks looks;
-    BuildCourse0(scene, course0, looks);
-    BuildCourse1(scene, course1, looks);
-    BuildCourse2(scene, course2, looks);
+    BuildCourse0(scene, course0, looks, parkHere);
+    BuildCourse1(scene, course1, looks, parkHere);
+    BuildCourse2(scene, course2, looks, parkHere);
     loader.Levels = {course0, course1, course2};
+    AddGuidance(scene);
 
     // What the scene shows around the courses.
     MakeMainCamera(cameraObject, sky::Day);

@@ -1,0 +1,56 @@
+// The navigation mesh of the parking scene: one bake of its busiest course, and one route query
+// across it from the spawn point to the parking spot, as the route line asks every frame.
+#include <benchmark/benchmark.h>
+
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_system.h"
+#include "platform/store/settings_store.h"
+
+namespace carpark {
+namespace {
+
+// The parking scene on the multi-storey course, run until its course is shown.
+struct CourseScene {
+    Engine engine;
+    CourseScene() {
+        RegisterGame(engine);
+        engine.prefs().SetInt("LevelID", 2);
+        engine.LoadScene("Day_Scene");
+        engine.RunFrames(3, 1.0f / 60);
+    }
+};
+
+void NavBakeCourse(benchmark::State& state) {
+    CourseScene scene;
+    NavBakeSettings settings;
+    NavGeometry geometry = NavGeometry::FromScene(scene.engine, settings.maxSlope);
+    int polygons = 0;
+    for (auto _ : state) {
+        auto mesh = NavMesh::Bake(geometry, settings, nullptr);
+        polygons = mesh ? mesh->polygonCount() : 0;
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["triangles"] = geometry.triangleCount();
+}
+BENCHMARK(NavBakeCourse)->Unit(benchmark::kMillisecond);
+
+void NavPathQuery(benchmark::State& state) {
+    CourseScene scene;
+    const NavMesh* mesh = scene.engine.System<NavSystem>().Mesh();
+    if (!mesh) return state.SkipWithError("no navigation mesh");
+    std::vector<Vector3> corners;
+    const Vector3 spawn{0, 0.1f, -24}, spot{9.7f, 0, 19};
+    for (auto _ : state) {
+        bool found = mesh->FindPath(spawn, spot, corners);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["corners"] = static_cast<double>(corners.size());
+}
+BENCHMARK(NavPathQuery)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace carpark

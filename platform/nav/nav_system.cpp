@@ -1,0 +1,29 @@
+#include "platform/nav/nav_system.h"
+
+#include "platform/nav/nav_geometry.h"
+
+namespace carpark {
+
+NavSystem::NavSystem(Engine& engine) : engine_(engine) {
+    sceneListener_ = engine.sceneActivated.AddListener([this](const std::string&) {
+        mesh_.reset();
+        baked_ = false;
+    });
+}
+
+NavSystem::~NavSystem() { engine_.sceneActivated.RemoveListener(sceneListener_); }
+
+const NavMesh* NavSystem::Mesh() {
+    if (!baked_) Rebuild();
+    return mesh_.get();
+}
+
+void NavSystem::Rebuild() {
+    baked_ = true;
+    ++bakes_;
+    std::string error;
+    mesh_ = NavMesh::Bake(NavGeometry::FromScene(engine_, settings.maxSlope), settings, &error);
+    if (!mesh_) engine_.log.Warning("Navigation mesh not baked: " + error + ".");
+}
+
+}  // namespace carpark
