@@ -16,7 +16,8 @@ struct Pooled {
     static void* operator new(std::size_t size) { return PoolAllocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
+    // The unsized form: clang declares sized deallocation only with -fsized-deallocation.
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 };
 
 }  // namespace carpark
