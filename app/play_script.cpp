@@ -182,6 +182,7 @@ struct CommandRow {
     std::string_view usage;
     bool input;
     Action (*read)(Args&);
+    bool setup = false;  // describes the device: at the script's head it holds from the first frame
 };
 
 const CommandRow kCommands[] = {
@@ -250,8 +251,9 @@ const CommandRow kCommands[] = {
              {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
              {"lan", NetworkReachability::ReachableViaLocalAreaNetwork},
          });
-         return [reach](ScriptPlayer& p) { p.engine().device.internetReachability = reach; };
-     }},
+         return [reach](ScriptPlayer& p) { p.engine().device.OverrideReachability(reach); };
+     },
+     true},
     // Puts an object at a position (and yaw), or at another object's position, at rest.
     {"place", "SELECTOR X Y Z [YAW] | SELECTOR at NAME", false,
      [](Args& a) -> Action {
@@ -347,7 +349,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
             *error = "line " + std::to_string(line) + ": " + args.error();
             return false;
         }
-        commands->push_back({line, row->input, std::move(run)});
+        commands->push_back({line, row->input, std::move(run), row->setup});
     }
     return true;
 }
@@ -360,6 +362,10 @@ std::string TimeStamp(double seconds) {
 
 ScriptPlayer::ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& script, std::ostream& out)
     : engine_(engine), script_(script), out_(out) {}
+
+void ScriptPlayer::RunSetup() {
+    while (next_ < script_.size() && script_[next_].setup) script_[next_++].run(*this);
+}
 
 void ScriptPlayer::RunDue() {
     while (!Waiting() && next_ < script_.size()) {

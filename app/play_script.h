@@ -18,6 +18,7 @@ struct ScriptCommand {
     int line = 0;
     bool input = false;                      // gives input, which lands in the next frame
     std::function<void(ScriptPlayer&)> run;  // does what the command says, or starts its wait
+    bool setup = false;                      // describes the device (`network`)
 };
 
 // Reads a whole script: one command a line, '#' starts a comment; LF, CRLF or CR line ends; a
@@ -36,6 +37,9 @@ class ScriptPlayer {
 public:
     ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& script, std::ostream& out);
 
+    // Before the first frame: the commands at the script's head that describe the device, so the
+    // game meets that device from its start (a menu that starts offline).
+    void RunSetup();
     void RunDue();
     // Every command ran, no wait is running, and the input given has landed in a frame.
     bool Finished() const;

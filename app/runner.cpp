@@ -24,9 +24,11 @@ int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<Scr
     const double limit = options.seconds.value_or(scripted ? std::numeric_limits<double>::infinity() : 10.0);
     const bool untilScriptEnds = scripted && !options.seconds;
 
-    // The first frame builds the scene, so a script's first command finds its objects.
-    engine.Frame(delta);
+    // The first frame builds the scene, so a script's first command finds its objects; the device
+    // the script describes first is there before it.
     ScriptPlayer player(engine, script, out);
+    player.RunSetup();
+    engine.Frame(delta);
     while (!engine.device.quitRequested && engine.time.unscaledTime < limit - Time::kEpsilon) {
         player.RunDue();
         if (untilScriptEnds && player.Finished()) break;

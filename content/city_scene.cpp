@@ -6,6 +6,7 @@
 #include "content/city_scene.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/delayed_activation.h"
@@ -15,6 +16,7 @@
 #include "content/police_units.h"
 #include "content/scenery.h"
 #include "content/widgets.h"
+#include "flow/weather_manager.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_listener.h"
 #include "platform/packages/demo_manager.h"
@@ -227,7 +229,8 @@ void Clouds(SceneBuilder& scene, SceneObject& parent, const MaterialRef& look, i
 // The weather groups, named after their weather; in a scene of one weather only that group is
 // built, in "Scene_Morning" all of them. Rain and overcast skies also turn the sky to the fog's
 // grey (the camera's clear colour).
-void WeatherGroups(SceneBuilder& scene, const Environment& env) {
+std::vector<std::pair<Weather, SceneObject*>> WeatherGroups(SceneBuilder& scene, const Environment& env) {
+    std::vector<std::pair<Weather, SceneObject*>> groups;
     for (Weather w : {Weather::Clear, Weather::Rainy, Weather::Overcast}) {
         if (w != env.weather && !env.everyVariant) continue;
         const char* name = w == Weather::Clear   ? "Weather_Clear"
@@ -251,7 +254,19 @@ void WeatherGroups(SceneBuilder& scene, const Environment& env) {
             rain.maxParticles = 1500;
         }
         if (w != env.weather) group.SetActive(false);
+        groups.emplace_back(w, &group);
     }
+    return groups;
+}
+
+// In "Scene_Morning": shows the weather and the time of day that the menu's city panel chose.
+void AddWeatherManager(SceneBuilder& scene, const std::vector<std::pair<Weather, SceneObject*>>& groups,
+                       SceneObject& times) {
+    auto& manager = scene.Object("WeatherManager").Add<WeatherManager>();
+    for (auto [weather, group] : groups)
+        manager.allWeatherGroups.push_back({kCityWeathers[static_cast<int>(weather)], {group}});
+    if (Transform* sun = times.transform().Find("MorningSun")) manager.morningObjects.push_back(&sun->object());
+    if (Transform* sun = times.transform().Find("AfternoonSun")) manager.afternoonObjects.push_back(&sun->object());
 }
 
 // ---- the driving interface ----
@@ -350,7 +365,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     auto& times = scene.Object("TimeOfDay");
     for (TimeOfDay t : {TimeOfDay::Morning, TimeOfDay::Afternoon})
         if (t == env.time || env.everyVariant) Sun(scene, times, t, t == env.time);
-    WeatherGroups(scene, env);
+    auto groups = WeatherGroups(scene, env);
+    if (env.everyVariant) AddWeatherManager(scene, groups, times);
 
     // The police: two cars on the ring road round the plaza, one each way, and the helicopter on
     // its pad in the south-east block. A police car stopped by the player on the plaza faces it

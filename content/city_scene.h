@@ -7,4 +7,8 @@ class SceneRegistry;
 
 void RegisterCityScenes(SceneRegistry& scenes);
 
+// The weathers of the city, in the order of its weather groups, as "Scene_Morning" names them
+// for the menu's choice.
+inline constexpr const char* kCityWeathers[] = {"Clear", "Rainy", "Overcast"};
+
 }  // namespace carpark

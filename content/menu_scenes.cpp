@@ -3,6 +3,7 @@
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/menu_links.h"
+#include "content/menu_panels.h"
 #include "flow/loading_panel_controller.h"
 #include "flow/loading_screen_with_video.h"
 #include "flow/main_menu.h"
@@ -56,6 +57,8 @@ void BuildMenu(SceneBuilder& scene) {
     auto& menu = scene.Object("MainMenu").Add<MainMenu>();
     menu.Loading = loadingPanel;
     OnClick(MakeButton(scene, "Quit", canvas, "Quit"), menu, &MainMenu::Exit);
+
+    AddMenuPanels(scene, canvas);
 
     // The menu's buttons in one centred column over its backdrop; the loading screens full.
     AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();

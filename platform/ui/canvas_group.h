@@ -11,6 +11,7 @@ public:
     float alpha = 1;             // 0..1, multiplies the opacity of the object and its children
     bool interactable = true;    // false: no widget at or below the object reacts to the player
     bool blocksRaycasts = true;  // false: pointer events pass through the object and its children
+    bool ignoreParentGroups = false;  // true: the groups above this one have no say here
 };
 
 // What the groups on an object and its parents add up to.

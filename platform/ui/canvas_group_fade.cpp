@@ -11,7 +11,8 @@ Sequence FadeCanvasGroup(CanvasGroup& group, float from, float to, float duratio
     Ref<CanvasGroup> target(group);
     Engine& engine = group.engine();
     float elapsed = 0;
-    while (elapsed < duration) {
+    // With the engine's slack for summed frame times, so 30 frames of 1/60 s make half a second.
+    while (elapsed < duration - Time::kEpsilon) {
         elapsed += engine.time.deltaTime;
         target->alpha = from + Clamp01(elapsed / duration) * (to - from);
         co_await NextFrame();

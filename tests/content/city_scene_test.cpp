@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/game.h"
+#include "flow/weather_selector.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/physics/collider.h"
@@ -101,12 +102,15 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
 }
 
 TEST(CityScenes, EachEnvironmentShowsItsOwnLightAndWeatherAndTheMorningCarriesThemAll) {
+    WeatherSelector::SelectedWeatherName = "Morning";
+    WeatherSelector::SelectedTimeOfDay = "Morning";
     struct Case {
         const char* scene;
         std::vector<const char*> shown, hidden, absent;
     };
     const Case cases[] = {
-        {"Scene_Morning", {"MorningSun", "Weather_Clear"}, {"AfternoonSun", "Weather_Rainy", "Weather_Overcast"}, {}},
+        // Nothing chosen in the menu's city panel: the morning, and no weather group bears "Morning".
+        {"Scene_Morning", {"MorningSun"}, {"AfternoonSun", "Weather_Clear", "Weather_Rainy", "Weather_Overcast"}, {}},
         {"Scene_Afternoon", {"AfternoonSun", "Weather_Clear"}, {}, {"MorningSun", "Weather_Rainy"}},
         {"Scene_Rainy", {"MorningSun", "Weather_Rainy", "Rain"}, {}, {"AfternoonSun", "Weather_Clear"}},
         {"scene_overcast", {"AfternoonSun", "Weather_Overcast"}, {}, {"Weather_Rainy", "Weather_Clear"}},

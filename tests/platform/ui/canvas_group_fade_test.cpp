@@ -78,6 +78,14 @@ TEST_F(FadeTest, ZeroDurationSetsTheFinalAlphaInTheStartingFrame) {
     EXPECT_EQ(starter.RunningSequences(), 0);
 }
 
+TEST_F(FadeTest, HalfASecondAtSixtyFramesASecondEndsThirtyFramesAfterItsStart) {
+    Start(1, 0, 0.5f, true);
+    Alphas(30, 1.0f / 60.0f);
+    EXPECT_TRUE(panel.activeSelf());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
 TEST_F(FadeTest, TimeScaleZeroHoldsTheFade) {
     group.alpha = 0;
     Start(0, 1, 0.5f, false);

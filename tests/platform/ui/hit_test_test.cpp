@@ -71,6 +71,23 @@ TEST_F(HitTest, AWidgetThatDoesNotReactTakesTheClickAndGivesNothing) {
     EXPECT_EQ(At({560, 670}), &buyObject);
 }
 
+TEST_F(HitTest, AGroupThatIgnoresItsParentsTakesNeitherTheirAlphaNorTheirSwitches) {
+    auto& outer = menu.Add<CanvasGroup>();
+    outer.alpha = 0;
+    outer.interactable = false;
+    outer.blocksRaycasts = false;
+    auto& own = buyObject.Add<CanvasGroup>();
+    own.alpha = 0.5f;
+    EXPECT_EQ(GroupAlpha(buyObject), 0);
+    EXPECT_EQ(At({640, 670}), nullptr);
+
+    own.ignoreParentGroups = true;
+    EXPECT_EQ(GroupAlpha(buyObject), 0.5f);
+    EXPECT_EQ(At({640, 670}), &buyObject);
+    own.SetEnabled(false);  // a disabled group ignores nothing
+    EXPECT_EQ(At({640, 670}), nullptr);
+}
+
 TEST_F(HitTest, OnlyWidgetsWithACentreInTheWindowAndARectangleCanBeMissed) {
     LayOut(buyObject, anchor::Bottom, {0, -200}, {200, 60});  // below the window
     EXPECT_FALSE(PlayerCanClick(engine, buyObject));

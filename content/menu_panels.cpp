@@ -1,0 +1,159 @@
+#include "content/menu_panels.h"
+
+#include <iterator>
+
+#include "content/city_scene.h"
+#include "content/layout_table.h"
+#include "content/widgets.h"
+#include "flow/internet_check_manager.h"
+#include "flow/museic_player.h"
+#include "flow/musiconoff.h"
+#include "flow/scene_selection.h"
+#include "flow/start_panel_manager.h"
+#include "flow/weather_selector.h"
+#include "platform/media/audio_source.h"
+#include "platform/ui/canvas_group.h"
+
+namespace carpark {
+
+namespace {
+
+void Opens(Button& button, SceneObject& panel) {
+    OnClick(button, panel, [](SceneObject& p) { p.SetActive(true); });
+}
+void Closes(Button& button, SceneObject& panel) {
+    OnClick(button, panel, [](SceneObject& p) { p.SetActive(false); });
+}
+
+// A new player's guest entry and a returning player's start button, on a card that fades away
+// once the game starts. The buttons show through the card's group, which stays transparent
+// until then.
+void StartPanel(SceneBuilder& scene, SceneObject& canvas) {
+    auto& panel = scene.Object("StartPanel", canvas);
+    Label(scene, "Text", panel, "Let's drive!");
+    Button& guest = MakeButton(scene, "GuestLogin", panel, "Play as guest");
+    Button& start = MakeButton(scene, "Start", panel, "Start");
+    for (Button* b : {&guest, &start}) b->object().Add<CanvasGroup>().ignoreParentGroups = true;
+    auto& manager = scene.Object("StartPanelManager").Add<StartPanelManager>();
+    manager.startPanel = panel;
+    manager.startButton = start.object();
+    manager.guestLoginButton = guest.object();
+    OnClick(guest, manager, &StartPanelManager::OnGuestLogin);
+    OnClick(start, manager, &StartPanelManager::OnStartGame);
+}
+
+// A strip along the bottom: it tells, and covers none of the menu, which works offline.
+void NoInternetNotice(SceneBuilder& scene, SceneObject& canvas) {
+    auto& panel = scene.Object("NoInternetPanel", canvas);
+    Label(scene, "Text", panel, "No internet connection. Check your network and press Refresh.").color = Color::White();
+    auto& check = scene.Object("InternetCheckManager").Add<InternetCheckManager>();
+    check.noInternetPanel = panel;
+    check.refreshButton = MakeButton(scene, "Refresh", panel, "Refresh");
+}
+
+// The background music with its switch, and a radio of three tracks that plays while it is open.
+void Music(SceneBuilder& scene, SceneObject& canvas) {
+    auto& bgm = scene.Object("BackgroundMusic").Add<AudioSource>();
+    bgm.clip = MakeAudioClip("menu_theme", 96);
+    bgm.loop = true;
+    Button& button = MakeButton(scene, "Music", canvas, Musiconoff::kOnText);
+    auto& music = button.object().Add<Musiconoff>();
+    music.bgmAudioSource = bgm;
+    music.musicButton = button;
+    music.buttonText = button.object().transform().Find("Text")->object().Get<TextLabel>();
+
+    auto& radio = scene.Object("RadioPanel", canvas).Inactive();
+    auto& player = radio.Add<MuseicPlayer>();
+    player.musicTracks = {MakeAudioClip("track_city_lights", 42), MakeAudioClip("track_open_road", 57),
+                          MakeAudioClip("track_night_drive", 35)};
+    OnClick(MakeButton(scene, "PreviousTrack", radio, "Prev"), player, &MuseicPlayer::PreviousTrack);
+    OnClick(MakeButton(scene, "PlayPause", radio, "Play/Pause"), player, &MuseicPlayer::PlayPauseToggle);
+    OnClick(MakeButton(scene, "NextTrack", radio, "Next"), player, &MuseicPlayer::NextTrack);
+    OnClick(MakeButton(scene, "Radio", canvas, "Radio"), radio, [](SceneObject& r) { r.SetActive(!r.activeSelf()); });
+}
+
+// One scene per choice.
+void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
+    auto& panel = scene.Object("EnvironmentPanel", canvas).Inactive();
+    Label(scene, "Title", panel, "Choose the weather or the time of day").color = Color::White();
+    auto& selection = panel.Add<SceneSelection>();
+    selection.clearWeather = MakeToggle(scene, "ClearWeather", panel, "Clear weather");
+    selection.rainy = MakeToggle(scene, "Rainy", panel, "Rainy");
+    selection.cloudy = MakeToggle(scene, "Cloudy", panel, "Cloudy");
+    selection.morning = MakeToggle(scene, "Morning", panel, "Morning");
+    selection.afternoon = MakeToggle(scene, "Afternoon", panel, "Afternoon");
+    selection.startButton = MakeButton(scene, "StartDrive", panel, "Drive");
+    Closes(MakeButton(scene, "Close", panel, "Close"), panel);
+    Opens(MakeButton(scene, "Environment", canvas, "Environment"), panel);
+}
+
+// The city, switched inside: a time of day and a weather.
+void CityPanel(SceneBuilder& scene, SceneObject& canvas) {
+    auto& panel = scene.Object("CityPanel", canvas).Inactive();
+    Label(scene, "Title", panel, "The city: time of day and weather").color = Color::White();
+    auto& selector = panel.Add<WeatherSelector>();
+    selector.availableWeatherNames.assign(std::begin(kCityWeathers), std::end(kCityWeathers));
+    selector.morningToggle = MakeToggle(scene, "MorningToggle", panel, "Morning");
+    selector.afternoonToggle = MakeToggle(scene, "AfternoonToggle", panel, "Afternoon");
+    for (int i = 0; i < static_cast<int>(std::size(kCityWeathers)); ++i)
+        OnClick(MakeButton(scene, "Weather" + std::to_string(i), panel, kCityWeathers[i]), selector,
+                [i](WeatherSelector& w) { w.SelectWeather(i); });
+    OnClick(MakeButton(scene, "StartCity", panel, "Drive"), selector, &WeatherSelector::StartGame);
+    Closes(MakeButton(scene, "Close", panel, "Close"), panel);
+    Opens(MakeButton(scene, "City", canvas, "City: time & weather"), panel);
+}
+
+}  // namespace
+
+void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
+    StartPanel(scene, canvas);
+    Music(scene, canvas);
+    EnvironmentPanel(scene, canvas);
+    CityPanel(scene, canvas);
+    NoInternetNotice(scene, canvas);
+
+    // The start card and the environment choices down the left, music top right, the notice along
+    // the bottom; the choice panels and the notice over the menu.
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("StartPanel", Left, {40, 120}, {320, 200}).WithImage(ui_color::Panel),
+        Place("StartPanel/GuestLogin", Top, {0, -16}, {280, 60}),
+        Place("StartPanel/Text", Center, {0, 0}, {280, 36}),
+        Place("StartPanel/Start", Bottom, {0, 16}, {280, 60}),
+        Place("Environment", Left, {40, -60}, {320, 64}),
+        Place("City", Left, {40, -140}, {320, 64}),
+
+        Place("Music", TopRight, {-20, -20}, {320, 56}),
+        Place("Radio", TopRight, {-20, -86}, {320, 56}),
+        Place("RadioPanel", TopRight, {-20, -152}, {320, 72}).WithImage(ui_color::Panel),
+        Place("RadioPanel/PreviousTrack", Left, {8, 0}, {96, 56}),
+        Place("RadioPanel/PlayPause", Center, {0, 0}, {96, 56}),
+        Place("RadioPanel/NextTrack", Right, {-8, 0}, {96, 56}),
+
+        Fill("EnvironmentPanel").WithImage(ui_color::Shade).OnTop(),
+        Place("EnvironmentPanel/Title", Center, {0, 220}, {800, 60}),
+        Place("EnvironmentPanel/ClearWeather", Center, {-170, 120}, {300, 56}),
+        Place("EnvironmentPanel/Rainy", Center, {-170, 40}, {300, 56}),
+        Place("EnvironmentPanel/Cloudy", Center, {-170, -40}, {300, 56}),
+        Place("EnvironmentPanel/Morning", Center, {170, 120}, {300, 56}),
+        Place("EnvironmentPanel/Afternoon", Center, {170, 40}, {300, 56}),
+        Place("EnvironmentPanel/StartDrive", Center, {-170, -160}, {300, 64}),
+        Place("EnvironmentPanel/Close", Center, {170, -160}, {300, 64}),
+
+        Fill("CityPanel").WithImage(ui_color::Shade).OnTop(),
+        Place("CityPanel/Title", Center, {0, 220}, {800, 60}),
+        Place("CityPanel/MorningToggle", Center, {-170, 120}, {300, 56}),
+        Place("CityPanel/AfternoonToggle", Center, {170, 120}, {300, 56}),
+        Place("CityPanel/Weather0", Center, {-320, 20}, {280, 64}),
+        Place("CityPanel/Weather1", Center, {0, 20}, {280, 64}),
+        Place("CityPanel/Weather2", Center, {320, 20}, {280, 64}),
+        Place("CityPanel/StartCity", Center, {-170, -160}, {300, 64}),
+        Place("CityPanel/Close", Center, {170, -160}, {300, 64}),
+
+        Place("NoInternetPanel", Bottom, {0, 0}, {1280, 64}).WithImage(ui_color::Badge).OnTop(),
+        Place("NoInternetPanel/Text", Left, {24, 0}, {900, 48}),
+        Place("NoInternetPanel/Refresh", Right, {-24, 0}, {200, 48}),
+    });
+}
+
+}  // namespace carpark

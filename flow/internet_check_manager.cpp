@@ -1,0 +1,45 @@
+#include "flow/internet_check_manager.h"
+
+#include "platform/ui/canvas_group_fade.h"
+
+namespace carpark {
+
+void InternetCheckManager::OnStarted() {
+    if (noInternetPanel) {
+        CanvasGroup* group = noInternetPanel->Get<CanvasGroup>();
+        canvasGroup = group ? group : &noInternetPanel->Add<CanvasGroup>();
+        canvasGroup->alpha = 0;
+        noInternetPanel->SetActive(false);
+    }
+    if (refreshButton) {
+        Ref<InternetCheckManager> self(this);
+        refreshButton->onClick.AddListener([self] {
+            if (self) self->CheckInternetManually();
+        });
+    }
+    StartSequence(CheckInternetConnection());
+}
+
+void InternetCheckManager::CheckInternetManually() { UpdateInternetStatus(); }
+
+Sequence InternetCheckManager::CheckInternetConnection() {
+    for (;;) {
+        UpdateInternetStatus();
+        co_await WaitSeconds(kCheckInterval);
+    }
+}
+
+void InternetCheckManager::UpdateInternetStatus() {
+    bool reachable = engine().device.internetReachability() != NetworkReachability::NotReachable;
+    if (!noInternetPanel) return;
+    if (!reachable) noInternetPanel->SetActive(true);
+    // Also when the panel already shows the right state: such a fade changes nothing.
+    StartSequence(FadePanel(reachable ? 0 : 1));
+}
+
+Sequence InternetCheckManager::FadePanel(float targetAlpha) {
+    if (!canvasGroup) co_return;
+    co_await FadeCanvasGroup(*canvasGroup, canvasGroup->alpha, targetAlpha, fadeDuration, true);
+}
+
+}  // namespace carpark
