@@ -15,6 +15,7 @@
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
@@ -158,6 +159,7 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
         << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
         << "," << FormatFixed(p.z, 2) << ")";
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
+    if (const auto* group = o.Get<CanvasGroup>()) out << " alpha=" << FormatFixed(group->alpha, 2);
     if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
     out << '\n';
     for (const Transform* c : o.transform().children())
