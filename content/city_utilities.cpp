@@ -14,6 +14,7 @@
 #include "ui/button_enable_and_distroy.h"
 #include "ui/button_selector.h"
 #include "ui/image_transparency_toggle.h"
+#include "vehicle/speedo_meter_ui.h"
 #include "vehicle/universal_light_controller.h"
 
 namespace carpark {
@@ -38,7 +39,8 @@ void HudSwitch(SceneBuilder& scene, SceneObject& canvas) {
         if (!t) continue;
         for (Image* image : t->object().GetAllInChildren<Image>(true)) hud.images.push_back({image, image->color.a});
         for (TextLabel* label : t->object().GetAllInChildren<TextLabel>(true))
-            hud.texts.push_back({label, nullptr, label->color.a});
+            if (!label->object().Get<SpeedoMeterUI>())  // repainted by the speedometer every frame
+                hud.texts.push_back({label, nullptr, label->color.a});
         for (StyledLabel* label : t->object().GetAllInChildren<StyledLabel>(true))
             hud.texts.push_back({nullptr, label, label->color.a});
     }
