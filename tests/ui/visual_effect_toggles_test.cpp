@@ -108,12 +108,15 @@ TEST_F(EffectsTest, ParticlesOffStopsAndClearsEverySystemAndOnRestartsThemFromTh
     EXPECT_EQ(exhaustSmoke.particleCount(), 1);  // a fresh start: one tenth of a second at ten a second
 }
 
-TEST_F(EffectsTest, SystemsMadeAfterTheStartAreLeftAlone) {
+TEST_F(EffectsTest, SystemsMadeAfterTheStartAreLeftAloneAndDestroyedOnesSkipped) {
     Begin();
     ParticleSystem& late = engine.CreateObject("LateCar").Add<ParticleSystem>();
+    engine.Destroy(stored);  // a collected system that is gone by the time the player switches
+    engine.Frame(kDt);
     particlesToggle.SetIsOn(false);
     engine.Frame(kDt);
     EXPECT_TRUE(late.isPlaying());
+    EXPECT_FALSE(exhaustSmoke.isPlaying());
 }
 
 TEST_F(EffectsTest, SmokeOffDeactivatesTheTaggedObjectsAndOnBringsTheSameOnesBack) {
