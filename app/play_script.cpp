@@ -18,6 +18,7 @@
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
@@ -166,6 +167,7 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
             out << "(" << FormatFixed(q.x, 2) << "," << FormatFixed(q.y, 2) << "," << FormatFixed(q.z, 2) << ")";
     }
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
+    if (const auto* group = o.Get<CanvasGroup>()) out << " alpha=" << FormatFixed(group->alpha, 2);
     if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
     if (const auto* r = o.Get<MeshRenderer>(); r && r->material) out << " color=#" << ColorToHexRGBA(r->material->color);
     out << '\n';

@@ -82,8 +82,8 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
         beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
-    // A thin exhaust plume out of the back, low on the left.
-    auto& exhaust = scene.Object("Exhaust", root).At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
+    // A thin exhaust plume out of the back, low on the left; the settings' smoke switch finds it by its tag.
+    auto& exhaust = scene.Object("Exhaust", root).Tagged("Smoke").At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
     auto& smoke = exhaust.Add<ParticleSystem>();
     smoke.emission.rateOverTime = 8;
     smoke.startLifetime = 1.2f;

@@ -4,6 +4,7 @@
 // "Scene_Morning" carries the objects of every weather and both times of day, the ones it does
 // not show inactive, so that they can be switched inside it.
 #include "content/city_scene.h"
+#include "content/city_utilities.h"
 
 #include <string>
 #include <utility>
@@ -383,6 +384,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
 
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
+    AddCityUtilities(scene, canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).

@@ -2,6 +2,7 @@
 #include "content/layout_table.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
+#include "content/settings_panel.h"
 #include "content/menu_links.h"
 #include "content/menu_panels.h"
 #include "flow/loading_panel_controller.h"
@@ -83,6 +84,7 @@ void BuildMenu(SceneBuilder& scene) {
         Place("VideoLoadingPanel/LoadingVideo", Center, {0, 40}, {960, 540}),
         Place("VideoLoadingPanel/LoadingBar", Bottom, {0, 40}, {800, 24}),
     });
+    AddMenuSettings(scene, canvas);
 }
 
 }  // namespace carpark

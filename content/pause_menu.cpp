@@ -1,6 +1,7 @@
 #include "content/pause_menu.h"
 
 #include "content/layout_table.h"
+#include "content/settings_panel.h"
 #include "content/widgets.h"
 #include "flow/pause_men.h"
 
@@ -46,6 +47,7 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     OnClick(resume, menu, &PauseMen::Resume);
     OnClick(retry, menu, &PauseMen::Retry);
     OnClick(exit, menu, &PauseMen::Exit);
+    AddPauseSettings(scene, canvas, panel);
     return menu;
 }
 

@@ -126,20 +126,28 @@ void Engine::DontDestroyOnLoad(SceneObject& object) { objects_.DontDestroyOnLoad
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    objects_.ForTagged(tag, [&](SceneObject* o) { return !(found = o); });
+    objects_.ForTagged(tag, false, [&](SceneObject* o) { return !(found = o); });
     return found;
 }
 
-std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
-    objects_.ForTagged(tag, [&](SceneObject* o) { return out.push_back(o), true; });
+    objects_.ForTagged(tag, includeInactive, [&](SceneObject* o) { return out.push_back(o), true; });
     return out;
 }
 
-SceneObject* Engine::Find(std::string_view name) const {
+SceneObject* Engine::Find(std::string_view name, bool includeInactive) const {
     SceneObject* found = nullptr;
-    objects_.ForNamed(name, [&](SceneObject* o) { return !(found = o); });
+    objects_.ForNamed(name, includeInactive, [&](SceneObject* o) { return !(found = o); });
     return found;
+}
+
+std::vector<Behaviour*> Engine::FindBehaviours(std::string_view className, bool includeInactive) const {
+    std::vector<Behaviour*> out;
+    for (const std::type_index& type : objects_.BehaviourTypesNamed(className))
+        for (Component* c : objects_.OfType(type))
+            if (Visible(*c, includeInactive)) out.push_back(static_cast<Behaviour*>(c));
+    return out;
 }
 
 }  // namespace carpark

@@ -82,8 +82,11 @@ public:
 
     // Lookups (active objects only unless said otherwise).
     SceneObject* FindWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-    SceneObject* Find(std::string_view name) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    SceneObject* Find(std::string_view name, bool includeInactive = false) const;
+    // Behaviours by simple class name ("PauseMen"; no namespace), on active objects unless
+    // includeInactive, disabled ones too; in creation order within each class.
+    std::vector<Behaviour*> FindBehaviours(std::string_view className, bool includeInactive = false) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* c : objects_.OfType(typeid(T)))

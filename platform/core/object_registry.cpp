@@ -21,8 +21,10 @@ SceneObject& ObjectRegistry::Create(std::string name, SceneObject* parent) {
 }
 
 void ObjectRegistry::Attached(Component& c, const std::type_info& type) {
-    byType_[type].Add(&c, c.typeSlot_);
+    auto [list, fresh] = byType_.try_emplace(type);
+    list->second.Add(&c, c.typeSlot_);
     auto* b = dynamic_cast<Behaviour*>(&c);
+    if (fresh && b) behaviourTypesByName_[std::string(c.ClassName())].push_back(type);
     if (b) {
         for (int h = 0; h < kFrameHookCount; ++h) hooked_[h].Add(b, b->hookSlots_[h]);
         unstarted_.Add(b, b->unstartedSlot_);
@@ -215,6 +217,7 @@ void ObjectRegistry::Clear() {
     for (auto& list : hooked_) list.Clear();
     unstarted_.Clear();
     byType_.clear();
+    behaviourTypesByName_.clear();
     byName_.clear();
     byTag_.clear();
     objects_.Clear();
@@ -247,7 +250,13 @@ void ObjectRegistry::TagChanged(SceneObject& o, const std::string& oldTag) {
     Index(byTag_, o.tag_, o, &SceneObject::tagSlot_);
 }
 
-const ObjectRegistry::Components& ObjectRegistry::OfType(const std::type_info& type) const {
+const std::vector<std::type_index>& ObjectRegistry::BehaviourTypesNamed(std::string_view className) const {
+    static const std::vector<std::type_index> none;
+    auto it = behaviourTypesByName_.find(className);
+    return it == behaviourTypesByName_.end() ? none : it->second;
+}
+
+const ObjectRegistry::Components& ObjectRegistry::OfType(std::type_index type) const {
     static const Components empty;
     auto it = byType_.find(type);
     return it == byType_.end() ? empty : it->second;

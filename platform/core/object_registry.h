@@ -51,16 +51,19 @@ public:
 
     const Objects& objects() const { return objects_; }
     size_t count() const { return objects_.live(); }
-    // Active, live objects under a name or a tag, in creation order; visit returns false to stop.
+    // Live objects under a name or a tag (active ones only unless includeInactive), in creation
+    // order; visit returns false to stop.
     template <class F>
-    void ForNamed(std::string_view name, F&& visit) const {
-        ForLive(byName_, name, visit);
+    void ForNamed(std::string_view name, bool includeInactive, F&& visit) const {
+        ForLive(byName_, name, includeInactive, visit);
     }
     template <class F>
-    void ForTagged(std::string_view tag, F&& visit) const {
-        ForLive(byTag_, tag, visit);
+    void ForTagged(std::string_view tag, bool includeInactive, F&& visit) const {
+        ForLive(byTag_, tag, includeInactive, visit);
     }
-    const Components& OfType(const std::type_info& type) const;
+    const Components& OfType(std::type_index type) const;
+    // Every type of behaviour attached so far whose simple class name is `className`.
+    const std::vector<std::type_index>& BehaviourTypesNamed(std::string_view className) const;
 
     // From the object model.
     void Attached(Component& c, const std::type_info& type);
@@ -76,11 +79,11 @@ private:
     using ObjectIndex = std::unordered_map<std::string, HoleList<SceneObject*>, KeyHash, std::equal_to<>>;
 
     template <class F>
-    static void ForLive(const ObjectIndex& index, std::string_view key, F& visit) {
+    static void ForLive(const ObjectIndex& index, std::string_view key, bool includeInactive, F& visit) {
         auto it = index.find(key);
         if (it == index.end()) return;
         for (SceneObject* o : it->second)
-            if (!o->destroying_ && o->activeInHierarchy_ && !visit(o)) return;
+            if (!o->destroying_ && (includeInactive || o->activeInHierarchy_) && !visit(o)) return;
     }
     static void Index(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot);
     static void Unindex(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot);
@@ -97,6 +100,7 @@ private:
     Objects objects_;
     ObjectIndex byName_, byTag_;
     std::unordered_map<std::type_index, Components> byType_;
+    std::unordered_map<std::string, std::vector<std::type_index>, KeyHash, std::equal_to<>> behaviourTypesByName_;
     HoleList<Behaviour*> hooked_[kFrameHookCount];
     HoleList<Behaviour*> unstarted_;
     std::vector<Component*> pendingCreated_;

@@ -312,6 +312,33 @@ TEST_F(EngineTest, LookupsSkipInactiveAndDestroyingObjects) {
     EXPECT_EQ(parent->transform().GetChild(0)->object().GetByClassName("Recorder")->ClassName(), "Recorder");
 }
 
+TEST_F(EngineTest, LookupsThatIncludeInactiveObjectsFollowRenamesRetagsAndDestruction) {
+    SceneObject& hidden = engine.CreateObject("Panel").Tagged("Smoke").Inactive();
+    SceneObject& shown = engine.CreateObject("Panel").Tagged("Smoke");
+    Recorder& asleep = engine.CreateObject("Sleeper", &hidden).Add<Recorder>();
+    Recorder& awake = shown.Add<Recorder>();
+    awake.SetEnabled(false);  // disabled behaviours are found too
+    EXPECT_EQ(engine.Find("Panel"), &shown);
+    EXPECT_EQ(engine.Find("Panel", true), &hidden);  // the first in creation order
+    EXPECT_EQ(engine.FindAllWithTag("Smoke").size(), 1u);
+    EXPECT_EQ(engine.FindAllWithTag("Smoke", true).size(), 2u);
+    EXPECT_EQ(engine.FindBehaviours("Recorder"), (std::vector<Behaviour*>{&awake}));
+    EXPECT_EQ(engine.FindBehaviours("Recorder", true), (std::vector<Behaviour*>{&asleep, &awake}));
+    EXPECT_TRUE(engine.FindBehaviours("carpark::Recorder", true).empty());
+    EXPECT_TRUE(engine.FindBehaviours("recorder", true).empty());
+
+    hidden.SetName("Closed");
+    hidden.SetTag("Untagged");
+    EXPECT_EQ(engine.Find("Panel", true), &shown);
+    EXPECT_EQ(engine.Find("Closed", true), &hidden);
+    EXPECT_EQ(engine.FindAllWithTag("Smoke", true), (std::vector<SceneObject*>{&shown}));
+    engine.Destroy(hidden);
+    EXPECT_EQ(engine.Find("Closed", true), nullptr);
+    EXPECT_EQ(engine.FindBehaviours("Recorder", true), (std::vector<Behaviour*>{&awake}));
+    engine.Frame(kDt);
+    EXPECT_EQ(engine.FindBehaviours("Recorder", true), (std::vector<Behaviour*>{&awake}));
+}
+
 TEST_F(EngineTest, InstantiateBuildsACopyAtThePoseAndRunsCreatedOnce) {
     engine.scenes().Register("S", [](SceneBuilder&) {});
     engine.LoadScene("S");

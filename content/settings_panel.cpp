@@ -1,0 +1,171 @@
+#include "content/settings_panel.h"
+
+#include <string>
+#include <string_view>
+
+#include "content/delayed_activation.h"
+#include "content/layout_table.h"
+#include "content/widgets.h"
+#include "platform/render/ambient_occlusion.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "ui/parallax.h"
+#include "ui/particle_system_toggler.h"
+#include "ui/smokedisable.h"
+#include "ui/ssao_manager.h"
+#include "ui/universal_panel_manager.h"
+#include "ui/windowopenclose.h"
+
+namespace carpark {
+
+namespace {
+
+inline constexpr char kSmokeTag[] = "Smoke";
+
+struct Switches {
+    SceneObject& panel;
+    ParticleSystemToggler& particles;
+    Smokedisable& smoke;
+    SSAOManager& ssao;
+};
+
+// The panel with its three toggles and its close button; the switches sit outside it, on objects
+// that stay active, so they apply the saved state when the scene starts, not when the panel opens.
+Switches SettingsPanel(SceneBuilder& scene, SceneObject& canvas) {
+    auto& panel = scene.Object("SettingsPanel", canvas).Inactive();
+    Label(scene, "Title", panel, "Settings").color = Color::White();
+    auto& effects = scene.Object("EffectSettings");
+    auto& particles = effects.Add<ParticleSystemToggler>();
+    particles.toggle = MakeToggle(scene, "ParticlesToggle", panel, "Particles");
+    auto& smoke = effects.Add<Smokedisable>();
+    smoke.targetTag = kSmokeTag;
+    smoke.toggle = MakeToggle(scene, "SmokeToggle", panel, "Smoke");
+
+    // On the main camera, beside the effect it switches.
+    Camera* camera = Camera::Main(scene.engine());
+    SceneObject& cameraObject = camera ? camera->object() : effects;
+    if (camera && !cameraObject.Get<AmbientOcclusion>()) cameraObject.Add<AmbientOcclusion>();
+    auto& ssao = cameraObject.Add<SSAOManager>();
+    ssao.ssaoToggle = MakeToggle(scene, "SSAOToggle", panel, "Ambient occlusion");
+    ssao.mainCamera = camera;
+
+    MakeButton(scene, "CloseSettings", panel, "Close");
+    return {panel, particles, smoke, ssao};
+}
+
+void LayOutSettingsPanel(SceneObject& canvas) {
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Fill("SettingsPanel").WithImage(ui_color::Shade).OnTop(),
+        Place("SettingsPanel/Title", Center, {0, 200}, {600, 60}),
+        Place("SettingsPanel/ParticlesToggle", Center, {0, 100}, {360, 56}),
+        Place("SettingsPanel/SmokeToggle", Center, {0, 30}, {360, 56}),
+        Place("SettingsPanel/SSAOToggle", Center, {0, -40}, {360, 56}),
+        Place("SettingsPanel/CloseSettings", Center, {0, -140}, {300, 64}),
+    });
+}
+
+// A button that calls the manager with a panel's name.
+void PanelButton(Button& button, UniversalPanelManager& manager, std::string panel, bool open) {
+    OnClick(button, manager, [panel = std::move(panel), open](UniversalPanelManager& m) {
+        if (open)
+            m.OpenPanel(panel);
+        else
+            m.ClosePanel(panel);
+    });
+}
+
+// An existing button, found by its path below the canvas, handed over to the manager.
+void RewirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
+                       bool open) {
+    Transform* t = &canvas.transform();
+    for (std::string_view rest = path; t && !rest.empty();) {
+        size_t slash = rest.find('/');
+        t = t->Find(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    Button* button = t ? t->object().Get<Button>() : nullptr;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    PanelButton(*button, manager, panel, open);
+}
+
+}  // namespace
+
+void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
+    auto& manager = scene.Object("PanelManager").Add<UniversalPanelManager>();
+    manager.animationType = AnimationType::Scale;
+
+    Switches settings = SettingsPanel(scene, canvas);
+    PanelButton(MakeButton(scene, "OpenSettings", canvas, "Settings"), manager, "SettingsPanel", true);
+    PanelButton(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), manager, "SettingsPanel",
+                false);
+
+    auto& credits = scene.Object("CreditsPanel", canvas).Inactive();
+    Label(scene, "Title", credits, "Car Park").color = Color::White();
+    Label(scene, "Text", credits, "Design, code and cars: the Car Park team").color = Color::White();
+    PanelButton(MakeButton(scene, "OpenCredits", canvas, "Credits"), manager, "CreditsPanel", true);
+    PanelButton(MakeButton(scene, "CloseCredits", credits, "Close"), manager, "CreditsPanel", false);
+
+    // The environment panel opens and closes like the others.
+    RewirePanelButton(canvas, "Environment", manager, "EnvironmentPanel", true);
+    RewirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
+
+    auto& help = scene.Object("HelpPanel", canvas).Inactive();
+    Label(scene, "Text", help, "Garage: buy and paint cars. Drive: park without touching anything. City: "
+                               "outrun the police.")
+        .color = Color::White();
+    auto& window = help.Add<Windowopenclose>();
+    window.panel = help;
+    OnClick(MakeButton(scene, "Help", canvas, "Help"), window, &Windowopenclose::TogglePanel);
+    OnClick(MakeButton(scene, "CloseHelp", help, "Close"), window, &Windowopenclose::ClosePanel);
+
+    // The backdrop: a repeating cloud texture on a material of its own, drifting sideways.
+    Image* backdrop = canvas.Get<Image>();
+    if (!backdrop) backdrop = &canvas.Add<Image>();
+    backdrop->material = MakeMaterial("MenuBackground", backdrop->color, "UI/Default");
+    backdrop->material->mainTexture = "menu_clouds";
+    auto& parallax = canvas.Add<Parallax>();
+    parallax.speed = 0.02f;
+
+    LayOutSettingsPanel(canvas);
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("OpenSettings", Left, {40, 20}, {320, 64}),
+        Place("OpenCredits", Left, {40, 100}, {320, 64}),
+        Place("Help", Left, {40, -220}, {320, 64}),
+        Fill("CreditsPanel").WithImage(ui_color::Shade).OnTop(),
+        Place("CreditsPanel/Title", Center, {0, 120}, {600, 80}),
+        Place("CreditsPanel/Text", Center, {0, 20}, {900, 60}),
+        Place("CreditsPanel/CloseCredits", Center, {0, -120}, {300, 64}),
+        Place("HelpPanel", Center, {0, 0}, {900, 260}).WithImage(ui_color::Shade).OnTop(),
+        Place("HelpPanel/Text", Center, {0, 40}, {860, 120}),
+        Place("HelpPanel/CloseHelp", Bottom, {0, 16}, {240, 56}),
+    });
+}
+
+void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel) {
+    Switches settings = SettingsPanel(scene, canvas);
+    auto& window = settings.panel.Add<Windowopenclose>();
+    window.panel = settings.panel;
+    OnClick(MakeButton(scene, "OpenSettings", pausePanel, "Settings"), window, &Windowopenclose::OpenPanel);
+    // Driving on closes the settings with the pause menu.
+    if (Transform* resume = pausePanel.transform().Find("Resume"))
+        if (auto* button = resume->object().Get<Button>()) OnClick(*button, window, &Windowopenclose::ClosePanel);
+    OnClick(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), window,
+            &Windowopenclose::ClosePanel);
+
+    // The car is spawned in the scene's second frame; the switches start in the one after.
+    settings.particles.SetEnabled(false);
+    settings.smoke.SetEnabled(false);
+    settings.ssao.SetEnabled(false);
+    auto& activation = scene.Object("StartSettingsAfterSpawn").Add<DelayedActivation>();
+    activation.delay = 0;
+    activation.behaviours = {settings.particles, settings.smoke, settings.ssao};
+
+    LayOutSettingsPanel(canvas);
+    using namespace anchor;
+    ApplyLayout(canvas, {Place("PauseMenu/OpenSettings", Center, {0, -190}, {300, 64})});
+}
+
+}  // namespace carpark

@@ -1,0 +1,166 @@
+// The settings and interface helpers as a player meets them: the settings panel in the menu and in
+// a drive, and the city's cone, traffic and interface buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/layout_table.h"
+#include "platform/packages/styled_label.h"
+#include "platform/render/ambient_occlusion.h"
+#include "platform/render/particle_system.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+#include "tests/app/game_play.h"
+#include "ui/universal_panel_manager.h"
+
+namespace carpark {
+namespace {
+
+GamePlay Play(const std::string& scene, const std::string& script, SettingsStore* store) {
+    PlayOptions o;
+    o.scene = scene;
+    o.store = store;
+    return GamePlay(script, o);
+}
+
+std::string LineOf(const std::vector<std::string>& block, const std::string& name) {
+    for (const std::string& line : block) {
+        size_t at = line.find_first_not_of(' ');
+        if (line.compare(at, name.size() + 5, name + " tag=") == 0) return line;
+    }
+    return "";
+}
+
+int Count(const std::vector<std::string>& block, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : block) n += line.find(part) != std::string::npos;
+    return n;
+}
+
+bool ToggleOn(const Engine& engine, const char* name) { return engine.Find(name, true)->Get<Toggle>()->isOn(); }
+
+// Every particle system of the scene, also on inactive objects, stopped and empty, or playing.
+void ExpectParticles(const Engine& engine, bool on) {
+    auto systems = engine.FindAll<ParticleSystem>(true);
+    ASSERT_GE(systems.size(), 3u);  // the chimney, the car's exhaust and the rain of an inactive weather
+    bool someInactive = false;
+    for (ParticleSystem* p : systems) {
+        SCOPED_TRACE(p->object().name());
+        someInactive = someInactive || !p->object().activeInHierarchy();
+        EXPECT_EQ(p->isPlaying(), on);
+        EXPECT_EQ(p->emission.enabled, on);
+        if (!on) {
+            EXPECT_EQ(p->particleCount(), 0);
+        }
+    }
+    EXPECT_TRUE(someInactive);
+}
+
+constexpr char kOpenSettings[] = "wait 3\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\n";
+
+TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactive) {
+    auto store = SettingsStore::OpenInMemory();
+    GamePlay run = Play("MainMenu", "frames 1\nclick OpenSettings\nframes 1\ndump\nwait 0.25\ndump\nwait 0.05\ndump\n"
+                                    "click CloseSettings\nframes 1\ndump\nwait 0.3\ndump\n",
+                        store.get());
+    SCOPED_TRACE(run.out);
+    auto dumps = Blocks(run.out, " dump MainMenu");
+    ASSERT_EQ(dumps.size(), 5u);
+    EXPECT_NE(LineOf(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "), std::string::npos);
+    EXPECT_EQ(LineOf(dumps[1], "SettingsPanel").find("alpha=1.00"), std::string::npos);
+    EXPECT_NE(LineOf(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(0,0,1280,720)"), std::string::npos);
+    EXPECT_NE(LineOf(dumps[3], "SettingsPanel").find(" active "), std::string::npos);
+    EXPECT_NE(LineOf(dumps[4], "SettingsPanel").find(" inactive "), std::string::npos);
+    EXPECT_NE(LineOf(dumps[4], "SettingsPanel").find("alpha=0.00"), std::string::npos);
+    const SceneObject* panel = run.engine.Find("SettingsPanel", true);
+    EXPECT_EQ(panel->transform().LocalScale(), (Vector3{0.8f, 0.8f, 1}));
+    EXPECT_EQ(UniversalPanelManager::instance->animationType, AnimationType::Scale);
+
+    // First run: every switch shows on, and the camera's effect is on.
+    for (const char* name : {"ParticlesToggle", "SmokeToggle", "SSAOToggle"}) EXPECT_TRUE(ToggleOn(run.engine, name)) << name;
+    EXPECT_TRUE(run.engine.FindFirst<AmbientOcclusion>()->enabled());
+    EXPECT_FALSE(run.engine.log.Contains("SSAO component not found on camera!"));
+}
+
+TEST(SettingsScene, TheMenuHelpAndCreditsAndEnvironmentPanelsOpenAndClose) {
+    GamePlay run = Play("MainMenu", "frames 1\nclick Help\nclick OpenCredits\nclick Environment\nframes 1\ndump\n"
+                                    "click CloseHelp\nframes 1\nclick CloseCredits\nwait 0.4\nclick Close\nwait 0.4\ndump\n",
+                        nullptr);
+    SCOPED_TRACE(run.out);
+    auto dumps = Blocks(run.out, " dump MainMenu");
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const char* panel : {"HelpPanel", "CreditsPanel", "EnvironmentPanel"}) {
+        EXPECT_NE(LineOf(dumps[0], panel).find(" active "), std::string::npos) << panel;
+        EXPECT_NE(LineOf(dumps[1], panel).find(" inactive "), std::string::npos) << panel;
+    }
+    EXPECT_EQ(LineOf(dumps[0], "HelpPanel").find("alpha="), std::string::npos);  // no animation: no group
+    EXPECT_EQ(run.out.find(" runner "), std::string::npos);
+}
+
+TEST(SettingsScene, ParticlesOffInADriveStopsEverySystemAndTheNextRunStartsWithThemStopped) {
+    auto store = SettingsStore::OpenInMemory();
+    {
+        GamePlay run = Play("Scene_Morning", std::string(kOpenSettings) + "toggle ParticlesToggle off\nframes 1\nprefs\n",
+                            store.get());
+        SCOPED_TRACE(run.out);
+        EXPECT_NE(run.out.find("  \"ParticlesEnabled\" int 0\n"), std::string::npos);
+        ExpectParticles(run.engine, false);
+    }
+    GamePlay next = Play("Scene_Morning", "wait 2\n", store.get());
+    SCOPED_TRACE(next.out);
+    EXPECT_FALSE(ToggleOn(next.engine, "ParticlesToggle"));
+    ExpectParticles(next.engine, false);
+}
+
+TEST(SettingsScene, SmokeOffTakesAwayTheChimneyAndExhaustSmokeAndOnBringsThemBack) {
+    auto store = SettingsStore::OpenInMemory();
+    GamePlay run = Play("Scene_Morning",
+                        std::string(kOpenSettings) + "toggle SmokeToggle off\nframes 1\nprefs\ndump\n"
+                                                     "toggle SmokeToggle on\nframes 1\ndump\n",
+                        store.get());
+    SCOPED_TRACE(run.out);
+    EXPECT_NE(run.out.find("  \"ToggleState_Smoke\" int 0\n"), std::string::npos);
+    auto dumps = Blocks(run.out, " dump Scene_Morning");
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const char* smoke : {"ChimneySmoke", "Exhaust"}) {
+        EXPECT_NE(LineOf(dumps[0], smoke).find("tag=Smoke inactive"), std::string::npos) << smoke;
+        EXPECT_NE(LineOf(dumps[1], smoke).find("tag=Smoke active"), std::string::npos) << smoke;
+    }
+    EXPECT_EQ(store->GetInt("ToggleState_Smoke", -1), 1);
+}
+
+TEST(SettingsScene, ConesComeOnePerPointAndGoAtTheEndOfTheFrame) {
+    GamePlay run = Play("Scene_Morning", "wait 1\nclick SpawnCones\nframes 1\ndump\nclick ClearCones\nframes 1\ndump\n",
+                        nullptr);
+    SCOPED_TRACE(run.out);
+    auto dumps = Blocks(run.out, " dump Scene_Morning");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Count(dumps[0], "tag=ConePoint active"), 4);
+    EXPECT_EQ(Count(dumps[0], "  Cone tag=Cone active"), 4);
+    EXPECT_EQ(Count(dumps[1], "tag=Cone "), 0);
+    EXPECT_EQ(run.engine.FindAllWithTag("Cone", true).size(), 0u);
+}
+
+TEST(SettingsScene, TrafficOffAndOnAndTheInterfaceHiddenForALook) {
+    const std::string off = "wait 1\nclick TrafficOff\nclick HideHUD\nframes 1\n";
+    for (bool backOn : {false, true}) {
+        SCOPED_TRACE(backOn);
+        GamePlay run = Play("Scene_Morning", off + (backOn ? "click TrafficOn\nclick ShowHUD\nframes 1\n" : ""), nullptr);
+        SCOPED_TRACE(run.out);
+        EXPECT_EQ(run.engine.Find("ParkedCar1", true)->activeSelf(), backOn);
+        auto walkers = run.engine.FindBehaviours("Pedestrian");
+        ASSERT_EQ(walkers.size(), 2u);
+        for (Behaviour* walker : walkers) EXPECT_EQ(walker->enabled(), backOn);
+        SceneObject* speed = run.engine.Find("SpeedText");
+        EXPECT_EQ(speed->Get<Image>()->color.a, backOn ? ui_color::Shade.a : 0);
+        EXPECT_EQ(speed->Get<TextLabel>()->color.a, 1);  // the speedometer paints its reading every frame
+        EXPECT_EQ(run.engine.Find("Title")->Get<TextLabel>()->color.a, backOn ? 1 : 0);
+        EXPECT_EQ(run.engine.Find("Location")->Get<StyledLabel>()->color.a, backOn ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace carpark

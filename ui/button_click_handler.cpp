@@ -1,0 +1,26 @@
+#include "ui/button_click_handler.h"
+
+namespace carpark {
+
+void ButtonClickHandler::OnButtonClick() {
+    Engine& e = engine();
+    for (const std::string& name : scriptNamesToDisable)
+        for (Behaviour* b : e.FindBehaviours(name)) b->SetEnabled(false);
+    for (const Ref<SceneObject>& o : objectsToDisable)
+        if (o) o->SetActive(false);
+    for (const std::string& tag : tagsToDisable)
+        for (SceneObject* o : e.FindAllWithTag(tag)) o->SetActive(false);
+    for (size_t i = 0; i < templatesToSpawn.size() && i < spawnPointTags.size(); ++i) {
+        for (SceneObject* point : e.FindAllWithTag(spawnPointTags[i])) {
+            if (!templatesToSpawn[i]) {
+                e.log.Warning("Spawn point or template missing for slot " + std::to_string(i) + " at \"" +
+                              point->name() + "\"");
+                continue;
+            }
+            const Transform& at = point->transform();
+            e.Instantiate(*templatesToSpawn[i], at.Position(), at.Rotation());
+        }
+    }
+}
+
+}  // namespace carpark
