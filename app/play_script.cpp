@@ -11,7 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
+#include "platform/packages/color_picker.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -159,6 +161,7 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
         << "," << FormatFixed(p.z, 2) << ")";
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
     if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
+    if (const auto* r = o.Get<MeshRenderer>(); r && r->material) out << " color=#" << ColorToHexRGBA(r->material->color);
     out << '\n';
     for (const Transform* c : o.transform().children())
         if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1);
@@ -278,6 +281,39 @@ const CommandRow kCommands[] = {
              o->transform().SetPosition(position);
              if (yaw) o->transform().SetRotation(Quaternion::Euler(0, *yaw, 0));
              StopBody(*o);
+         };
+     }},
+    // A finger on the screen, in pixels of the 1280x720 screen from the bottom left, y up; a finger
+    // that began or moved stays down, still, until it ends or is cancelled.
+    {"touch", "ID began|moved|stationary|ended|cancelled X Y", true,
+     [](Args& a) -> Action {
+         int id = a.Number<int>("a finger id >= 0", 0);
+         TouchPhase phase = a.Choice<TouchPhase>({{"began", TouchPhase::Began},
+                                                  {"moved", TouchPhase::Moved},
+                                                  {"stationary", TouchPhase::Stationary},
+                                                  {"ended", TouchPhase::Ended},
+                                                  {"cancelled", TouchPhase::Canceled}});
+         float x = a.Number<float>(kFloat);
+         float y = a.Number<float>(kFloat);
+         return [id, phase, at = Vector2{x, y}](ScriptPlayer& p) { p.engine().input.PutTouch(id, phase, at); };
+     }},
+    // Sets a colour picker's colour as the player's drag would, notification included.
+    {"color", "NAME R G B A", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         Color c;
+         for (float* channel : {&c.r, &c.g, &c.b, &c.a}) *channel = a.Number<float>(kFloat);
+         return [name, c](ScriptPlayer& p) {
+             ColorPicker* picker = nullptr;
+             for (ColorPicker* candidate : p.engine().FindAll<ColorPicker>())
+                 if (candidate->object().name() == name && candidate->isActiveAndEnabled()) {
+                     picker = candidate;
+                     break;
+                 }
+             if (!picker) return p.Warn("no active colour picker named \"" + EchoText(name) + "\"");
+             p.engine().QueueInterfaceEvent([target = Ref<ColorPicker>(picker), c] {
+                 if (target) target->DragColor(c);
+             });
          };
      }},
     {"dump", "", false, [](Args&) -> Action { return Dump; }},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenery.h"
+#include "garage/color_loader.h"
 #include "platform/core/engine.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/car_package.h"
@@ -40,7 +41,8 @@ struct CarDesign {
 
 // Body, cabin, bumpers, lamps and wheels, each a shape on its own part of the car. The materials
 // are made per copy: painting one car leaves its siblings alone, and the four tyres share one.
-void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design, const CarController& car) {
+// Returns the body paint.
+MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design, const CarController& car) {
     using S = PrimitiveShape;
     auto paint = MakeMaterial(design.name + " Paint", design.paint);
     paint->SetFloat("_Metallic", 0.3f);
@@ -97,10 +99,11 @@ void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design,
                            {0, -w->suspensionDistance / 2, 0});
         r.rotation = Quaternion::Euler(0, 0, 90);  // axle across the car
     }
+    return paint;
 }
 
-TemplateRef MakeCar(const CarDesign& design) {
-    return MakeTemplate(design.name, [design](SceneObject& root, SceneBuilder& scene) {
+TemplateRef MakeCar(const CarDesign& design, int index) {
+    return MakeTemplate(design.name, [design, index](SceneObject& root, SceneBuilder& scene) {
         root.SetTag("Player");
         auto& body = root.Add<Rigidbody>();
         body.SetMass(design.mass);
@@ -133,7 +136,10 @@ TemplateRef MakeCar(const CarDesign& design) {
         car.frontRightWheel = wheel("WheelFR", x, z);
         car.rearLeftWheel = wheel("WheelRL", -x, -z);
         car.rearRightWheel = wheel("WheelRR", x, -z);
-        AddCarLook(scene, root, design, car);
+        // The saved paint of the car, by its index in the list.
+        auto& paint = root.Add<ColorLoader>();
+        paint.mat = AddCarLook(scene, root, design, car);
+        paint.CarID = std::to_string(index);
 
         // The driving aids of the city read these: the drift set-up and the display name.
         auto& drift = root.Add<DriftToggle>();
@@ -162,7 +168,7 @@ std::shared_ptr<const VehicleList> MakeGameVehicleList() {
          {0.92f, 0.92f, 0.90f, 1}, 0.66f, -0.08f, 0.48f},
     };
     auto list = std::make_shared<VehicleList>();
-    for (const CarDesign& s : designs) list->vehicles.push_back(MakeCar(s));
+    for (const CarDesign& s : designs) list->vehicles.push_back(MakeCar(s, static_cast<int>(list->vehicles.size())));
     return list;
 }
 

@@ -1,29 +1,43 @@
 // The garage: the wallet, the car on show with its price and lock, buying, watching ads,
 // customising, and selecting the car for the drive.
+#include "content/color_picker_widget.h"
 #include "content/garage_scenes.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "flow/main_menu.h"
+#include "garage/color_selector_bridge.h"
+#include "garage/garage_photo_mode.h"
+#include "garage/metallic_control.h"
+#include "garage/reflection_intensity_control.h"
+#include "garage/rotate_camera.h"
 #include "platform/media/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/packages/car_package.h"
+#include "platform/packages/drag_area.h"
+#include "platform/packages/garage_drag_camera.h"
 #include "platform/packages/package_camera.h"
-#include "platform/packages/showroom_orbit.h"
 #include "platform/packages/vehicle_list.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/light.h"
 #include "platform/render/reflection_probe.h"
 #include "state/buy_panel_follower.h"
 #include "state/car_selection_screen.h"
+#include "state/code_redeemer.h"
 #include "state/t_money.h"
 
 namespace carpark {
 
 namespace {
+
+// The showroom's walls, which the photo-mode camera stays inside.
+constexpr int kWallLayer = 9;
 
 // Car 0 is the free starter; car 1 costs exactly one ad.
 int CarPrice(int index) { return index == 0 ? 0 : T_Money::kRewardAmount + (index - 1) * 1500; }
@@ -34,13 +48,19 @@ void SetActiveOnClick(Button& button, SceneObject& target, bool active) {
 
 // The showroom around the car: floor, walls, the turntable it stands on, lamps and a probe for
 // the paint's reflections.
-void BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
+ReflectionProbe& BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
     using S = PrimitiveShape;
     AddShape(floor, S::Box, {40, 1, 40}, MakeMaterial("Showroom Floor", {0.30f, 0.31f, 0.33f, 1}));
     auto wall = MakeMaterial("Showroom Wall", {0.55f, 0.56f, 0.6f, 1});
-    Scenery(scene, "WallBack", nullptr, S::Box, {0, 0, 10}, {24, 6, 0.3f}, wall);
-    Scenery(scene, "WallLeft", nullptr, S::Box, {-12, 0, 0}, {0.3f, 6, 20}, wall);
-    Scenery(scene, "WallRight", nullptr, S::Box, {12, 0, 0}, {0.3f, 6, 20}, wall);
+    auto solidWall = [&](const char* name, Vector3 at, Vector3 size) {
+        auto& o = Scenery(scene, name, nullptr, S::Box, at, size, wall).OnLayer(kWallLayer);
+        auto& box = o.Add<BoxCollider>();
+        box.SetSize(size);
+        box.SetCenter({0, size.y / 2, 0});
+    };
+    solidWall("WallBack", {0, 0, 10}, {24, 6, 0.3f});
+    solidWall("WallLeft", {-12, 0, 0}, {0.3f, 6, 20});
+    solidWall("WallRight", {12, 0, 0}, {0.3f, 6, 20});
     auto& turntable = Scenery(scene, "Turntable", nullptr, S::Cylinder, {0, 0, 0}, {6.5f, 0.05f, 6.5f},
                               MakeMaterial("Turntable", {0.15f, 0.15f, 0.17f, 1}));
     turntable.Get<MeshRenderer>()->material->SetFloat("_Glossiness", 0.8f);
@@ -59,17 +79,76 @@ void BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
     fill.intensity = 0.8f;
     fill.range = 20;
     AddSun(scene, 0.4f);  // daylight through the showroom's windows, under the lamps
-    scene.Object("ReflectionProbe").At({0, 2, 0}).Add<ReflectionProbe>().size = {24, 6, 20};
+    auto& probe = scene.Object("ReflectionProbe").At({0, 2, 0}).Add<ReflectionProbe>();
+    probe.size = {24, 6, 20};
+    return probe;
+}
+
+// The paint tools of the customise menu: they start when the menu first opens, on the car then
+// on show; the finish sliders are found by name.
+struct PaintTools {
+    ColorSelectorBridge& bridge;
+    MetallicControl& finish;
+};
+PaintTools AddPaintTools(SceneBuilder& scene, SceneObject& menu, ReflectionProbe& probe) {
+    auto& bridge = menu.Add<ColorSelectorBridge>();
+    bridge.colorPicker = AddColorPicker(scene, "ColorPicker", menu);
+    auto& finish = menu.Add<MetallicControl>();
+    Label(scene, "MetallicText", menu, "Metallic");
+    scene.Object("MetallicSlider", menu).Add<Slider>();
+    Label(scene, "SmoothnessText", menu, "Smoothness");
+    scene.Object("SmoothnessSlider", menu).Add<Slider>();
+
+    // The probe shows the saved strength from the start, so its control does not wait for the menu.
+    auto& reflection = scene.Object("ReflectionControl").Add<ReflectionIntensityControl>();
+    reflection.reflectionProbe = probe;
+    reflection.intensitySlider = scene.Object("ReflectionSlider", menu).Add<Slider>();
+    reflection.intensityValueText = Label(scene, "ReflectionText", menu, "");
+    reflection.resetButton = MakeButton(scene, "ReflectionReset", menu, "Reset");
+    return {bridge, finish};
+}
+
+// A garage button opens the codes panel; the redeemer itself always runs, for its hotkey.
+void AddCodes(SceneBuilder& scene, SceneObject& canvas, SceneObject& garageMenu, T_Money& wallet) {
+    auto& panel = scene.Object("CodesPanel", canvas).Inactive();
+    Label(scene, "Text", panel, "Redeem a code");
+    auto& redeemer = scene.Object("CodeRedeemer").Add<CodeRedeemer>();
+    redeemer.moneyScript = wallet;
+    redeemer.codeInputField = scene.Object("CodeInput", panel).Add<InputField>();
+    redeemer.messageText = Label(scene, "CodeMessage", panel, "");
+    redeemer.redeemCodes = {{"WELCOME", 5000}, {"DRIFT", 2000}, {"PARKING", 1000}};
+    OnClick(MakeButton(scene, "Redeem", panel, "Redeem"), redeemer, &CodeRedeemer::RedeemCode);
+    SetActiveOnClick(MakeButton(scene, "Codes", garageMenu, "Codes"), panel, true);
+    SetActiveOnClick(MakeButton(scene, "CodesClose", panel, "Close"), panel, false);
+}
+
+// Photo mode has a canvas of its own over the garage's, which it hides whole: the touch pad that
+// drives the orbit camera, and the button that switches.
+void AddPhotoMode(SceneBuilder& scene, Camera& camera, SceneObject& garageCanvas, SceneObject& photoCanvas,
+                  SceneObject& pad) {
+    photoCanvas.Add<Canvas>().sortingOrder = 1;
+    auto& mode = scene.Object("PhotoModeSwitch").Add<GaragePhotoMode>();
+    mode.mainCamera = camera;
+    mode.uiElements = {garageCanvas};
+    mode.touchPad = pad;
+    mode.photoModeButton = MakeButton(scene, "PhotoMode", photoCanvas, "Photo");
+    using namespace anchor;
+    ApplyLayout(photoCanvas, {
+        Fill("TouchPad").WithImage(Color::Clear()),
+        Place("PhotoMode", TopRight, {-20, -88}, {200, 56}),
+    });
 }
 
 // Stepping, buying and driving along the bottom; the wallet top right; dialogs centred.
 void LayOutGarage(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
+        Fill("GarageDragArea"),
         Place("Title", Top, {0, -20}, {400, 60}),
         Place("Lock", Center, {0, 160}, {240, 56}).WithImage(ui_color::Badge),
         Fill("GarageMenu"),
         Place("GarageMenu/MainMenu", TopLeft, {20, -20}, {160, 56}),
+        Place("GarageMenu/Codes", TopLeft, {20, -136}, {160, 56}),
         Place("GarageMenu/PriceText", Bottom, {0, 176}, {400, 48}),
         Place("GarageMenu/Buy", Bottom, {0, 104}, {240, 64}),
         Place("GarageMenu/BuyPanel", Bottom, {0, 228}, {440, 40}),
@@ -79,13 +158,27 @@ void LayOutGarage(SceneObject& canvas) {
         Place("SelectButtons/Previous", Bottom, {-200, 20}, {96, 64}),
         Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}),
         Place("SelectButtons/Next", Bottom, {200, 20}, {96, 64}),
-        Place("CustomizeMenu", Right, {-20, 0}, {360, 480}).WithImage(ui_color::Panel),
-        Place("CustomizeMenu/Text", Top, {0, -20}, {320, 48}),
-        Place("CustomizeMenu/CustomizeBack", Bottom, {0, 20}, {240, 64}),
+        Place("CustomizeMenu", Right, {-20, 0}, {400, 680}).WithImage(ui_color::Panel),
+        Place("CustomizeMenu/Text", Top, {0, -10}, {360, 40}),
+        Place("CustomizeMenu/ColorPicker", Top, {0, -56}, {380, 340}).WithImage(ui_color::ButtonFace),
+        Place("CustomizeMenu/MetallicText", Top, {0, -404}, {360, 24}),
+        Place("CustomizeMenu/MetallicSlider", Top, {0, -430}, {360, 24}),
+        Place("CustomizeMenu/SmoothnessText", Top, {0, -462}, {360, 24}),
+        Place("CustomizeMenu/SmoothnessSlider", Top, {0, -488}, {360, 24}),
+        Place("CustomizeMenu/ReflectionText", Top, {0, -520}, {360, 24}),
+        Place("CustomizeMenu/ReflectionSlider", TopLeft, {20, -552}, {240, 24}),
+        Place("CustomizeMenu/ReflectionReset", TopRight, {-20, -544}, {100, 40}),
+        Place("CustomizeMenu/CustomizeBack", Bottom, {0, 14}, {240, 56}),
         Fill("OfferPanel").WithImage(ui_color::Shade),
         Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
         Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
         Place("OfferPanel/CloseOffer", Center, {140, -40}, {240, 64}),
+        Place("CodesPanel", Center, {0, 0}, {560, 340}).WithImage(ui_color::Panel).OnTop(),
+        Place("CodesPanel/Text", Top, {0, -20}, {500, 48}),
+        Place("CodesPanel/CodeInput", Top, {0, -80}, {480, 60}),
+        Place("CodesPanel/Redeem", Top, {0, -156}, {240, 60}),
+        Place("CodesPanel/CodeMessage", Top, {0, -228}, {500, 40}),
+        Place("CodesPanel/CodesClose", Bottom, {0, 16}, {200, 52}),
         LoadingScreen("LoadingPanel"),
     });
 }
@@ -110,6 +203,14 @@ T_Money& AddWallet(SceneBuilder& scene, SceneObject& canvas) {
 void BuildGarage(SceneBuilder& scene) {
     Engine& engine = scene.engine();
 
+    // The drag areas come before the cameras, so a finger's flag is set before they read it.
+    auto& canvas = scene.Object("Canvas");
+    auto& photoCanvas = scene.Object("PhotoCanvas");
+    // Behind every widget: a finger anywhere else turns the camera.
+    auto& garageArea = scene.Object("GarageDragArea", canvas).Add<DragArea>();
+    auto& touchPad = scene.Object("TouchPad", photoCanvas);
+    auto& touchPadArea = touchPad.Add<DragArea>();
+
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
     floor.Add<BoxCollider>().SetSize({40, 1, 40});
@@ -117,9 +218,15 @@ void BuildGarage(SceneBuilder& scene) {
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
     camera.Add<AudioListener>();
     auto& packageCamera = camera.Add<PackageCamera>();
-    camera.Add<ShowroomOrbit>().SetEnabled(false);
+    auto& dragCamera = camera.Add<GarageDragCamera>();
+    // Photo mode's orbit starts when photo mode first switches to it, on the car then on show.
+    auto& orbit = camera.Add<RotateCamera>();
+    orbit.SetEnabled(false);
+    orbit.obstacleMask = LayerBit(kWallLayer);
 
-    auto& canvas = scene.Object("Canvas");
+    garageArea.dragCamera = dragCamera;
+    touchPadArea.dragCamera = dragCamera;
+
     Label(scene, "Title", canvas, "Garage");
     AddOptionSets(scene, canvas);
     T_Money& wallet = AddWallet(scene, canvas);
@@ -188,8 +295,21 @@ void BuildGarage(SceneBuilder& scene) {
     SetActiveOnClick(back, selectButtons, true);
     SetActiveOnClick(closeOffer, offer, false);
 
-    BuildShowroom(scene, floor);
-    MakeMainCamera(camera, sky::Garage);
+    ReflectionProbe& probe = BuildShowroom(scene, floor);
+    auto [bridge, finish] = AddPaintTools(scene, customizeMenu, probe);
+    AddCodes(scene, canvas, garageMenu, wallet);
+    // The paint tools and the orbit work on the car in front of the player.
+    Ref<ColorSelectorBridge> bridgeRef(bridge);
+    Ref<MetallicControl> finishRef(finish);
+    Ref<RotateCamera> orbitRef(orbit);
+    Ref<CarSelectionScreen> screenRef(screen);
+    screen.onVehicleShown.AddListener([bridgeRef, finishRef, orbitRef, screenRef] {
+        if (bridgeRef) bridgeRef->UpdateCurrentCar();
+        if (finishRef) finishRef->UpdateCurrentCar();
+        CarController* car = screenRef ? screenRef->CurrentVehicle() : nullptr;
+        if (orbitRef && car) orbitRef->target = car->object();
+    });
+    AddPhotoMode(scene, MakeMainCamera(camera, sky::Garage), canvas, photoCanvas, touchPad);
     camera.Add<AmbientOcclusion>();
     LayOutGarage(canvas);
 }

@@ -7,6 +7,7 @@
 #include "flow/loading_screen_with_video.h"
 #include "flow/main_menu.h"
 #include "flow/scene_loader_with_flag.h"
+#include "garage/menu_camera.h"
 #include "platform/media/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/media/video_player.h"
@@ -58,7 +59,9 @@ void BuildMenu(SceneBuilder& scene) {
     OnClick(MakeButton(scene, "Quit", canvas, "Quit"), menu, &MainMenu::Exit);
 
     // The menu's buttons in one centred column over its backdrop; the loading screens full.
-    AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();
+    auto& menuCamera = AddMainCamera(scene, sky::Menu).object();
+    menuCamera.Add<AudioListener>();
+    menuCamera.Add<MenuCamera>();
     AddSun(scene);
     using namespace anchor;
     ApplyLayout(canvas, {

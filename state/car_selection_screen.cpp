@@ -58,6 +58,7 @@ void CarSelectionScreen::SpawnVehicle() {
     if (CarController* car = CurrentVehicle()) {
         car->object().SetActive(true);
         engine().System<CarPackage>().SetActivePlayerVehicle(*car);
+        onVehicleShown.Invoke();
     }
 }
 

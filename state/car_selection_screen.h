@@ -32,6 +32,10 @@ public:
 
     static constexpr const char* kShopScene = "Shop";
 
+    // Raised whenever a car has been put on show (at start and on every step), for the scene's
+    // tools that work on the car in front of the player.
+    Event<> onVehicleShown;
+
     void NextVehicle();
     void PreviousVehicle();
     void BuyCar();

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # `setup.sh fuzz` adds clang and its libFuzzer runtime for `make fuzz`; the normal build needs neither.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev libicu-dev)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

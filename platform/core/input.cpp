@@ -81,6 +81,27 @@ void Input::SetMouse(Vector2 position, int button, bool held) {
     if (button >= 0 && button < 3) pendingMouse_[button] = held;
 }
 
+void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    auto pending = std::find_if(pendingPut_.begin(), pendingPut_.end(),
+                                [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    auto held = heldFingers_.find(fingerId);
+    Vector2 last = pending != pendingPut_.end() ? pending->position
+                   : held != heldFingers_.end()    ? held->second
+                                                    : position;
+    Touch touch{fingerId, phase, position, phase == TouchPhase::Began ? Vector2{} : position - last};
+    // Two events of one finger before a frame land as one: the later phase and the movement of
+    // both, except that a finger which has just begun and is still down lands as begun.
+    if (pending != pendingPut_.end()) {
+        touch.deltaPosition = pending->deltaPosition + touch.deltaPosition;
+        if (pending->phase == TouchPhase::Began && phase != TouchPhase::Ended && phase != TouchPhase::Canceled)
+            touch.phase = TouchPhase::Began;
+        if (touch.phase == TouchPhase::Began) touch.deltaPosition = {};
+        *pending = touch;
+    } else {
+        pendingPut_.push_back(touch);
+    }
+}
+
 void Input::BeginFrame() {
     // A key pressed for one frame is released at the start of the following one.
     up_ = std::move(pendingUp_);
@@ -92,6 +113,16 @@ void Input::BeginFrame() {
     held_ = pendingHeld_;
     touches_ = std::move(pendingTouches_);
     pendingTouches_.clear();
+    // Put fingers still down that were given no event this frame hold still.
+    for (const auto& [id, position] : heldFingers_)
+        if (std::none_of(pendingPut_.begin(), pendingPut_.end(), [id = id](const Touch& t) { return t.fingerId == id; }))
+            pendingPut_.push_back({id, TouchPhase::Stationary, position, {}});
+    heldFingers_.clear();
+    for (const Touch& t : pendingPut_) {
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) heldFingers_[t.fingerId] = t.position;
+        touches_.push_back(t);
+    }
+    pendingPut_.clear();
     for (int b = 0; b < 3; ++b) {
         mouseDown_[b] = pendingMouse_[b] && !mouseHeld_[b];
         mouseUp_[b] = !pendingMouse_[b] && mouseHeld_[b];

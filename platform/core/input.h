@@ -56,7 +56,14 @@ public:
     void PressKey(Key k) { pendingDown_.insert(k); }         // goes down for one frame
     void HoldKey(Key k, bool held);                           // stays down until released
     void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+    // Touch positions are screen pixels from the bottom left, y up.
+    // Every touch of the next frame, for a source that gives them all each frame (the window).
     void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+    // One finger's event, for a source that gives fingers one at a time (play scripts): the delta
+    // is measured from the finger's last position (zero when it begins), and a finger that began
+    // or moved stays on the screen, stationary, in later frames until it ends or is cancelled.
+    // These fingers come after those of SetTouches.
+    void PutTouch(int fingerId, TouchPhase phase, Vector2 position);
     void SetMouse(Vector2 position, int button, bool held);
     void BeginFrame();
 
@@ -64,6 +71,8 @@ private:
     std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
     std::map<std::string, float, std::less<>> axes_;
     std::vector<Touch> touches_, pendingTouches_;
+    std::vector<Touch> pendingPut_;       // PutTouch events for the next frame
+    std::map<int, Vector2> heldFingers_;  // fingers given by PutTouch that are still down: last position
     bool mouseDown_[3] = {}, mouseUp_[3] = {}, mouseHeld_[3] = {}, pendingMouse_[3] = {};
     Vector2 mousePosition_, pendingMousePosition_;
 };

@@ -46,12 +46,14 @@ std::string ColorToHexRGBA(const Color& c) {
 
 bool ParseHexColor(std::string_view text, Color& out) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return false;
+    // One digit a channel ("#F80") stands for the digit twice ("#FF8800").
+    const size_t digits = text.size() == 3 || text.size() == 4 ? 1 : text.size() == 6 || text.size() == 8 ? 2 : 0;
+    if (digits == 0) return false;
     float channels[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = HexValue(text[i]), lo = HexValue(text[i + 1]);
+    for (size_t i = 0; i < text.size(); i += digits) {
+        int hi = HexValue(text[i]), lo = HexValue(text[i + digits - 1]);
         if (hi < 0 || lo < 0) return false;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        channels[i / digits] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     out = {channels[0], channels[1], channels[2], channels[3]};
     return true;

@@ -33,7 +33,8 @@ Color Lerp(const Color& from, const Color& to, float t);
 // to even) and clamped to 0..255. No leading '#': callers add it where the text needs one.
 std::string ColorToHexRGBA(const Color& c);
 
-// Accepts "#RRGGBBAA", "#RRGGBB" (alpha 1) and the same without '#', hex digits of either case.
+// Accepts "#RRGGBBAA", "#RRGGBB" (alpha 1), "#RGBA" and "#RGB" (each digit doubled), and the same
+// without '#', hex digits of either case.
 // Anything else returns false and leaves `out` unchanged.
 bool ParseHexColor(std::string_view text, Color& out);
 

@@ -33,12 +33,16 @@ TEST(Color, ParseAcceptsTheSavedForms) {
     EXPECT_EQ(c, Color::Green());
     ASSERT_TRUE(ParseHexColor("#0000FF", c));
     EXPECT_EQ(c, Color::Blue());
+    ASSERT_TRUE(ParseHexColor("#f80", c));
+    EXPECT_EQ(ColorToHexRGBA(c), "FF8800FF");
+    ASSERT_TRUE(ParseHexColor("#0F08", c));
+    EXPECT_EQ(ColorToHexRGBA(c), "00FF0088");
     ASSERT_TRUE(ParseHexColor("a1B2c3D4", c));
     EXPECT_EQ(ColorToHexRGBA(c), "A1B2C3D4");
 }
 
 TEST(Color, ParseRejectsAnythingElseAndKeepsTheColour) {
-    const char* bad[] = {"", "#", "#FFF", "#FFFF", "#FF00000", "#FF0000FF0", "##FF0000", "#GG0000", "FF 000", "#FF0000F-",
+    const char* bad[] = {"", "#", "#F", "#FF", "#FF000", "#FF00000", "#FF0000FF0", "##FF0000", "#GG0000", "FF 000", "#FF0000F-",
                          "red"};
     for (const char* text : bad) {
         Color c = Color::Yellow();

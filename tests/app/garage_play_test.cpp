@@ -1,0 +1,225 @@
+// The garage's paint tools, photo mode and codes, played through the runner as a player would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "garage/color_loader.h"
+#include "platform/math/scalar.h"
+#include "state/car_selection_screen.h"
+#include "tests/app/game_play.h"
+
+namespace carpark {
+namespace {
+
+// Car 1 owned and on show.
+PlayOptions CarOneOnShow() {
+    PlayOptions o;
+    o.scene = "Garage";
+    o.before = [](Engine& e) {
+        e.prefs().SetInt("Car1", 3);
+        e.prefs().SetInt("CarID", 1);
+    };
+    return o;
+}
+
+bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
+    for (const auto& l : lines) {
+        bool all = true;
+        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Block(const std::string& out, const std::string& header, size_t n) {
+    auto blocks = Blocks(out, header);
+    return n < blocks.size() ? blocks[n] : std::vector<std::string>{};
+}
+
+// The main camera's bearing about the car at the origin, seen from above (0 behind the car on
+// -z, growing clockwise), from the n-th dump.
+float CameraBearing(const std::string& out, size_t n) {
+    static const std::regex pos(R"(Main Camera .* pos=\(([-0-9.]+),[-0-9.]+,([-0-9.]+)\))");
+    for (const std::string& line : Block(out, " dump Garage", n)) {
+        std::smatch m;
+        if (std::regex_search(line, m, pos))
+            return Repeat(std::atan2(-std::stof(m[1]), -std::stof(m[2])) * kRad2Deg, 360.0f);
+    }
+    ADD_FAILURE() << "no camera in dump " << n;
+    return 0;
+}
+
+TEST(GaragePlay, PaintAppliedInTheGarageRidesOnTheDrive) {
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+color ColorPicker 1 0 0 1
+frames 1
+dump                  # 0: painted live, not saved
+prefs                 # 0
+click SelectColor
+frames 1
+prefs                 # 1: saved
+click CustomizeBack
+frames 1
+click Select
+wait 3
+dump                  # the drive
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"Body ", "color=#FF0000FF"}));
+    EXPECT_FALSE(Has(Block(out, " prefs", 0), {"CarColor_1"}));
+    EXPECT_NE(out.find("info Color selected: RGBA(1.000, 0.000, 0.000, 1.000)"), std::string::npos);
+    EXPECT_TRUE(Has(Block(out, " prefs", 1), {"\"CarColor_1\" string \"#FF0000FF\""}));
+    EXPECT_TRUE(Has(Block(out, " dump Day_Scene", 0), {"Body ", "color=#FF0000FF"}));
+}
+
+TEST(GaragePlay, FinishAndReflectionSliders) {
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+slider MetallicSlider 0.75
+slider ReflectionSlider 1.5
+frames 1
+prefs                 # 0: saved in the frame it moved
+click ReflectionReset
+frames 1
+prefs                 # 1
+dump
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    EXPECT_NE(out.find("info Active Car Material Found: Sedan Paint"), std::string::npos);
+    EXPECT_NE(out.find("info Metallic Updated: 0.75"), std::string::npos);
+    EXPECT_TRUE(Has(Block(out, " prefs", 0), {"\"ReflectionIntensity\" float 1.5"}));
+    EXPECT_TRUE(Has(Block(out, " prefs", 1), {"\"ReflectionIntensity\" float 0.3"}));
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"ReflectionText ", "text=\"Reflection: 0.30\""}));
+
+    auto* screen = play.engine.FindFirst<CarSelectionScreen>();
+    ASSERT_TRUE(screen && screen->CurrentVehicle());
+    auto* paint = screen->CurrentVehicle()->object().GetInChildren<ColorLoader>();
+    ASSERT_TRUE(paint);
+    EXPECT_EQ(paint->CarID, "1");
+    EXPECT_EQ(paint->mat->GetFloat("_Metallic"), 0.75f);
+}
+
+TEST(GaragePlay, TheToolsFollowTheCarOnShow) {
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+click CustomizeBack
+frames 1
+click Next            # car 2, not owned: the paint tools follow it all the same
+frames 1
+click Previous
+click Previous        # car 0
+frames 1
+click Customize
+frames 1
+color ColorPicker 0 0 1 1
+click SelectColor
+slider MetallicSlider 0.5
+frames 1
+prefs
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    auto prefs = Block(out, " prefs", 0);
+    EXPECT_TRUE(Has(prefs, {"\"CarColor_0\" string \"#0000FFFF\""}));
+    EXPECT_FALSE(Has(prefs, {"CarColor_1"}));
+    EXPECT_NE(out.find("info Active Car Material Found: Hatchback Paint"), std::string::npos);
+    auto* screen = play.engine.FindFirst<CarSelectionScreen>();
+    ASSERT_TRUE(screen && screen->CurrentVehicle());
+    EXPECT_EQ(screen->CurrentVehicle()->object().GetInChildren<ColorLoader>()->mat->GetFloat("_Metallic"), 0.5f);
+}
+
+TEST(GaragePlay, PhotoModeHidesTheGarageAndCirclesTheCar) {
+    GamePlay play(R"(
+frames 2
+click PhotoMode
+frames 1
+dump                  # 0: photo mode
+wait 1
+dump                  # 1: 50 degrees on
+touch 0 began 600 300
+frames 1
+touch 0 moved 630 300
+frames 1
+dump                  # 2: 30 pixels × 50 × 1/60 s = 25 degrees more
+touch 0 ended 630 300
+frames 1
+click PhotoMode
+frames 1
+dump                  # 3: the normal view
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    auto photo = Block(out, " dump Garage", 0);
+    EXPECT_TRUE(Has(photo, {"  Canvas ", " inactive "}));
+    EXPECT_TRUE(Has(photo, {"TouchPad ", " active "}));
+    EXPECT_TRUE(Has(photo, {"PhotoMode ", " active "}));
+    const float start = CameraBearing(out, 0);
+    EXPECT_NEAR(Repeat(CameraBearing(out, 1) - start, 360.0f), 50, 0.5f);
+    EXPECT_NEAR(Repeat(CameraBearing(out, 2) - CameraBearing(out, 1), 360.0f), 25, 0.5f);
+    auto normal = Block(out, " dump Garage", 3);
+    EXPECT_TRUE(Has(normal, {"  Canvas ", " active "}));
+    EXPECT_TRUE(Has(normal, {"TouchPad ", " inactive "}));
+}
+
+TEST(GaragePlay, CodesPayOnceUntilTheHotkeyForgetsThem) {
+    GamePlay play(R"(
+frames 2
+click Codes
+frames 1
+type CodeInput welcome
+click Redeem
+frames 1
+dump                  # 0
+prefs                 # 0
+type CodeInput WELCOME
+click Redeem
+frames 1
+dump                  # 1
+key R
+frames 1
+type CodeInput Welcome
+click Redeem
+frames 1
+prefs                 # 1
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"CodeMessage ", "text=\"✅ Redeemed: +5,000 $\""}));
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"MoneyText ", "text=\"5,000 $\""}));
+    EXPECT_TRUE(Has(Block(out, " prefs", 0), {"\"TotalMoney\" int 5000"}));
+    EXPECT_TRUE(Has(Block(out, " prefs", 0), {"\"UsedRedeemCodes\" string \"WELCOME\""}));
+    EXPECT_TRUE(Has(Block(out, " dump Garage", 1), {"CodeMessage ", "text=\"❌ Code already used!\""}));
+    EXPECT_NE(out.find("info All used redeem codes cleared."), std::string::npos);
+    EXPECT_TRUE(Has(Block(out, " prefs", 1), {"\"TotalMoney\" int 10000"}));
+}
+
+TEST(GaragePlay, TouchAndColorCommandsReadTheirArguments) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"touch 0 pressed 1 2", "touch takes began, moved, stationary, ended or cancelled, not 'pressed'"},
+        {"touch -1 began 1 2", "touch takes a finger id >= 0, not '-1'"},
+        {"touch 0 began 1", "usage: touch ID began|moved|stationary|ended|cancelled X Y"},
+        {"color ColorPicker 1 0 0", "usage: color NAME R G B A"},
+        {"color ColorPicker 1 0 nan 1", "color takes a finite 32-bit number, not 'nan'"},
+    };
+    for (auto [line, message] : bad) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ParseScript(line, &commands, &error)) << line;
+        EXPECT_EQ(error, std::string("line 1: ") + message) << line;
+    }
+    GamePlay play("frames 1\ncolor Nobody 1 0 0 1\nframes 1\n", CarOneOnShow());
+    EXPECT_NE(play.out.find("runner no active colour picker named \"Nobody\""), std::string::npos) << play.out;
+}
+
+}  // namespace
+}  // namespace carpark
