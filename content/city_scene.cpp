@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/city_cameras.h"
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
 #include "content/pause_menu.h"
@@ -367,6 +368,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
 
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
+    AddCityCameras(scene, canvas, cameraObject);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).
