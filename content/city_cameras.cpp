@@ -190,13 +190,14 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
 
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("CameraMenu", Top, {0, -60}, {970, 48}),
-        Place("CameraMenu/FollowCamera", Left, {0, 0}, {150, 48}),
-        Place("CameraMenu/FreeCamera", Left, {160, 0}, {150, 48}),
-        Place("CameraMenu/FlyCamera", Left, {320, 0}, {150, 48}),
-        Place("CameraMenu/FreeLookCamera", Left, {480, 0}, {170, 48}),
-        Place("CameraMenu/LockTarget", Left, {660, 0}, {150, 48}),
-        Place("CameraMenu/Unlock", Left, {820, 0}, {150, 48}),
+        // The views in a row under the title, the follow camera's lock below them.
+        Place("CameraMenu", Top, {0, -60}, {640, 104}),
+        Place("CameraMenu/FollowCamera", TopLeft, {0, 0}, {150, 48}),
+        Place("CameraMenu/FreeCamera", TopLeft, {160, 0}, {150, 48}),
+        Place("CameraMenu/FlyCamera", TopLeft, {320, 0}, {150, 48}),
+        Place("CameraMenu/FreeLookCamera", TopLeft, {480, 0}, {160, 48}),
+        Place("CameraMenu/LockTarget", Bottom, {-80, 0}, {150, 48}),
+        Place("CameraMenu/Unlock", Bottom, {80, 0}, {150, 48}),
         Fill("FreeControls"),
         Place("FreeControls/LookJoystick", BottomRight, {-20, 240}, {600, 360}),
         Fill("FlyControls"),

@@ -111,3 +111,20 @@ TEST(CityCamerasPlay, EachSwitchOfTheMainCameraIsLoggedOnce) {
 
 }  // namespace
 }  // namespace carpark
+
+namespace carpark {
+namespace {
+
+TEST(MenuCameraPlay, TheShowcaseCameraBobsAboutItsStartHeight) {
+    PlayOptions o;
+    o.scene = "MenuScene";
+    GamePlay start("frames 1\n", o);
+    GamePlay later("wait 1\n", o);
+    float y0 = start.engine.Find("Main Camera")->transform().Position().y;
+    float y1 = later.engine.Find("Main Camera")->transform().Position().y;
+    EXPECT_GT(y1 - y0, 0.3f);
+    EXPECT_LE(y1 - y0, 0.5f + 1e-4f);
+}
+
+}  // namespace
+}  // namespace carpark
