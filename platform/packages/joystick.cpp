@@ -17,8 +17,8 @@ Vector2 ClampToCircle(Vector2 v) {
 
 }  // namespace
 
-Vector2 Joystick::Direction() const {
-    const_cast<Joystick*>(this)->Sync();
+Vector2 Joystick::Direction() {
+    Sync();
     return held() ? touchValue_ : heldValue_;
 }
 

@@ -22,9 +22,10 @@ public:
     Ref<RectTransform> background;  // the ring, a child of the area; the area itself when empty
     Ref<RectTransform> handle;      // the knob, a child of the ring; follows the deflection
 
-    float Horizontal() const { return Direction().x; }
-    float Vertical() const { return Direction().y; }
-    Vector2 Direction() const;
+    // Read from this frame's touches on first use in a frame, so a reader never lags a frame.
+    float Horizontal() { return Direction().x; }
+    float Vertical() { return Direction().y; }
+    Vector2 Direction();
 
     // A deflection held until changed, for play scripts and tests (each value clamped to -1..1);
     // a finger on the stick takes precedence while it is down.

@@ -28,7 +28,7 @@ struct JoystickTest : ::testing::Test {
         stick->handle = knob.Get<RectTransform>();
         engine.Frame(kDt);
     }
-    Vector2 Value() const { return stick->Direction(); }
+    Vector2 Value() { return stick->Direction(); }
 };
 
 void ExpectNear(Vector2 a, Vector2 b) {
