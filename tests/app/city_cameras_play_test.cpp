@@ -43,7 +43,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
 constexpr const char* kFlyStarted = "wait 1\nclick FlyCamera\nwait 0.5\n";
 
 TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
-    GamePlay start(std::string(kFlyStarted) + "wait 1\n", City());
+    // Before the fly camera is shown its controls are hidden, so a script cannot hold them.
+    GamePlay start("joystick LeftJoystick 0 1\n" + std::string(kFlyStarted) + "wait 1\n", City());
+    EXPECT_NE(start.out.find("runner no active joystick named \"LeftJoystick\""), std::string::npos) << start.out;
     EXPECT_EQ(start.engine.log.Count(kReset), 1);
     EXPECT_EQ(start.engine.log.Count(LogLevel::Error, "Left joystick 'LeftJoystick' not found in the scene!"), 0);
     const Pose before = FinalPose(kFlyStarted, "FlyCam");
