@@ -12,6 +12,7 @@
 #include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/packages/color_picker.h"
+#include "platform/packages/joystick.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/line_renderer.h"
@@ -306,6 +307,18 @@ const CommandRow kCommands[] = {
          float x = a.Number<float>(kFloat);
          float y = a.Number<float>(kFloat);
          return [id, phase, at = Vector2{x, y}](ScriptPlayer& p) { p.engine().input.PutTouch(id, phase, at); };
+     }},
+    // Holds an on-screen joystick's deflection (each value -1..1) until the next `joystick` for it.
+    {"joystick", "NAME H V", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         float h = a.Number<float>(kFloat);
+         float v = a.Number<float>(kFloat);
+         return [name, value = Vector2{h, v}](ScriptPlayer& p) {
+             for (Joystick* stick : p.engine().FindAll<Joystick>())
+                 if (stick->object().name() == name && stick->isActiveAndEnabled()) return stick->SetHeldInput(value);
+             p.Warn("no active joystick named \"" + EchoText(name) + "\"");
+         };
      }},
     // Sets a colour picker's colour as the player's drag would, notification included.
     {"color", "NAME R G B A", true,

@@ -4,12 +4,13 @@
 // "Scene_Morning" carries the objects of every weather and both times of day, the ones it does
 // not show inactive, so that they can be switched inside it.
 #include "content/city_scene.h"
-#include "content/city_utilities.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/city_cameras.h"
+#include "content/city_utilities.h"
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
 #include "content/pause_menu.h"
@@ -385,6 +386,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
     AddCityUtilities(scene, canvas);
+    AddCityCameras(scene, canvas, cameraObject);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).

@@ -9,6 +9,7 @@
 #include "flow/loading_screen_with_video.h"
 #include "flow/main_menu.h"
 #include "flow/scene_loader_with_flag.h"
+#include "cameras/floatin_rotating_camera.h"
 #include "garage/menu_camera.h"
 #include "platform/media/audio_listener.h"
 #include "platform/render/camera.h"
@@ -66,6 +67,7 @@ void BuildMenu(SceneBuilder& scene) {
     auto& menuCamera = AddMainCamera(scene, sky::Menu).object();
     menuCamera.Add<AudioListener>();
     menuCamera.Add<MenuCamera>();
+    menuCamera.Add<FloatinRotatingCamera>();  // the showcase view bobs gently and turns with the pointer
     AddSun(scene);
     using namespace anchor;
     ApplyLayout(canvas, {

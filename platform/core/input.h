@@ -51,6 +51,9 @@ public:
     CursorLockMode cursorLock = CursorLockMode::None;
     bool cursorVisible = true;
     bool touchSupported = true;
+    // The screen's size in pixels, in which touch positions are given (on-screen joysticks map
+    // touches to their rectangles with it); the window sets its own.
+    Vector2 screenSize{1280, 720};
 
     // What the host (runner or window) supplies; applied at the start of the next frame.
     void PressKey(Key k) { pendingDown_.insert(k); }         // goes down for one frame

@@ -1,5 +1,7 @@
 #include "platform/physics/ray_test.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
@@ -46,6 +48,9 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
 
 bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) {
     ClosestHit q;
+    // GJK finds a box whose face lies a hair ahead of the ray's start, inside the shape's margin,
+    // where the default sub-simplex cast misses it (a camera creeping up to a wall went through).
+    q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     q.scene = &scene;
     q.ray = &ray;
     q.from = Bt(ray.origin);

@@ -319,6 +319,22 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderOfTheMask) {
     EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 0}, &hit));
 }
 
+// A line that starts a hair in front of a face hits it there: a camera creeping up to a wall
+// step by step is stopped at the face, never let through.
+TEST_F(PhysicsTest, LinesStartingJustBeforeAFaceHitIt) {
+    StaticBox("Wall", {0, 0, 3.5f});  // near face at z = 3
+    auto& ball = engine.CreateObject("Ball");
+    ball.transform().SetPosition({5, 0, 3.5f});
+    ball.Add<SphereCollider>().SetRadius(0.5f);  // near face at z = 3, seen from x = 5
+    for (float gap : {1e-6f, 1e-3f, 0.02f, 0.039f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Linecast({0, 0, 3 - gap}, {0, 0, 3.1f}, &hit)) << gap;
+        EXPECT_NEAR(hit.point.z, 3, 2e-3f) << gap;  // within the cast's own tolerance
+        ASSERT_TRUE(physics.Linecast({5, 0, 3 - gap}, {5, 0, 3.1f}, &hit)) << "sphere " << gap;
+        EXPECT_NEAR(hit.point.z, 3, 1e-3f) << "sphere " << gap;
+    }
+}
+
 // Rays see every kind of change at once, without a step in between: each record is brought up
 // to date from what changed, so a missed notice shows here as a stale hit.
 TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {

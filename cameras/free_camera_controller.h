@@ -1,0 +1,43 @@
+#pragma once
+// A free-roaming camera: a floating joystick turns the view, the "Horizontal" and "Vertical" axes
+// move it where it looks, and a line test against chosen layers keeps it out of obstacles. It can
+// be locked onto a target, which it then turns to face smoothly instead of following the joystick.
+#include <cstdint>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/math/vector.h"
+
+namespace carpark {
+
+class Joystick;
+
+class FreeCameraController : public Behaviour {
+public:
+    float sensitivity = 5;   // degrees per frame at full deflection; also the lock-on turn rate
+    float moveSpeed = 5;     // world units per second at full axis deflection
+    Ref<Joystick> joystick;  // a floating joystick
+    Ref<SceneObject> target;
+    bool isLockedOnTarget = false;
+    float collisionOffset = 0.5f;
+    uint32_t collisionLayers = 0;
+
+    float yaw = 0;    // degrees, not wrapped
+    float pitch = 0;  // degrees, -80..80
+    Vector3 desiredPosition;
+
+    void LockOnTarget(SceneObject* newTarget);
+    void UnlockTarget();
+
+protected:
+    void OnStarted() override;
+    void OnFrame() override;
+
+private:
+    void HandleFreeLook();
+    void HandleMovement();
+    void SmoothLockOnTarget();
+    void HandleCollisions();
+};
+
+}  // namespace carpark

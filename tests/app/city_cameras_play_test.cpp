@@ -1,0 +1,132 @@
+// The city's cameras played through the runner: the camera menu, the fly and free cameras on
+// their on-screen controls, the follow camera's lock, the free-look target key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cameras/free_camera_controller.h"
+#include "platform/ui/slider.h"
+#include "platform/core/engine.h"
+#include "tests/app/game_play.h"
+
+namespace carpark {
+namespace {
+
+constexpr const char* kReset = "Sliders have been reset to the center.";
+
+PlayOptions City() {
+    PlayOptions o;
+    o.scene = "Scene_Morning";
+    return o;
+}
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Where the object stands at the end of the script.
+Pose FinalPose(const std::string& script, const std::string& object) {
+    GamePlay play(script, City());
+    SceneObject* o = play.engine.Find(object);
+    EXPECT_NE(o, nullptr) << object;
+    if (!o) return {};
+    return {o->transform().Position(), o->transform().Rotation()};
+}
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+constexpr const char* kFlyStarted = "wait 1\nclick FlyCamera\nwait 0.5\n";
+
+TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
+    // Before the fly camera is shown its controls are hidden, so a script cannot hold them.
+    GamePlay start("joystick LeftJoystick 0 1\n" + std::string(kFlyStarted) + "wait 1\n", City());
+    EXPECT_NE(start.out.find("runner no active joystick named \"LeftJoystick\""), std::string::npos) << start.out;
+    EXPECT_EQ(start.engine.log.Count(kReset), 1);
+    EXPECT_EQ(start.engine.log.Count(LogLevel::Error, "Left joystick 'LeftJoystick' not found in the scene!"), 0);
+    const Pose before = FinalPose(kFlyStarted, "FlyCam");
+    const Vector3 forward = before.rotation * Vector3::Forward();
+
+    Pose moved = FinalPose(std::string(kFlyStarted) + "joystick LeftJoystick 0 1\nwait 1\njoystick LeftJoystick 0 0\n",
+                           "FlyCam");
+    ExpectNear(moved.position, before.position + forward * 10, 1e-3f);
+
+    Pose turned = FinalPose(std::string(kFlyStarted) + "joystick RightJoystick 1 0\nwait 1\njoystick RightJoystick 0 0\n",
+                            "FlyCam");
+    EXPECT_NEAR(EulerAngles(turned.rotation).y - EulerAngles(before.rotation).y, 100, 1e-2f);
+    EXPECT_EQ(turned.position, before.position);
+
+    const std::string climb = std::string(kFlyStarted) + "slider VerticalSlider 1\nwait 1\nclick ResetSlidersButton\nwait 1\n";
+    GamePlay climbed(climb, City());
+    ExpectNear(climbed.engine.Find("FlyCam")->transform().Position(), before.position + Vector3{0, 5, 0}, 1e-3f);
+    EXPECT_EQ(climbed.engine.log.Count(kReset), 2);
+    EXPECT_EQ(climbed.engine.Find("VerticalSlider")->Get<Slider>()->value(), 0.5f);
+}
+
+TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
+    GamePlay look("wait 1\nclick FreeCamera\nwait 0.1\njoystick LookJoystick 0 1\nwait 2\n", City());
+    EXPECT_EQ(look.engine.Find("FreeCam")->Get<FreeCameraController>()->pitch, -80);
+    EXPECT_EQ(look.engine.input.cursorLock, CursorLockMode::Locked);
+    EXPECT_FALSE(look.engine.input.cursorVisible);
+
+    // Straight ahead of the free camera stands a building whose face is at z = 36.
+    GamePlay walk("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\n", City());
+    Vector3 at = walk.engine.Find("FreeCam")->transform().Position();
+    EXPECT_LT(at.z, 36);
+    EXPECT_GE(at.z, 35.5f - 1e-3f);
+    Pose held = FinalPose("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n", "FreeCam");
+    EXPECT_LT(held.position.z, 36);  // every step into the face is set back 0.5 short of it
+}
+
+TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {
+    GamePlay play("wait 2\nclick LockTarget\nwait 8\n", City());
+    SceneObject* car = play.engine.FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(play.engine.log.Contains("Target Locked: " + car->name()));
+    const Transform& camera = play.engine.Find("PlayerCamera")->transform();
+    ExpectNear(camera.Position(), car->transform().Position() + Vector3{0, 2, -5}, 0.02f);
+    EXPECT_GT(Dot(camera.Forward(), Normalized(car->transform().Position() - camera.Position())), 0.9999f);
+
+    GamePlay unlocked("wait 2\nclick LockTarget\nwait 1\nclick Unlock\nwait 0.5\n", City());
+    EXPECT_TRUE(unlocked.engine.log.Contains("Target Unlocked"));
+}
+
+TEST(CityCamerasPlay, KeyLPointsTheFreeLookRigAtTheStatueAndFreesIt) {
+    GamePlay play("wait 1\nkey L\nwait 0.5\nkey L\nwait 0.5\n", City());
+    EXPECT_EQ(play.engine.log.Count("LookAt enabled. Camera is now looking at: Statue"), 1);
+    EXPECT_EQ(play.engine.log.Count("LookAt disabled. FreeLook camera is now free."), 1);
+}
+
+TEST(CityCamerasPlay, EachSwitchOfTheMainCameraIsLoggedOnce) {
+    GamePlay play("wait 1\nclick FlyCamera\nwait 0.5\nclick FreeCamera\nwait 0.5\nclick FreeLookCamera\nwait 0.5\n"
+                  "click FollowCamera\nwait 0.5\n",
+                  City());
+    EXPECT_EQ(play.engine.log.Count("Updated to new active camera: PlayerCamera"), 2);
+    for (const char* camera : {"FlyCam", "FreeCam", "FreeLookCameraRig"})
+        EXPECT_EQ(play.engine.log.Count("Updated to new active camera: " + std::string(camera)), 1) << camera;
+    EXPECT_EQ(play.engine.log.Count(LogLevel::Warning, "No active camera found!"), 0);
+}
+
+}  // namespace
+}  // namespace carpark
+
+namespace carpark {
+namespace {
+
+TEST(MenuCameraPlay, TheShowcaseCameraBobsAboutItsStartHeight) {
+    PlayOptions o;
+    o.scene = "MenuScene";
+    GamePlay start("frames 1\n", o);
+    GamePlay later("wait 1\n", o);
+    float y0 = start.engine.Find("Main Camera")->transform().Position().y;
+    float y1 = later.engine.Find("Main Camera")->transform().Position().y;
+    EXPECT_GT(y1 - y0, 0.3f);
+    EXPECT_LE(y1 - y0, 0.5f + 1e-4f);
+}
+
+}  // namespace
+}  // namespace carpark

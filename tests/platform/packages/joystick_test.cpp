@@ -1,0 +1,97 @@
+// On-screen joysticks driven by fingers in their rectangles, and the held input of scripts.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/packages/joystick.h"
+#include "platform/ui/rect_transform.h"
+
+namespace carpark {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// A 400x400 area in the bottom-left corner of the 1280x720 screen, with a ring of 200 (radius 100).
+struct JoystickTest : ::testing::Test {
+    Engine engine;
+    SceneObject& area = engine.CreateObject("LookJoystick");
+    SceneObject& ring = engine.CreateObject("Background", &area);
+    SceneObject& knob = engine.CreateObject("Handle", &ring);
+    Joystick* stick = nullptr;
+
+    void Build(JoystickKind kind) {
+        LayOut(area, anchor::BottomLeft, {0, 0}, {400, 400});
+        LayOut(ring, anchor::Center, {0, 0}, {200, 200});
+        LayOut(knob, anchor::Center, {0, 0}, {80, 80});
+        stick = &area.Add<Joystick>();
+        stick->kind = kind;
+        stick->background = ring.Get<RectTransform>();
+        stick->handle = knob.Get<RectTransform>();
+        engine.Frame(kDt);
+    }
+    Vector2 Value() { return stick->Direction(); }
+};
+
+void ExpectNear(Vector2 a, Vector2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+}
+
+TEST_F(JoystickTest, AFixedStickMeasuresFromItsRingsCentre) {
+    Build(JoystickKind::Fixed);
+    engine.input.PutTouch(3, TouchPhase::Began, {200, 200});  // the centre
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 0});
+    engine.input.PutTouch(3, TouchPhase::Moved, {250, 150});
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0.5f, -0.5f});  // y up
+    ExpectNear(knob.Get<RectTransform>()->anchoredPosition, {50, -50});
+    engine.input.PutTouch(3, TouchPhase::Moved, {200, 600});  // far above, outside the area: still held, at most 1
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 1});
+    engine.input.PutTouch(3, TouchPhase::Ended, {200, 600});
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 0});
+    ExpectNear(knob.Get<RectTransform>()->anchoredPosition, {0, 0});
+}
+
+TEST_F(JoystickTest, AFloatingStickAppearsWhereTheFingerLands) {
+    Build(JoystickKind::Floating);
+    EXPECT_FALSE(ring.activeSelf());
+    engine.input.PutTouch(0, TouchPhase::Began, {300, 100});
+    engine.Frame(kDt);
+    EXPECT_TRUE(ring.activeSelf());
+    ExpectNear(ring.Get<RectTransform>()->anchoredPosition, {100, -100});
+    ExpectNear(Value(), {0, 0});
+    engine.input.PutTouch(0, TouchPhase::Moved, {300, 150});
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 0.5f});
+    engine.input.PutTouch(0, TouchPhase::Canceled, {300, 150});
+    engine.Frame(kDt);
+    EXPECT_FALSE(ring.activeSelf());
+    ExpectNear(Value(), {0, 0});
+}
+
+TEST_F(JoystickTest, FingersOutsideTheAreaOrAlreadyDownAreIgnored) {
+    Build(JoystickKind::Fixed);
+    engine.input.PutTouch(0, TouchPhase::Began, {900, 100});  // outside
+    engine.Frame(kDt);
+    engine.input.PutTouch(0, TouchPhase::Moved, {250, 200});  // moving in does not take it
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 0});
+    EXPECT_FALSE(stick->held());
+}
+
+TEST_F(JoystickTest, HeldInputIsClampedAndAFingerTakesPrecedence) {
+    Build(JoystickKind::Fixed);
+    stick->SetHeldInput({2, -0.5f});
+    ExpectNear(Value(), {1, -0.5f});
+    engine.input.PutTouch(0, TouchPhase::Began, {200, 200});
+    engine.Frame(kDt);
+    ExpectNear(Value(), {0, 0});
+    engine.input.PutTouch(0, TouchPhase::Ended, {200, 200});
+    engine.Frame(kDt);
+    ExpectNear(Value(), {1, -0.5f});
+}
+
+}  // namespace
+}  // namespace carpark
