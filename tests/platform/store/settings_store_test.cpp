@@ -192,6 +192,11 @@ TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheOldOrTheNewState) {
         while (read(report[0], &n, sizeof n) == sizeof n) done = n;
         close(report[0]);
         if (done > lastSeen) ++killedInSave;
+        if (!std::filesystem::exists(path)) {
+            // Killed before its open made the file (a loaded machine): nothing was saved yet.
+            EXPECT_EQ(done, -1) << "round " << round;
+            continue;
+        }
 
         auto store = Reopen();
         ASSERT_NE(store, nullptr);
