@@ -94,7 +94,15 @@ void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
     HoleList<Behaviour*>& list = hooked_[h];
     size_t n = list.extent();
+    // Large scenes outgrow the caches; the behaviours a few turns ahead and then their objects
+    // (reached through a behaviour fetched earlier) are asked for early, so the memory works while
+    // the hooks run.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            if (Behaviour* later = list[i + 2 * kAhead]) __builtin_prefetch(later);
+        if (i + kAhead < n)
+            if (Behaviour* soon = list[i + kAhead]) __builtin_prefetch(soon->object_, 1);
         Behaviour* b = list[i];
         if (!b || !b->started_ || !b->live_) continue;
         if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();

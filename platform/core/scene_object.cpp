@@ -4,6 +4,11 @@
 
 namespace carpark {
 
+// The pool keeps objects in 16-byte steps from cache-line-aligned blocks; rounded up, a scene
+// object fills whole cache lines, so each starts on one and a behaviour that moves its object reads
+// the engine and writes the position in that one line (see the member order).
+static_assert((sizeof(SceneObject) + 15) / 16 * 16 % 64 == 0, "keep scene objects a whole number of cache lines");
+
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;

@@ -97,7 +97,8 @@ private:
     }
     void AddWatches(int count, TransformListener* listener);  // here and above
 
-    // The pose first: it is what behaviours touch every frame.
+    // What a move touches comes first, so it shares its object's first cache line.
+    int watchCount_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
@@ -105,7 +106,6 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     TransformListener* listener_ = nullptr;
-    int watchCount_ = 0;
 };
 
 }  // namespace carpark
