@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
 #include "content/game.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps N] [--script FILE] [--prefs PATH] [--seed N]\n"
-    "       carpark prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
+    "       carpark prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
+    "       carpark play [--scene NAME] [--prefs PATH] [--script FILE] [--width W] [--height H] [--fullscreen]\n"
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "carpark: " << problem << '\n';
@@ -116,5 +119,6 @@ int main(int argc, char** argv) {
 
     if (command == "run") return Run(args, prefsPath);
     if (command == "prefs") return carpark::RunPrefsCommand(args, prefsPath, std::cout, std::cerr);
+    if (command == "play") return carpark::RunPlayCommand(args, prefsPath);
     return Usage("unknown command " + command);
 }

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev
+  # the window client: window, input, audio, text, OpenGL entry points, screenshots, fonts
+  libsdl2-dev libsdl2-ttf-dev libasound2-dev libepoxy-dev libpng-dev fonts-dejavu-core fonts-symbola
+  # its tests: a virtual display and Mesa's software OpenGL
+  xvfb xauth libgl1-mesa-dri libglx-mesa0)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,122 @@
+#include "app/play_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+#include "client/client.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+
+namespace carpark {
+
+namespace {
+
+constexpr const char* kPlayUsage =
+    "usage: carpark play [--scene NAME] [--prefs PATH] [--script FILE] [--width W] [--height H] [--fullscreen]\n"
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
+
+// The recorded session runs at the headless runner's frame rate, so it replays frame for frame.
+constexpr float kRecordDelta = 1.0f / 60.0f;
+
+int Usage(const std::string& problem) {
+    std::cerr << "carpark: " << problem << '\n' << kPlayUsage;
+    return 2;
+}
+
+template <class T>
+std::optional<T> Number(const std::string& s) {
+    T v{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::string Stamp(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    return buf;
+}
+
+}  // namespace
+
+int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath) {
+    std::string scene = "Boot", scriptPath;
+    client::ClientOptions options;
+    bool atGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--fullscreen") {
+            options.window.fullscreen = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            std::cout << kPlayUsage;
+            return 0;
+        }
+        if (i + 1 >= args.size()) return Usage("missing value for " + a);
+        const std::string& v = args[++i];
+        if (a == "--scene") {
+            scene = v;
+        } else if (a == "--script") {
+            scriptPath = v;
+        } else if (a == "--width" || a == "--height") {
+            auto n = Number<int>(v);
+            if (!n || *n < 64 || *n > 16384) return Usage(a + " takes a whole number of pixels from 64 to 16384");
+            (a == "--width" ? options.window.width : options.window.height) = *n;
+        } else if (a == "--screenshot") {
+            options.screenshot = v;
+        } else if (a == "--at") {
+            auto s = Number<double>(v);
+            if (!s || !std::isfinite(*s) || *s < 0) return Usage("--at takes seconds >= 0");
+            options.at = *s;
+            atGiven = true;
+        } else if (a == "--record") {
+            options.record = v;
+        } else {
+            return Usage("unknown option " + a);
+        }
+    }
+    if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
+
+    Engine engine;
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(prefsPath, &warning);
+    engine.SetPrefs(store.get());
+    RegisterGame(engine);
+    if (!engine.scenes().Find(scene)) {
+        std::cerr << "carpark: no scene named \"" << scene << "\"\n";
+        return 2;
+    }
+    if (!options.record.empty()) {
+        options.fixedDelta = kRecordDelta;
+        options.recordHeader = "Recorded by carpark play, 60 frames a second.\nReplay: carpark run --scene " + scene +
+                               " --script FILE (with the settings the session began with)";
+    }
+    std::string error;
+    auto client = client::Client::Open(engine, options, &error);
+    if (!client) {
+        std::cerr << "carpark: " << error << '\n';
+        return 1;
+    }
+    engine.log.sink = [](const LogLine& l) {
+        std::cout << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.message << std::endl;
+    };
+    engine.sceneActivated.AddListener(
+        [&engine](const std::string& name) { std::cout << Stamp(engine.time.unscaledTime) << " scene " << name << std::endl; });
+    if (!warning.empty()) engine.log.Error(warning);
+    for (const std::string& notice : client->notices()) engine.log.Info(notice);
+    engine.LoadScene(scene);
+    // The first frame builds the scene, as in the headless runner, so recorded input and script
+    // commands find the same objects there.
+    engine.Frame(kRecordDelta);
+    int code = client->Run();
+    if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
+    engine.log.sink = nullptr;
+    engine.prefs().Save();
+    return code;
+}
+
+}  // namespace carpark
