@@ -1,6 +1,7 @@
 // carpark: the game's command-line entry point.
-#include <charconv>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,14 +13,15 @@
 #include "app/runner.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
+#include "platform/math/numbers.h"
 #include "platform/store/settings_store.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: carpark run [--scene NAME] [--seconds S] [--fps N] [--script FILE] [--prefs PATH] [--seed N]\n"
+    "usage: carpark run [--scene NAME] [--seconds S] [--fps 3-1000] [--script FILE|-] [--prefs PATH] [--seed N]\n"
     "       carpark prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
-    "       carpark play [--scene NAME] [--prefs PATH] [--script FILE] [--width W] [--height H] [--fullscreen]\n"
+    "       carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
     "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
 
 int Usage(const std::string& problem) {
@@ -28,53 +30,100 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-template <class T>
-bool ParseValue(const std::string& s, T* out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, *out);
-    return !s.empty() && ec == std::errc() && p == end;
+std::string Quoted(const std::string& text) { return "'" + carpark::EchoText(text) + "'"; }
+
+// The options of `run`: a name, and how its value is read (a complaint when it is bad).
+struct RunOption {
+    const char* name;
+    std::string (*read)(const std::string& value, carpark::RunOptions& options);
+};
+
+const RunOption kRunOptions[] = {
+    {"--scene",
+     [](const std::string& v, carpark::RunOptions& o) -> std::string {
+         o.scene = v;
+         return v.empty() ? "--scene takes a scene name" : "";
+     }},
+    {"--seconds",
+     [](const std::string& v, carpark::RunOptions& o) -> std::string {
+         o.seconds = carpark::ParseNumber<double>(v);
+         return o.seconds && *o.seconds >= 0 ? "" : "--seconds takes a finite number >= 0, not " + Quoted(v);
+     }},
+    {"--fps",
+     [](const std::string& v, carpark::RunOptions& o) -> std::string {
+         o.fps = carpark::ParseNumber<int>(v).value_or(0);
+         if (o.fps >= o.kMinFps && o.fps <= o.kMaxFps) return "";
+         return "--fps takes a whole number from " + std::to_string(o.kMinFps) + " to " + std::to_string(o.kMaxFps) +
+                " (a frame lasts at most 1/3 s), not " + Quoted(v);
+     }},
+    {"--script",
+     [](const std::string& v, carpark::RunOptions& o) -> std::string {
+         o.script = v;
+         return v.empty() ? "--script takes a file, or - for standard input" : "";
+     }},
+    {"--seed",
+     [](const std::string& v, carpark::RunOptions& o) -> std::string {
+         o.seed = carpark::ParseNumber<uint32_t>(v);
+         return o.seed ? "" : "--seed takes a whole number from 0 to 4294967295, not " + Quoted(v);
+     }},
+};
+
+// Reads `args` into `options`; returns what is wrong, or nothing.
+std::string ReadRunOptions(const std::vector<std::string>& args, carpark::RunOptions* options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const RunOption* option = nullptr;
+        for (const RunOption& o : kRunOptions)
+            if (args[i] == o.name) option = &o;
+        if (!option) return "unknown option " + Quoted(args[i]);
+        if (++i == args.size()) return std::string("missing value for ") + option->name;
+        if (std::string problem = option->read(args[i], *options); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+// The text of a script file ("-": standard input); false with the reason when it cannot be read.
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    std::ostringstream buffer;
+    if (path == "-") {
+        buffer << std::cin.rdbuf();
+        *text = buffer.str();
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "it is a folder";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    buffer << file.rdbuf();
+    if (file.bad()) {
+        *error = "read failed";
+        return false;
+    }
+    *text = buffer.str();
+    return true;
 }
 
 int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
-    carpark::RunOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (i + 1 >= args.size()) return Usage("missing value for " + a);
-        const std::string& v = args[++i];
-        if (a == "--scene") {
-            options.scene = v;
-        } else if (a == "--seconds") {
-            double s = 0;
-            if (!ParseValue(v, &s) || s < 0) return Usage("--seconds takes a number >= 0");
-            options.seconds = s;
-        } else if (a == "--fps") {
-            if (!ParseValue(v, &options.fps) || options.fps < 1 || options.fps > 1000) return Usage("--fps takes 1 to 1000");
-        } else if (a == "--script") {
-            options.script = v;
-        } else if (a == "--seed") {
-            uint32_t seed = 0;
-            if (!ParseValue(v, &seed)) return Usage("--seed takes a whole number");
-            options.seed = seed;
-        } else {
-            return Usage("unknown option " + a);
-        }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
     }
+    carpark::RunOptions options;
+    if (std::string problem = ReadRunOptions(args, &options); !problem.empty()) return Usage(problem);
 
     std::vector<carpark::ScriptCommand> script;
     if (!options.script.empty()) {
-        std::stringstream text;
-        if (options.script == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream file(options.script);
-            if (!file) {
-                std::cerr << "carpark: cannot read script " << options.script << '\n';
-                return 2;
-            }
-            text << file.rdbuf();
+        std::string text, error;
+        if (!ReadScriptText(options.script, &text, &error)) {
+            std::cerr << "carpark: cannot read script " << options.script << ": " << error << '\n';
+            return 2;
         }
-        std::string error;
-        if (!carpark::ParseScript(text.str(), &script, &error)) {
+        if (!carpark::ParseScript(text, &script, &error)) {
             std::cerr << "carpark: " << options.script << ": " << error << '\n';
             return 2;
         }
@@ -86,7 +135,7 @@ int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
     engine.SetPrefs(store.get());
     carpark::RegisterGame(engine);
     if (!engine.scenes().Find(options.scene)) {
-        std::cerr << "carpark: no scene named \"" << options.scene << "\"\n";
+        std::cerr << "carpark: no scene named \"" << carpark::EchoText(options.scene) << "\"\n";
         return 2;
     }
     // The store's complaint is the first line of the run, so it is never missed.
@@ -106,19 +155,23 @@ int main(int argc, char** argv) {
     std::string command = args[0];
     args.erase(args.begin());
 
-    // --prefs PATH is taken by every subcommand, anywhere on the line.
+    // --prefs PATH is taken by every subcommand, anywhere on the line, once.
     std::string prefsPath;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--prefs") continue;
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] != "--prefs") {
+            ++i;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage("missing value for --prefs");
+        if (args[i + 1].empty()) return Usage("--prefs takes a path");
+        if (!prefsPath.empty()) return Usage("--prefs given twice");
         prefsPath = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        break;
     }
     if (prefsPath.empty()) prefsPath = carpark::DefaultSettingsPath();
 
     if (command == "run") return Run(args, prefsPath);
     if (command == "prefs") return carpark::RunPrefsCommand(args, prefsPath, std::cout, std::cerr);
-    if (command == "play") return carpark::RunPlayCommand(args, prefsPath);
-    return Usage("unknown command " + command);
+    if (command == "play") return carpark::RunPlayCommand(args, prefsPath, &ReadScriptText);
+    return Usage("unknown command " + Quoted(command));
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/play_script.h"
 #include "client/client.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
@@ -34,15 +35,9 @@ std::optional<T> Number(const std::string& s) {
     return v;
 }
 
-std::string Stamp(double t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", t);
-    return buf;
-}
-
 }  // namespace
 
-int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath) {
+int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath, ScriptReader readScript) {
     std::string scene = "Boot", scriptPath;
     client::ClientOptions options;
     bool atGiven = false;
@@ -80,6 +75,18 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         }
     }
     if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
+    std::vector<ScriptCommand> script;
+    if (!scriptPath.empty()) {
+        std::string text, error;
+        if (!readScript(scriptPath, &text, &error)) {
+            std::cerr << "carpark: cannot read script " << scriptPath << ": " << error << '\n';
+            return 2;
+        }
+        if (!ParseScript(text, &script, &error)) {
+            std::cerr << "carpark: " << scriptPath << ": " << error << '\n';
+            return 2;
+        }
+    }
 
     Engine engine;
     std::string warning;
@@ -87,7 +94,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
     engine.SetPrefs(store.get());
     RegisterGame(engine);
     if (!engine.scenes().Find(scene)) {
-        std::cerr << "carpark: no scene named \"" << scene << "\"\n";
+        std::cerr << "carpark: no scene named \"" << EchoText(scene) << "\"\n";
         return 2;
     }
     if (!options.record.empty()) {
@@ -102,16 +109,19 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         return 1;
     }
     engine.log.sink = [](const LogLine& l) {
-        std::cout << Stamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.message << std::endl;
+        std::cout << TimeStamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.message << std::endl;
     };
     engine.sceneActivated.AddListener(
-        [&engine](const std::string& name) { std::cout << Stamp(engine.time.unscaledTime) << " scene " << name << std::endl; });
+        [&engine](const std::string& name) { std::cout << TimeStamp(engine.time.unscaledTime) << " scene " << name << std::endl; });
     if (!warning.empty()) engine.log.Error(warning);
     for (const std::string& notice : client->notices()) engine.log.Info(notice);
     engine.LoadScene(scene);
     // The first frame builds the scene, as in the headless runner, so recorded input and script
     // commands find the same objects there.
     engine.Frame(kRecordDelta);
+    // A script plays as the player would, in real time; the window stays open when it ends.
+    ScriptPlayer player(engine, script, std::cout);
+    client->beforeFrame = [&player] { player.RunDue(); };
     int code = client->Run();
     if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
     engine.log.sink = nullptr;

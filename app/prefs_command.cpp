@@ -1,6 +1,5 @@
 #include "app/prefs_command.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,13 +21,6 @@ constexpr const char* kUsage =
 int Usage(std::ostream& err) {
     err << kUsage;
     return 2;
-}
-
-template <typename T>
-bool ParseWhole(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
 }
 
 // One entry per line, whatever the text holds.
@@ -69,7 +61,7 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
     std::vector<std::string> args = argsIn;
     std::string path = pathIn;
     if (!args.empty() && args[0] == "--prefs") {
-        if (args.size() < 2) return Usage(err);
+        if (args.size() < 2 || args[1].empty()) return Usage(err);
         path = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -96,13 +88,17 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
         const std::string& type = args[2];
         const std::string& text = args[3];
         if (type == "int") {
-            if (!ParseWhole(text, intValue)) {
+            if (auto v = ParseNumber<int>(text)) {
+                intValue = *v;
+            } else {
                 err << "prefs: '" << text << "' is not a 32-bit integer\n";
                 return 2;
             }
         } else if (type == "float") {
-            if (!ParseWhole(text, floatValue)) {
-                err << "prefs: '" << text << "' is not a float\n";
+            if (auto v = ParseNumber<float>(text)) {
+                floatValue = *v;
+            } else {
+                err << "prefs: '" << text << "' is not a finite 32-bit float\n";
                 return 2;
             }
         } else if (type != "string") {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace carpark {
 
@@ -234,5 +235,22 @@ std::string FormatCustom(double value, std::string_view pattern) {
     out += suffix;
     return out;
 }
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;  // "nan", "inf" and "infinity" read, but hold no amount
+    return value;
+}
+
+template std::optional<int> ParseNumber<int>(std::string_view);
+template std::optional<unsigned> ParseNumber<unsigned>(std::string_view);
+template std::optional<long long> ParseNumber<long long>(std::string_view);
+template std::optional<float> ParseNumber<float>(std::string_view);
+template std::optional<double> ParseNumber<double>(std::string_view);
 
 }  // namespace carpark

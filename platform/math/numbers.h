@@ -3,6 +3,7 @@
 // Rounding and the invariant number text: comma groups of three, a point for decimals, no
 // dependence on the process locale. Non-finite values read "NaN", "Infinity", "-Infinity".
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,12 @@ std::string FormatDouble(double value);
 // The number part starts at the first unquoted 0, # or point.
 // Not supported: sections (';'), percent, exponents, literals inside the number part.
 std::string FormatCustom(double value, std::string_view pattern);
+
+// Reads the whole of `text` as a number of type T (int, unsigned, long long, float or double):
+// plain decimal ("12", "-0.5", "1e3"), no spaces, no '+', and a value that T holds: finite, not
+// beyond its range (a float is 32 bits, so "1e39" fails), and for integers whole. Anything else
+// gives nothing. The one reader of numbers typed by people: command line, play scripts, prefs.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text);
 
 }  // namespace carpark

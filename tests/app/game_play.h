@@ -20,6 +20,7 @@ namespace carpark {
 struct PlayOptions {
     std::string scene = "Boot";
     std::optional<double> seconds;
+    int fps = 60;
     uint32_t seed = 7;
     SettingsStore* store = nullptr;            // the engine's own in-memory store when empty
     std::function<void(Engine&)> before;       // runs once the game is registered
@@ -39,6 +40,7 @@ struct GamePlay {
         RunOptions options;
         options.scene = o.scene;
         options.seconds = o.seconds;
+        options.fps = o.fps;
         options.seed = o.seed;
         if (!script.empty()) options.script = "test";
         std::ostringstream text;

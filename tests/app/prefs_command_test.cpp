@@ -75,6 +75,7 @@ TEST_F(PrefsCommandTest, BadValuesAndUsageExitTwoWithoutTouchingTheFile) {
         {"set", "K", "int", ""},
         {"set", "K", "float", "abc"},
         {"set", "K", "float", "1e60"},
+        {"set", "K", "float", "nan"},
         {"set", "K", "bool", "1"},
         {"set", "K", "int"},
         {},
@@ -82,6 +83,7 @@ TEST_F(PrefsCommandTest, BadValuesAndUsageExitTwoWithoutTouchingTheFile) {
         {"get"},
         {"list", "extra"},
         {"--prefs"},
+        {"--prefs", "", "list"},
     };
     for (const auto& args : bad) {
         EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 #include "tests/app/game_play.h"
 
 namespace carpark {
@@ -59,26 +63,105 @@ TEST(Runner, FlaggedPlayCarriesTheAdvancedChoice) {
     EXPECT_NE(out.find("StandardOptions tag=Untagged inactive"), std::string::npos);
 }
 
-TEST(Runner, ScriptErrorsNameTheLine) {
+TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
+    const std::string longWord(200, 'x');
     struct Case {
-        const char* script;
-        const char* message;
+        std::string script, message;
     };
-    for (Case c : {Case{"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
-                   Case{"key NoSuchKey\n", "line 1: unknown key 'NoSuchKey'"},
-                   Case{"# note\nwait -1\n", "line 2: wait takes seconds >= 0"},
-                   Case{"toggle A maybe\n", "line 1: toggle takes on or off"},
-                   Case{"frames\n", "line 1: wrong number of arguments for 'frames'"},
-                   Case{"place Car 1 2\n", "line 1: place takes X Y Z [YAW] or at NAME"},
-                   Case{"wait 1\nplace Car 1 two 3\n", "line 2: place takes numbers for X Y Z [YAW]"},
-                   Case{"place Car at A B\n", "line 1: place SELECTOR at NAME takes one name"},
-                   Case{"place tag: 1 2 3\n", "line 1: place needs a tag after tag:"},
-                   Case{"place Car\n", "line 1: wrong number of arguments for 'place'"}}) {
+    for (const Case& c : {
+             Case{"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+             Case{"key NoSuchKey\n", "line 1: unknown key 'NoSuchKey'"},
+             Case{"# note\nwait -1\n", "line 2: wait takes seconds >= 0, not '-1'"},
+             Case{"wait nan\n", "line 1: wait takes seconds >= 0, not 'nan'"},
+             Case{"wait 1e999\n", "line 1: wait takes seconds >= 0, not '1e999'"},
+             Case{"frames 2.5\n", "line 1: frames takes a count >= 0, not '2.5'"},
+             Case{"toggle A maybe\n", "line 1: toggle takes on or off, not 'maybe'"},
+             Case{"network wifi\n", "line 1: network takes none, carrier or lan, not 'wifi'"},
+             Case{"slider S 1e39\n", "line 1: slider takes a finite 32-bit number, not '1e39'"},
+             Case{"slider S -nan\n", "line 1: slider takes a finite 32-bit number, not '-nan'"},
+             Case{"axis Vertical inf\n", "line 1: axis takes a finite 32-bit number, not 'inf'"},
+             Case{"frames\n", "line 1: usage: frames N"},
+             Case{"dump all\n", "line 1: usage: dump"},
+             Case{"place Car 1 2\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
+             Case{"wait 1\nplace Car 1 two 3\n", "line 2: place takes finite 32-bit numbers for X Y Z [YAW], not 'two'"},
+             Case{"place X 1e300 0 0\n", "line 1: place takes finite 32-bit numbers for X Y Z [YAW], not '1e300'"},
+             Case{"place X 0 0 0 nan\n", "line 1: place takes finite 32-bit numbers for X Y Z [YAW], not 'nan'"},
+             Case{"place Car at A B\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
+             Case{"place tag: 1 2 3\n", "line 1: place needs a tag after tag:"},
+             Case{"place Car at tag:\n", "line 1: place needs a tag after tag:"},
+             Case{"place Car\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
+             // Byte-order mark, and every kind of line end.
+             Case{"\xEF\xBB\xBF" "fly\n", "line 1: unknown command 'fly'"},
+             Case{"wait 1\rwait 1\r\nwait 1\n\nfly", "line 5: unknown command 'fly'"},
+             Case{"wait 1\r\rfly\r", "line 3: unknown command 'fly'"},
+             // Echoed text is cut, and control bytes show.
+             Case{longWord + "\n", "line 1: unknown command '" + longWord.substr(0, 40) + "...'"},
+             Case{"key " + longWord + "\n", "line 1: unknown key '" + longWord.substr(0, 40) + "...'"},
+             Case{"\x1b[2Jboom\n", "line 1: unknown command '\\x1B[2Jboom'"},
+         }) {
         std::vector<ScriptCommand> commands;
         std::string error;
-        EXPECT_FALSE(ParseScript(c.script, &commands, &error));
+        EXPECT_FALSE(ParseScript(c.script, &commands, &error)) << c.script;
         EXPECT_EQ(error, c.message);
     }
+
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("\xEF\xBB\xBFwait 1\r\nframes 2\rtype Code two words  # note\n\ndump", &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[2].line, 3);
+    EXPECT_EQ(commands[3].line, 5);
+}
+
+// A scene of one widget of each kind, recording what reached them.
+struct WidgetScene {
+    bool clicked = false;
+    std::string ended;
+
+    PlayOptions Options() {
+        PlayOptions o;
+        o.scene = "Widgets";
+        o.before = [this](Engine& e) {
+            e.scenes().Register("Widgets", [this](SceneBuilder& scene) {
+                auto& canvas = scene.Object("Canvas");
+                scene.Object("Toggle", &canvas).Add<Toggle>();
+                scene.Object("Slider", &canvas).Add<Slider>();
+                scene.Object("Field", &canvas).Add<InputField>().onEndEdit.AddListener(
+                    [this](const std::string& text) { ended = text; });
+                scene.Object("Button", &canvas).Add<Button>().onClick.AddListener([this] { clicked = true; });
+            });
+        };
+        return o;
+    }
+};
+
+TEST(Runner, InputOnTheLastLineLandsBeforeTheRunEnds) {
+    struct Case {
+        const char* script;
+        std::function<bool(Engine&, const WidgetScene&)> landed;
+    };
+    for (const Case& c : {
+             Case{"toggle Toggle on", [](Engine& e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
+             Case{"slider Slider 0.25", [](Engine& e, auto&) { return e.FindFirst<Slider>()->value() == 0.25f; }},
+             Case{"type Field hello there", [](Engine&, auto& w) { return w.ended == "hello there"; }},
+             Case{"click Button", [](Engine&, auto& w) { return w.clicked; }},
+             Case{"key Space", [](Engine& e, auto&) { return e.input.GetKeyDown(Key::Space); }},
+             Case{"axis Vertical 0.5", [](Engine& e, auto&) { return e.input.GetAxis("Vertical") == 0.5f; }},
+         }) {
+        WidgetScene widgets;
+        GamePlay run(std::string("frames 1\n") + c.script + "\n", widgets.Options());
+        EXPECT_TRUE(c.landed(run.engine, widgets)) << c.script << "\n" << run.out;
+        // Exactly one frame more than the script's own: the scene's, the one frame, the landing.
+        EXPECT_EQ(run.engine.frame(), 3) << c.script;
+    }
+}
+
+TEST(Runner, FramesLastOneOverFpsDownToAThirdOfASecond) {
+    PlayOptions o;
+    o.scene = "Boot";
+    o.fps = RunOptions::kMinFps;
+    GamePlay run("frames 3\nprefs\n", o);
+    EXPECT_NE(run.out.find("\n1.333 prefs\n"), std::string::npos) << run.out;
 }
 
 // The executable, end to end: exit codes, and saved keys surviving a restart.
@@ -119,6 +202,82 @@ TEST_F(Binary, BadScriptExitsTwoAndSavedKeysSurviveARestart) {
     }
     EXPECT_EQ(Run("run --scene Boot --script " + (dir / "show.txt").string() + " " + prefs, &out), 0);
     EXPECT_NE(out.find("  TotalMoney int 2000"), std::string::npos) << out;
+}
+
+TEST_F(Binary, BadCommandLinesExitTwoAndSayWhy) {
+    const std::string prefs = " --prefs " + (dir / "settings.db").string();
+    {
+        std::ofstream(dir / "far.txt") << "place X 1e300 0 0\n";
+    }
+    struct Case {
+        std::string args, message;
+    };
+    for (const Case& c : {
+             Case{"run --seconds nan" + prefs, "--seconds takes a finite number >= 0, not 'nan'"},
+             Case{"run --seconds -nan" + prefs, "--seconds takes a finite number >= 0, not '-nan'"},
+             Case{"run --seconds inf" + prefs, "--seconds takes a finite number >= 0, not 'inf'"},
+             Case{"run --seconds -1" + prefs, "--seconds takes a finite number >= 0, not '-1'"},
+             Case{"run --fps 2" + prefs, "--fps takes a whole number from 3 to 1000"},
+             Case{"run --fps 1001" + prefs, "--fps takes a whole number from 3 to 1000"},
+             Case{"run --seed -1" + prefs, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+             Case{"run --seed 4294967296" + prefs, "--seed takes a whole number"},
+             Case{"run --prefs ''", "--prefs takes a path"},
+             Case{"run" + prefs + prefs, "--prefs given twice"},
+             Case{"run --script ''" + prefs, "--script takes a file"},
+             Case{"run --script " + dir.string() + prefs, "cannot read script " + dir.string() + ": it is a folder"},
+             Case{"run --script " + (dir / "none.txt").string() + prefs, "No such file or directory"},
+             Case{"run --script " + (dir / "far.txt").string() + prefs, "line 1: place takes finite 32-bit numbers"},
+             Case{"run --seconds 1 --bogus" + prefs, "unknown option '--bogus'"},
+             Case{"run --seconds" + prefs, "missing value for --seconds"},
+             Case{"prefs set K float nan" + prefs, "'nan' is not a finite 32-bit float"},
+             Case{"prefs set K float 1e39" + prefs, "'1e39' is not a finite 32-bit float"},
+         }) {
+        std::string out;
+        EXPECT_EQ(Run(c.args, &out), 2) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db"));
+}
+
+// The whole road, from the garage through purchase to a drive with contacts: a replay of the
+// same script prints the same bytes.
+TEST_F(Binary, TwoRunsOfOneScriptPrintTheSameBytes) {
+    {
+        std::ofstream(dir / "road.txt") << R"(frames 2
+click Next
+wait 1
+click WatchAd
+wait 6
+click Buy
+frames 1
+click Select
+wait 2
+prefs
+wait 3
+axis Vertical 1
+wait 2
+axis Horizontal -0.5
+wait 1
+axis Vertical 0
+axis Horizontal 0
+dump
+place tag:Player at Cone3
+wait 1
+place tag:Player 0 0.1 -24 0
+wait 1
+dump
+prefs
+)";
+    }
+    std::string first, second;
+    const std::string args = "run --scene Garage --seed 5 --script " + (dir / "road.txt").string();
+    ASSERT_EQ(Run(args + " --prefs " + (dir / "a.db").string(), &first), 0) << first;
+    ASSERT_EQ(Run(args + " --prefs " + (dir / "b.db").string(), &second), 0) << second;
+    EXPECT_EQ(first, second);
+    // The run went the whole road: bought, drove, touched a cone.
+    EXPECT_NE(first.find("  Car1 int 3\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" scene Day_Scene\n"), std::string::npos);
+    EXPECT_NE(first.find("  TotalCollisions int "), std::string::npos) << first;
 }
 
 TEST_F(Binary, AForeignStoreIsSetAsideAndReported) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace carpark {
 namespace {
@@ -131,6 +132,47 @@ TEST(Numbers, CustomPatterns) {
         {"#,0,", 1234567890, "1,234,568"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatCustom(c.in, c.pattern), c.out) << c.pattern << " " << c.in;
+}
+
+TEST(Numbers, ParseNumberReadsOnlyWholeFiniteInRangeText) {
+    // Text, then what each type reads (nothing where empty).
+    struct Case {
+        const char* text;
+        std::optional<double> asDouble;
+        std::optional<float> asFloat;
+        std::optional<int> asInt;
+        std::optional<unsigned> asUnsigned;
+    } cases[] = {
+        {"12", 12, 12, 12, 12u},
+        {"-0.5", -0.5, -0.5f, {}, {}},
+        {"1e3", 1000, 1000, {}, {}},
+        {"-1", -1, -1, -1, {}},
+        {"1e300", 1e300, {}, {}, {}},
+        {"1e39", 1e39, {}, {}, {}},
+        {"3.4e38", 3.4e38, 3.4e38f, {}, {}},
+        {"2147483648", 2147483648.0, 2147483648.0f, {}, 2147483648u},
+        {"4294967296", 4294967296.0, 4294967296.0f, {}, {}},
+        {"nan", {}, {}, {}, {}},
+        {"-nan", {}, {}, {}, {}},
+        {"inf", {}, {}, {}, {}},
+        {"-Infinity", {}, {}, {}, {}},
+        {"1e999", {}, {}, {}, {}},
+        {"", {}, {}, {}, {}},
+        {" 1", {}, {}, {}, {}},
+        {"1 ", {}, {}, {}, {}},
+        {"+1", {}, {}, {}, {}},
+        {"0x10", {}, {}, {}, {}},
+        {"1,5", {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseNumber<double>(c.text), c.asDouble);
+        EXPECT_EQ(ParseNumber<float>(c.text), c.asFloat);
+        EXPECT_EQ(ParseNumber<int>(c.text), c.asInt);
+        EXPECT_EQ(ParseNumber<unsigned>(c.text), c.asUnsigned);
+    }
+    EXPECT_EQ(ParseNumber<long long>("9223372036854775807"), 9223372036854775807LL);
+    EXPECT_EQ(ParseNumber<long long>("9223372036854775808"), std::nullopt);
 }
 
 }  // namespace

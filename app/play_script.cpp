@@ -1,0 +1,385 @@
+#include "app/play_script.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <variant>
+
+#include "platform/core/engine.h"
+#include "platform/math/numbers.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+
+namespace carpark {
+
+namespace {
+
+using Action = std::function<void(ScriptPlayer&)>;
+
+constexpr std::string_view kSpaces = " \t\v\f";
+constexpr const char* kFloat = "a finite 32-bit number";
+
+// The arguments of one line, read left to right into typed values. The first problem is kept and
+// later reads give empty values, so a command reads all it needs and the caller checks once.
+class Args {
+public:
+    Args(std::string_view command, std::string_view usage, std::string_view text)
+        : command_(command), usage_(usage), text_(text) {}
+
+    // The next word; a missing one is a usage error.
+    std::string Word() {
+        Skip();
+        size_t end = std::min(text_.find_first_of(kSpaces), text_.size());
+        if (end == 0) {
+            FailUsage();
+            return {};
+        }
+        std::string word(text_.substr(0, end));
+        text_.remove_prefix(end);
+        return word;
+    }
+
+    // Takes the next word when it is `word`.
+    bool Take(std::string_view word) {
+        Skip();
+        size_t end = std::min(text_.find_first_of(kSpaces), text_.size());
+        if (text_.substr(0, end) != word) return false;
+        text_.remove_prefix(end);
+        return true;
+    }
+
+    // The rest of the line without its outer spaces; may be empty.
+    std::string Rest() {
+        Skip();
+        std::string rest(text_.substr(0, text_.find_last_not_of(kSpaces) + 1));
+        text_ = {};
+        return rest;
+    }
+
+    template <class T>
+    T Number(std::string_view what, T min = std::numeric_limits<T>::lowest()) {
+        std::string word = Word();
+        std::optional<T> value = ParseNumber<T>(word);
+        if (!value || *value < min) Fail(word, what);
+        return value && *value >= min ? *value : T{};
+    }
+
+    // One of a few words, each standing for a value.
+    template <class T>
+    T Choice(std::initializer_list<std::pair<std::string_view, T>> choices) {
+        std::string word = Word();
+        std::string names;
+        size_t i = 0;
+        for (const auto& [name, value] : choices) {
+            if (word == name) return value;
+            if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+            names += name;
+            ++i;
+        }
+        Fail(word, names);
+        return T{};
+    }
+
+    // An object by name, or "tag:TAG".
+    std::string Selector() {
+        std::string word = Word();
+        if (word == "tag:") Fail(std::string(command_) + " needs a tag after tag:");
+        return word;
+    }
+
+    bool More() {
+        Skip();
+        return !text_.empty();
+    }
+    void Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+    }
+    void FailUsage() { Fail("usage: " + std::string(command_) + (usage_.empty() ? "" : " ") + std::string(usage_)); }
+    void Fail(const std::string& word, std::string_view what) {
+        Fail(std::string(command_) + " takes " + std::string(what) + ", not '" + EchoText(word) + "'");
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    void Skip() { text_.remove_prefix(std::min(text_.find_first_not_of(kSpaces), text_.size())); }
+
+    std::string_view command_, usage_, text_;
+    std::string error_;
+};
+
+template <class W>
+W* FindWidget(Engine& engine, const std::string& name) {
+    for (W* w : engine.FindAll<W>())
+        if (w->object().name() == name && w->interactable) return w;
+    return nullptr;
+}
+
+// Sets a widget through the interface queue, as the player's own touch would.
+template <class W, class F>
+void Operate(ScriptPlayer& p, const char* kind, const std::string& name, F&& operate) {
+    W* widget = FindWidget<W>(p.engine(), name);
+    if (!widget) return p.Warn("no active, interactable " + std::string(kind) + " named \"" + EchoText(name) + "\"");
+    p.engine().QueueInterfaceEvent([target = Ref<W>(widget), operate = std::forward<F>(operate)] {
+        if (target) operate(*target);
+    });
+}
+
+// An object by name, or with "tag:TAG" the first active object with that tag.
+SceneObject* Select(ScriptPlayer& p, const std::string& selector) {
+    SceneObject* o = selector.rfind("tag:", 0) == 0 ? p.engine().FindWithTag(selector.substr(4)) : p.engine().Find(selector);
+    if (!o) p.Warn("no active object for \"" + EchoText(selector) + "\"");
+    return o;
+}
+
+void StopBody(SceneObject& o) {
+    if (auto* body = o.Get<Rigidbody>()) {
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+    }
+}
+
+void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
+    Vector3 p = o.transform().Position();
+    out << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
+        << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
+        << "," << FormatFixed(p.z, 2) << ")";
+    if (const auto* label = o.Get<TextLabel>()) out << " text=\"" << label->text << '"';
+    out << '\n';
+    for (const Transform* c : o.transform().children())
+        if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1);
+}
+
+void Dump(ScriptPlayer& p) {
+    p.out() << p.Now() << " dump " << p.engine().ActiveSceneName() << '\n';
+    for (const auto& o : p.engine().objects())
+        if (!o->parent() && !o->destroying()) DumpObject(p.out(), *o, 1);
+}
+
+void PrintPrefs(ScriptPlayer& p) {
+    std::ostream& out = p.out();
+    out << p.Now() << " prefs\n";
+    for (const auto& e : p.engine().prefs().All()) {
+        out << "  " << e.key << ' ' << TypeName(e.type) << ' ';
+        std::visit(
+            [&out](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                    out << FormatFloat(v);
+                else
+                    out << v;
+            },
+            e.value);
+        out << '\n';
+    }
+}
+
+// The play-script commands: name, arguments as the usage shows them, whether the command gives
+// input, and how its arguments are read into the action that runs it.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view usage;
+    bool input;
+    Action (*read)(Args&);
+};
+
+const CommandSpec kCommands[] = {
+    {"wait", "SECONDS", false,
+     [](Args& a) -> Action {
+         double seconds = a.Number<double>("seconds >= 0", 0.0);
+         return [seconds](ScriptPlayer& p) { p.WaitSeconds(seconds); };
+     }},
+    {"frames", "N", false,
+     [](Args& a) -> Action {
+         long long count = a.Number<long long>("a count >= 0", 0);
+         return [count](ScriptPlayer& p) { p.WaitFrames(count); };
+     }},
+    {"key", "NAME", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         std::optional<Key> key = KeyFromName(name);
+         if (!key && a.error().empty()) a.Fail("unknown key '" + EchoText(name) + "'");
+         return [key = key.value_or(Key::None)](ScriptPlayer& p) { p.engine().input.PressKey(key); };
+     }},
+    {"click", "NAME", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         return [name](ScriptPlayer& p) {
+             Operate<Button>(p, "button", name, [](Button& b) { ClickObject(b.object()); });
+         };
+     }},
+    {"toggle", "NAME on|off", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         bool on = a.Choice<bool>({{"on", true}, {"off", false}});
+         return [name, on](ScriptPlayer& p) { Operate<Toggle>(p, "toggle", name, [on](Toggle& t) { t.SetIsOn(on); }); };
+     }},
+    {"slider", "NAME VALUE", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         float value = a.Number<float>(kFloat);
+         return [name, value](ScriptPlayer& p) {
+             Operate<Slider>(p, "slider", name, [value](Slider& s) { s.SetValue(value); });
+         };
+     }},
+    {"type", "NAME TEXT", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         std::string text = a.Rest();
+         return [name, text](ScriptPlayer& p) {
+             Operate<InputField>(p, "input field", name, [text](InputField& f) {
+                 f.SetText(text);
+                 f.onEndEdit.Invoke(f.text());
+             });
+         };
+     }},
+    {"axis", "NAME VALUE", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         float value = a.Number<float>(kFloat);
+         return [name, value](ScriptPlayer& p) { p.engine().input.SetAxis(name, value); };
+     }},
+    {"network", "none|carrier|lan", false,
+     [](Args& a) -> Action {
+         NetworkReachability reach = a.Choice<NetworkReachability>({
+             {"none", NetworkReachability::NotReachable},
+             {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+             {"lan", NetworkReachability::ReachableViaLocalAreaNetwork},
+         });
+         return [reach](ScriptPlayer& p) { p.engine().device.internetReachability = reach; };
+     }},
+    // Puts an object at a position (and yaw), or at another object's position, at rest.
+    {"place", "SELECTOR X Y Z [YAW] | SELECTOR at NAME", false,
+     [](Args& a) -> Action {
+         std::string who = a.Selector();
+         if (a.Take("at")) {
+             std::string where = a.Selector();
+             return [who, where](ScriptPlayer& p) {
+                 SceneObject* o = Select(p, who);
+                 SceneObject* target = o ? Select(p, where) : nullptr;
+                 if (!target) return;
+                 o->transform().SetPosition(target->transform().Position());
+                 StopBody(*o);
+             };
+         }
+         const char* what = "finite 32-bit numbers for X Y Z [YAW]";
+         float x = a.Number<float>(what);
+         float y = a.Number<float>(what);
+         float z = a.Number<float>(what);
+         std::optional<float> yaw;
+         if (a.More()) yaw = a.Number<float>(what);
+         return [who, position = Vector3{x, y, z}, yaw](ScriptPlayer& p) {
+             SceneObject* o = Select(p, who);
+             if (!o) return;
+             o->transform().SetPosition(position);
+             if (yaw) o->transform().SetRotation(Quaternion::Euler(0, *yaw, 0));
+             StopBody(*o);
+         };
+     }},
+    {"dump", "", false, [](Args&) -> Action { return Dump; }},
+    {"prefs", "", false, [](Args&) -> Action { return PrintPrefs; }},
+};
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// The next line of `text` (without its end: LF, CRLF or CR), taken off the front.
+std::string_view NextLine(std::string_view& text) {
+    size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::string_view line = text.substr(0, end);
+    size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    text.remove_prefix(std::min(next, text.size()));
+    return line;
+}
+
+}  // namespace
+
+std::string EchoText(std::string_view text) {
+    constexpr int kMaxCharacters = 40;
+    std::string out;
+    int characters = 0;
+    for (unsigned char c : text) {
+        const bool continuation = (c & 0xC0) == 0x80;  // inside a UTF-8 character: never cut there
+        if (!continuation && ++characters > kMaxCharacters) return out + "...";
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, std::string* error) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    for (int line = 1; !text.empty(); ++line) {
+        std::string_view rest = NextLine(text);
+        rest = rest.substr(0, rest.find('#'));
+        Args words("", "", rest);
+        if (!words.More()) continue;
+        const std::string name = words.Word();
+        const CommandSpec* spec = FindCommand(name);
+        if (!spec) {
+            *error = "line " + std::to_string(line) + ": unknown command '" + EchoText(name) + "'";
+            return false;
+        }
+        const std::string arguments = words.Rest();
+        Args args(spec->name, spec->usage, arguments);
+        Action run = spec->read(args);
+        if (args.More()) args.FailUsage();
+        if (!args.error().empty()) {
+            *error = "line " + std::to_string(line) + ": " + args.error();
+            return false;
+        }
+        commands->push_back({line, spec->input, std::move(run)});
+    }
+    return true;
+}
+
+std::string TimeStamp(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", seconds);
+    return buf;
+}
+
+ScriptPlayer::ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& script, std::ostream& out)
+    : engine_(engine), script_(script), out_(out) {}
+
+void ScriptPlayer::RunDue() {
+    while (!Waiting() && next_ < script_.size()) {
+        const ScriptCommand& c = script_[next_++];
+        if (c.input) inputFrame_ = engine_.frame();
+        c.run(*this);
+    }
+}
+
+bool ScriptPlayer::Finished() const {
+    return next_ == script_.size() && !Waiting() && inputFrame_ != engine_.frame();
+}
+
+bool ScriptPlayer::Waiting() const {
+    return engine_.time.unscaledTime < waitUntil_ - Time::kEpsilon || engine_.frame() < waitUntilFrame_;
+}
+
+void ScriptPlayer::WaitSeconds(double seconds) { waitUntil_ = engine_.time.unscaledTime + seconds; }
+void ScriptPlayer::WaitFrames(long long count) {
+    const long long now = engine_.frame();
+    waitUntilFrame_ = count > std::numeric_limits<long long>::max() - now ? std::numeric_limits<long long>::max() : now + count;
+}
+std::string ScriptPlayer::Now() const { return TimeStamp(engine_.time.unscaledTime); }
+void ScriptPlayer::Warn(const std::string& what) { out_ << Now() << " runner " << what << '\n'; }
+
+}  // namespace carpark
