@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build setup sanitize bench clean
+.PHONY: run play test build setup sanitize bench clean
 
 setup:
 	@bash tools/setup.sh
@@ -14,6 +14,9 @@ build: setup
 
 run: build
 	@$(BUILD)/bin/carpark run $(ARGS)
+
+play: build
+	@$(BUILD)/bin/carpark play $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

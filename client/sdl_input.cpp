@@ -77,6 +77,10 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
+            if (down)
+                heldScancodes_.insert(e.key.keysym.scancode);
+            else
+                heldScancodes_.erase(e.key.keysym.scancode);
             if (pointer_.focused) {
                 // A field being typed into takes the keys; the game does not see them.
                 if (!down) break;
@@ -96,6 +100,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
                 // Keys held when the window loses focus would never come up.
                 for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::Alpha9); ++k)
                     if (engine_.input.GetKey(static_cast<Key>(k))) engine_.input.HoldKey(static_cast<Key>(k), false);
+                heldScancodes_.clear();
             }
             break;
         default: break;
@@ -222,9 +227,10 @@ void SdlInput::Backspace() {
 void SdlInput::BeginFrame(Vector2 window) {
     Input& input = engine_.input;
     // Keys for driving, by where they sit on the keyboard.
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
     bool typing = static_cast<bool>(pointer_.focused);
-    auto held = [&](SDL_Scancode a, SDL_Scancode b) { return !typing && (keys[a] || keys[b]); };
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+        return !typing && (heldScancodes_.count(a) > 0 || heldScancodes_.count(b) > 0);
+    };
     float vertical = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) - static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
     float horizontal = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) - static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
     const std::pair<const char*, float> axes[] = {{"Vertical", vertical},

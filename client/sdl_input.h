@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "client/ui_renderer.h"
@@ -57,6 +58,7 @@ private:
     bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
     Vector2 touchStart_;
     std::map<std::string, float, std::less<>> recordedAxes_;
+    std::set<int> heldScancodes_;  // from the events themselves, so pushed events drive as typed ones do
 };
 
 }  // namespace carpark::client

@@ -1,0 +1,200 @@
+// The game itself in the window: the garage as a player sees and clicks it, a recorded session
+// replayed headless, and the clean failure without a display.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner.h"
+#include "client/client.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "tests/client/pixels.h"
+#include "tests/client/xvfb.h"
+
+namespace carpark::client {
+namespace {
+
+constexpr float kDelta = 1.0f / 60;
+
+// The game in a window, started the way `carpark play --scene NAME` starts it.
+struct GameWindow {
+    Engine engine;
+    std::unique_ptr<Client> client;
+    std::string error;
+
+    explicit GameWindow(const std::string& scene, ClientOptions options = {}) {
+        RegisterGame(engine);
+        options.fixedDelta = kDelta;
+        options.audio = false;
+        client = Client::Open(engine, options, &error);
+        engine.LoadScene(scene);
+        engine.Frame(kDelta);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n && client; ++i) client->Frame();
+    }
+    void Push(SDL_Event e) {
+        e.button.windowID = SDL_GetWindowID(client->window().sdl());
+        SDL_PushEvent(&e);
+    }
+    void Click(Vector2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            Push(e);
+        }
+    }
+    void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
+        Push(e);
+    }
+    Rect RectOf(const char* name) {
+        SceneObject* o = engine.Find(name);
+        EXPECT_TRUE(o) << name;
+        auto r = o ? WindowRect(*o, {1280, 720}) : std::nullopt;
+        EXPECT_TRUE(r) << name << " has no place on screen";
+        return r.value_or(Rect{});
+    }
+};
+
+// The window-pixel box that a renderer's object covers, projected roughly by the main camera:
+// its centre is enough to find the car in the picture.
+TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
+    REQUIRE_XVFB();
+    GameWindow g("Garage");
+    ASSERT_TRUE(g.client) << g.error;
+    g.Frames(60);
+    Pixels p{1280, 720, g.client->Capture()};
+    if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS")) p.Save(std::string(keep) + "/garage.png");
+    EXPECT_GT(p.Colours(), 50) << "the picture is not blank";
+
+    Rect next = g.RectOf("Next");
+    const Image* face = g.engine.Find("Next")->Get<Image>();
+    ASSERT_TRUE(face);
+    // The button's face, off its caption: a few pixels in from its left edge, halfway down.
+    Vector2 at{next.x + 8, next.y + next.height / 2};
+    EXPECT_TRUE(Pixels::Near(p.At(at.x, at.y), face->color, 0.1f)) << p.Describe(at.x, at.y) << " vs " << ColorToString(face->color);
+    // The car stands in the middle of the floor: what is drawn there is not the floor.
+    SceneObject* floor = g.engine.Find("Floor");
+    ASSERT_TRUE(floor && floor->GetInChildren<MeshRenderer>());
+    Color floorColor = floor->GetInChildren<MeshRenderer>()->material->color;
+    Color middle = p.At(640, 430);
+    EXPECT_FALSE(Pixels::Near(middle, floorColor, 0.08f)) << p.Describe(640, 430);
+}
+
+TEST(GameWindow, AMouseClickOnNextStepsTheCarAndSavesIt) {
+    REQUIRE_XVFB();
+    GameWindow g("Garage");
+    ASSERT_TRUE(g.client) << g.error;
+    g.Frames(30);
+    int before = g.engine.prefs().GetInt("CarID", 0);
+    g.Click(g.RectOf("Next").center());
+    g.Frames(3);
+    EXPECT_EQ(g.engine.prefs().GetInt("CarID", -1), before + 1);
+}
+
+// Replays a script headless as `carpark run --scene NAME --script FILE` does.
+struct Replay {
+    Engine engine;
+    explicit Replay(const std::string& scene, const std::string& scriptPath) {
+        std::ifstream file(scriptPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<ScriptCommand> script;
+        std::string error;
+        EXPECT_TRUE(ParseScript(text.str(), &script, &error)) << error;
+        RegisterGame(engine);
+        RunOptions options;
+        options.scene = scene;
+        options.script = scriptPath;
+        std::ostringstream out;
+        EXPECT_EQ(RunHeadless(engine, options, script, out), 0);
+    }
+};
+
+std::map<std::string, std::string> SavedKeys(Engine& e) {
+    std::map<std::string, std::string> keys;
+    for (const auto& entry : e.prefs().All())
+        std::visit([&](const auto& v) {
+            std::ostringstream s;
+            s << v;
+            keys[entry.key] = s.str();
+        }, entry.value);
+    return keys;
+}
+
+TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
+    REQUIRE_XVFB();
+    auto path = std::filesystem::temp_directory_path() / ("carpark_record_" + std::to_string(getpid()) + ".txt");
+    std::map<std::string, std::string> keys;
+    Vector3 position;
+    {
+        ClientOptions options;
+        options.record = path.string();
+        GameWindow g("Day_Scene", options);
+        ASSERT_TRUE(g.client) << g.error;
+        g.Frames(90);  // the car is spawned and the camera bound
+        g.Key(SDLK_w, SDL_SCANCODE_W, true);
+        g.Frames(60);
+        g.Key(SDLK_d, SDL_SCANCODE_D, true);
+        g.Frames(30);
+        g.Key(SDLK_d, SDL_SCANCODE_D, false);
+        g.Key(SDLK_w, SDL_SCANCODE_W, false);
+        g.Frames(20);
+        g.Key(SDLK_e, SDL_SCANCODE_E, true);  // a development hotkey: money
+        g.Key(SDLK_e, SDL_SCANCODE_E, false);
+        g.Frames(5);
+        SceneObject* car = g.engine.FindWithTag("Player");
+        ASSERT_TRUE(car);
+        position = car->transform().Position();
+        EXPECT_GT(Magnitude(position - Vector3{0, 0.1f, -24}), 1.0f) << "the car drove";
+        keys = SavedKeys(g.engine);
+    }
+    std::ifstream recorded(path);
+    std::stringstream text;
+    text << recorded.rdbuf();
+    EXPECT_NE(text.str().find("axis Vertical 1"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("key E"), std::string::npos) << text.str();
+
+    Replay r("Day_Scene", path.string());
+    SceneObject* car = r.engine.FindWithTag("Player");
+    ASSERT_TRUE(car);
+    Vector3 replayed = car->transform().Position();
+    EXPECT_NEAR(replayed.x, position.x, 1e-3f);
+    EXPECT_NEAR(replayed.y, position.y, 1e-3f);
+    EXPECT_NEAR(replayed.z, position.z, 1e-3f);
+    EXPECT_EQ(SavedKeys(r.engine), keys);
+    std::filesystem::remove(path);
+}
+
+TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + CARPARK_BIN +
+                          " play --scene Garage --prefs /dev/null/none 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("cannot open a window"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace carpark::client
