@@ -13,7 +13,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -153,6 +155,7 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
         << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
         << "," << FormatFixed(p.z, 2) << ")";
     if (const auto* label = o.Get<TextLabel>()) out << " text=\"" << label->text << '"';
+    if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
     out << '\n';
     for (const Transform* c : o.transform().children())
         if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1);
@@ -212,6 +215,9 @@ const CommandSpec kCommands[] = {
      [](Args& a) -> Action {
          std::string name = a.Word();
          return [name](ScriptPlayer& p) {
+             Button* b = FindWidget<Button>(p.engine(), name);
+             if (b && !PlayerCanClick(p.engine(), b->object()))
+                 return p.Warn("button \"" + EchoText(name) + "\" is covered or off screen where a player would click it");
              Operate<Button>(p, "button", name, [](Button& b) { ClickObject(b.object()); });
          };
      }},

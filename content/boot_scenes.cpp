@@ -1,4 +1,6 @@
 // The scenes that open the game: the graphics set-up and the intro video.
+#include "content/layout_table.h"
+#include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/widgets.h"
 #include "flow/auto_graphics_loader.h"
@@ -15,6 +17,14 @@ void BuildBoot(SceneBuilder& scene) {
     Label(scene, "LoadingText", screen, "Loading...");
     auto& loader = scene.Object("GraphicsLoader").Add<AutoGraphicsLoader>();
     loader.loadingScreen = screen;
+
+    AddMainCamera(scene, sky::Menu);
+    AddSun(scene);
+    ApplyLayout(canvas, {
+        Backdrop(ui_color::MenuBackdrop),
+        LoadingScreen("LoadingScreen"),
+        Place("LoadingScreen/LoadingText", anchor::Center, {0, 0}, {600, 80}),
+    });
 }
 
 void BuildIntro(SceneBuilder& scene) {
@@ -27,6 +37,14 @@ void BuildIntro(SceneBuilder& scene) {
     intro.videoPlayer = player;
     intro.rawImage = image;
     intro.startButton = start;
+
+    AddMainCamera(scene, sky::Menu);
+    AddSun(scene);
+    ApplyLayout(canvas, {
+        Backdrop(ui_color::MenuBackdrop),  // until the video's first frame
+        Fill("IntroImage"),
+        Place("StartButton", anchor::Bottom, {0, 60}, {280, 72}),
+    });
 }
 
 }  // namespace carpark

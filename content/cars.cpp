@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenery.h"
 #include "platform/core/engine.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/car_package.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/light.h"
 
 namespace carpark {
 
@@ -26,7 +28,62 @@ struct CarDesign {
     float motorTorque;
     CarController::Drive drive;
     float maxSpeed;     // m/s
+    // The look: paint, and the cabin as fractions of the body's length and height.
+    Color paint;
+    float cabinLength;  // of the body's length
+    float cabinShift;   // cabin centre ahead of the body's centre, of the body's length
+    float lowerShare;   // of the body's height below the cabin
 };
+
+// Body, cabin, bumpers, lamps and wheels, each a shape on its own part of the car. The materials
+// are made per copy: painting one car leaves its siblings alone, and the four tyres share one.
+void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design, const CarController& car) {
+    using S = PrimitiveShape;
+    auto paint = MakeMaterial(design.name + " Paint", design.paint);
+    paint->SetFloat("_Metallic", 0.3f);
+    paint->SetFloat("_Glossiness", 0.7f);
+    auto glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    glass->SetFloat("_Glossiness", 0.9f);
+    auto trim = MakeMaterial("Trim", {0.1f, 0.1f, 0.11f, 1});
+    auto tyre = MakeMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
+    tyre->SetFloat("_Glossiness", 0.2f);
+    auto headlamp = MakeMaterial("Headlamp", {1, 0.97f, 0.85f, 1}, "Unlit/Color");
+    auto taillamp = MakeMaterial("Taillamp", {0.85f, 0.05f, 0.05f, 1}, "Unlit/Color");
+
+    Vector3 b = design.bodySize;
+    float lowerHeight = b.y * design.lowerShare;
+    float front = b.z / 2, lampY = design.bodyLift + lowerHeight * 0.7f;
+    auto part = [&](const char* name, Vector3 at, Vector3 size, const MaterialRef& m) -> SceneObject& {
+        auto& o = scene.Object(name, root).At(at);
+        AddShape(o, S::Box, size, m);
+        return o;
+    };
+    part("Body", {0, design.bodyLift + lowerHeight / 2, 0}, {b.x, lowerHeight, b.z}, paint);
+    float cabinHeight = b.y - lowerHeight;
+    part("Cabin", {0, design.bodyLift + lowerHeight + cabinHeight / 2, design.cabinShift * b.z},
+         {b.x * 0.86f, cabinHeight, b.z * design.cabinLength}, glass);
+    part("BumperFront", {0, design.bodyLift + 0.12f, front + 0.05f}, {b.x * 1.02f, 0.2f, 0.14f}, trim);
+    part("BumperRear", {0, design.bodyLift + 0.12f, -front - 0.05f}, {b.x * 1.02f, 0.2f, 0.14f}, trim);
+    for (float side : {-1.0f, 1.0f}) {
+        float x = side * b.x * 0.34f;
+        auto& lamp = part(side < 0 ? "HeadlampLeft" : "HeadlampRight", {x, lampY, front}, {0.32f, 0.12f, 0.06f},
+                          headlamp);
+        auto& beam = lamp.Add<Light>();  // switched by the car's light controls
+        beam.type = LightType::Spot;
+        beam.color = headlamp->color;
+        beam.intensity = 2;
+        beam.range = 25;
+        beam.spotAngle = 50;
+        beam.enabled = false;
+        part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
+    }
+    // A wheel's shape sits where its collider holds it at rest, half its travel down.
+    for (WheelCollider* w : car.AllWheels()) {
+        auto& r = AddShape(w->object(), S::Cylinder, {2 * design.wheelRadius, 0.24f, 2 * design.wheelRadius}, tyre,
+                           {0, -w->suspensionDistance / 2, 0});
+        r.rotation = Quaternion::Euler(0, 0, 90);  // axle across the car
+    }
+}
 
 TemplateRef MakeCar(const CarDesign& design) {
     return MakeTemplate(design.name, [design](SceneObject& root, SceneBuilder& scene) {
@@ -62,6 +119,7 @@ TemplateRef MakeCar(const CarDesign& design) {
         car.frontRightWheel = wheel("WheelFR", x, z);
         car.rearLeftWheel = wheel("WheelRL", -x, -z);
         car.rearRightWheel = wheel("WheelRR", x, -z);
+        AddCarLook(scene, root, design, car);
     });
 }
 
@@ -71,11 +129,16 @@ std::shared_ptr<const VehicleList> MakeGameVehicleList() {
     using D = CarController::Drive;
     // Index order is the garage's order: never reorder, only append.
     static const CarDesign designs[] = {
-        {"Hatchback", 1100, {1.70f, 0.90f, 3.90f}, 0.35f, 1.50f, 2.50f, 0.31f, 1800, D::Front, 45},
-        {"Sedan", 1250, {1.80f, 0.90f, 4.60f}, 0.35f, 1.56f, 2.75f, 0.33f, 2200, D::Rear, 52},
-        {"Coupe", 1200, {1.85f, 0.80f, 4.40f}, 0.30f, 1.60f, 2.60f, 0.33f, 2800, D::Rear, 62},
-        {"Pickup", 1700, {1.95f, 1.10f, 5.20f}, 0.50f, 1.70f, 3.20f, 0.38f, 3200, D::All, 45},
-        {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48},
+        {"Hatchback", 1100, {1.70f, 0.90f, 3.90f}, 0.35f, 1.50f, 2.50f, 0.31f, 1800, D::Front, 45,
+         {0.80f, 0.10f, 0.10f, 1}, 0.55f, -0.10f, 0.55f},
+        {"Sedan", 1250, {1.80f, 0.90f, 4.60f}, 0.35f, 1.56f, 2.75f, 0.33f, 2200, D::Rear, 52,
+         {0.15f, 0.30f, 0.65f, 1}, 0.45f, -0.03f, 0.55f},
+        {"Coupe", 1200, {1.85f, 0.80f, 4.40f}, 0.30f, 1.60f, 2.60f, 0.33f, 2800, D::Rear, 62,
+         {0.95f, 0.75f, 0.05f, 1}, 0.36f, -0.06f, 0.62f},
+        {"Pickup", 1700, {1.95f, 1.10f, 5.20f}, 0.50f, 1.70f, 3.20f, 0.38f, 3200, D::All, 45,
+         {0.18f, 0.40f, 0.22f, 1}, 0.30f, 0.14f, 0.55f},
+        {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48,
+         {0.92f, 0.92f, 0.90f, 1}, 0.66f, -0.08f, 0.48f},
     };
     auto list = std::make_shared<VehicleList>();
     for (const CarDesign& s : designs) list->vehicles.push_back(MakeCar(s));

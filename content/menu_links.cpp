@@ -1,5 +1,7 @@
 #include "content/menu_links.h"
 
+#include "content/layout_table.h"
+
 #include "flow/scene_handler.h"
 #include "flow/scene_loader.h"
 
@@ -20,6 +22,11 @@ void AddOptionSets(SceneBuilder& scene, SceneObject& canvas) {
     Label(scene, "Text", standard, "Standard options");
     auto& advanced = scene.Object("AdvancedOptions", canvas).Inactive();
     Label(scene, "Text", advanced, "Advanced options");
+    // One place top left: only one of the two shows.
+    ApplyLayout(canvas, {
+        Place("StandardOptions", anchor::TopLeft, {20, -84}, {300, 40}),
+        Place("AdvancedOptions", anchor::TopLeft, {20, -84}, {300, 40}),
+    });
     auto& handler = scene.Object("SceneHandler").Add<SceneHandler>();
     handler.objectsToDisable = {standard};
     handler.objectsToEnable = {advanced};

@@ -1,4 +1,6 @@
 // The menu, shared by "MenuScene" and "MainMenu".
+#include "content/layout_table.h"
+#include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/menu_links.h"
 #include "flow/loading_panel_controller.h"
@@ -58,6 +60,26 @@ void BuildMenu(SceneBuilder& scene) {
     Ref<MainMenu> menuRef(menu);
     MakeButton(scene, "Quit", canvas, "Quit").onClick.AddListener([menuRef] {
         if (menuRef) menuRef->Exit();
+    });
+
+    // The menu's buttons in one centred column over its backdrop; the loading screens full.
+    AddMainCamera(scene, sky::Menu);
+    AddSun(scene);
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Backdrop(ui_color::MenuBackdrop),
+        Place("Title", Top, {0, -40}, {800, 100}),
+        Place("Play", Center, {0, 150}, {320, 64}),
+        Place("Garage", Center, {0, 70}, {320, 64}),
+        Place("Day_Scene", Center, {0, -10}, {320, 64}),
+        Place("AdvancedToggle", Center, {0, -90}, {320, 56}),
+        Place("AdvancedPanel", Center, {400, -90}, {360, 56}),
+        Place("AdvancedPlay", Center, {0, -170}, {320, 64}),
+        Place("Quit", Center, {0, -250}, {320, 64}),
+        LoadingScreen("LoadingPanel"),
+        LoadingScreen("VideoLoadingPanel"),
+        Place("VideoLoadingPanel/LoadingVideo", Center, {0, 40}, {960, 540}),
+        Place("VideoLoadingPanel/LoadingBar", Bottom, {0, 40}, {800, 24}),
     });
 }
 

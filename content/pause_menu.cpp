@@ -1,5 +1,6 @@
 #include "content/pause_menu.h"
 
+#include "content/layout_table.h"
 #include "content/widgets.h"
 #include "flow/pause_men.h"
 
@@ -20,6 +21,21 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     // Last, so it covers the rest while the scene starts.
     auto& startFade = scene.Object("StartFade", canvas).Inactive();
     Label(scene, "Text", startFade, "Get ready...");
+
+    // The pause button top right; the paused menu centred over a shade that keeps the course
+    // behind it out of reach; the start notice as a banner, so the pause button can be seen
+    // refusing until the course is ready.
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("Pause", TopRight, {-20, -20}, {72, 72}),
+        Fill("PauseMenu").WithImage(ui_color::Shade),
+        Place("PauseMenu/Title", Center, {0, 150}, {400, 80}),
+        Place("PauseMenu/Resume", Center, {0, 50}, {300, 64}),
+        Place("PauseMenu/Retry", Center, {0, -30}, {300, 64}),
+        Place("PauseMenu/Exit", Center, {0, -110}, {300, 64}),
+        Place("LoadingText", Bottom, {0, 100}, {600, 48}),
+        Place("StartFade", Center, {0, 0}, {480, 120}).WithImage(ui_color::Panel),
+    });
 
     auto& menu = canvas.Add<PauseMen>();
     menu.PauseMenu = panel;

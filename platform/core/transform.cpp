@@ -34,6 +34,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) SetPositionAndRotation(p, r);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    std::erase(parent_->children_, this);
+    parent_->children_.push_back(this);
+}
+
 Vector3 Transform::LocalEulerAngles() const { return carpark::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
 

@@ -25,6 +25,8 @@ public:
 
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Moves this to the end of its parent's children (drawn last among interface siblings).
+    void SetAsLastSibling();
 
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }

@@ -88,9 +88,10 @@ void ParticleSystem::Simulate(float dt) {
 
     if (isEmitting()) {
         // Particles owed for the part of the step that lies within the duration.
-        float span = looping ? dt : std::min(dt, duration - time_);
+        double span = looping ? dt : std::min<double>(dt, duration - time_);
         emitCredit_ += emission.rateOverTime * span;
-        while (emitCredit_ >= 1) {
+        // The tolerance keeps summed frame times from losing a particle to rounding.
+        while (emitCredit_ >= 1 - 1e-6) {
             emitCredit_ -= 1;
             Emit();
         }

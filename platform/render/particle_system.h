@@ -67,8 +67,8 @@ private:
     std::vector<Particle> particles_;
     bool awakePending_ = true;  // playOnAwake not yet looked at (an explicit call settles it)
     bool playing_ = false;
-    float time_ = 0;         // seconds of play since the last start
-    float emitCredit_ = 0;   // fraction of a particle owed to the next step
+    double time_ = 0;        // seconds of play since the last start
+    double emitCredit_ = 0;  // particles owed, carried from step to step
     long long emitted_ = 0;  // since the last start; picks each particle's direction
 };
 
