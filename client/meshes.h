@@ -16,7 +16,7 @@ struct MeshData {
 // Each fills the box from -0.5 to 0.5 on every axis it spans, so a renderer's size scales it.
 MeshData BoxMesh();
 MeshData SphereMesh(int rings = 16, int segments = 24);
-MeshData CylinderMesh(int segments = 24);  // about y
+MeshData CylinderMesh(int segments = 48);  // about y
 // About y; capHeight is how far each rounded end reaches, as a part of the height (at most 0.5).
 MeshData CapsuleMesh(float capHeight, int rings = 8, int segments = 24);
 MeshData PlaneMesh();  // in x-z, facing up

@@ -86,8 +86,11 @@ void main() {
             vec3 d = uLightPos[i].xyz - vWorld;
             float dist = length(d);
             l = d / max(dist, 1e-4);
-            float k = clamp(1.0 - pow(dist / uLightColor[i].w, 2.0), 0.0, 1.0);
-            attenuation = k * k;
+            // The engine's falloff: bright near the lamp, a quarter left at a third of its range,
+            // and nothing at the range itself.
+            float x = dist / uLightColor[i].w;
+            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            attenuation = window * window / (1.0 + 25.0 * x * x);
             if (uLightPos[i].w > 1.5) {
                 float c = dot(-l, uLightDir[i].xyz);
                 attenuation *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
@@ -98,6 +101,9 @@ void main() {
         float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
         color += (diffuse + specular * spec) * uLightColor[i].rgb * ndl * attenuation;
     }
+    // Bright light rolls off into white instead of clipping flat.
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     color = mix(uFog, color, exp(-uFogDensity * distance));
     fragColor = vec4(color, uColor.a);
 })";

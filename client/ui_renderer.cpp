@@ -178,7 +178,12 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
         if (const Image* image = o->Get<Image>(); image && image->enabled) {
             Quad q{r.x, r.y, r.width * std::clamp(image->fillAmount, 0.0f, 1.0f), r.height,
                    Times(image->color, bright, alpha * tintAlpha)};
-            if (widget || !image->sprite.empty()) q.radius = 10 * scale;
+            // Buttons and sprites have rounded corners, panels softer ones; full-window panels none.
+            bool fullWindow = r.width >= window.x * 0.95f && r.height >= window.y * 0.95f;
+            if (widget || !image->sprite.empty())
+                q.radius = 10 * scale;
+            else if (!fullWindow)
+                q.radius = 6 * scale;
             if (image->material) {
                 const Material& m = *image->material;
                 q.color = Color{q.color.r * m.color.r, q.color.g * m.color.g, q.color.b * m.color.b, q.color.a * m.color.a};
@@ -219,9 +224,15 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
         }
         if (const Toggle* t = o->Get<Toggle>(); t && t->enabled) {
             float box = std::min(r.height, 28 * scale);
-            Quad frame{r.x + 4 * scale, r.y + (r.height - box) / 2, box, box, Times(Color::White(), bright, alpha * tintAlpha)};
-            frame.radius = 4 * scale;
+            Quad frame{r.x + 4 * scale, r.y + (r.height - box) / 2, box, box,
+                       Times({0.3f, 0.32f, 0.36f, 1}, bright, alpha * tintAlpha)};
+            frame.radius = 5 * scale;
             Fill(frame);
+            float border = 2 * scale;
+            Quad face{frame.x + border, frame.y + border, box - 2 * border, box - 2 * border,
+                      Times(Color::White(), bright, alpha * tintAlpha)};
+            face.radius = 4 * scale;
+            Fill(face);
             if (t->isOn()) {
                 float inset = box * 0.22f;
                 Quad check{frame.x + inset, frame.y + inset, box - 2 * inset, box - 2 * inset,

@@ -93,7 +93,7 @@ void BuildStreet(SceneBuilder& s) {
     auto& caption = s.Object("Text", next);
     FillParent(caption);
     auto& label = caption.Add<TextLabel>();
-    label.text = "Next ✅ 🚨 \xff";
+    label.text = "Next ✅ 🚨 \xff \uE000";  // symbols, a bad byte, a character no font has
     label.fontSize = 28;
     label.color = Color::White();
     auto& money = s.Object("Money", canvas);
