@@ -10,6 +10,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/reflection_probe.h"
 
 namespace carpark::client {
 
@@ -42,7 +43,7 @@ out vec4 fragColor;
 uniform vec4 uColor;
 uniform float uMetallic, uSmoothness;
 uniform vec3 uEye, uSky, uGround, uFog;
-uniform float uFogDensity;
+uniform float uFogDensity, uReflection;
 uniform int uLightCount, uShadowLight;
 uniform vec4 uLightPos[8], uLightDir[8], uLightColor[8];
 uniform sampler2DShadow uShadowMap;
@@ -74,7 +75,7 @@ void main() {
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     vec3 f = specular + (max(vec3(uSmoothness), specular) - specular) * fresnel;
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
-    color += environment * f * uSmoothness;
+    color += environment * f * uSmoothness * uReflection;
 
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
@@ -278,6 +279,11 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glUniform3f(lit_.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
     glUniform3f(lit_.Uniform("uFog"), sky.r, sky.g, sky.b);
     glUniform1f(lit_.Uniform("uFogDensity"), 1.0f / std::max(camera->farClipPlane, 1.0f) * 1.5f);
+    // Reflections are as strong as the scene's reflection probe says (full without one).
+    float reflection = 1;
+    if (auto probes = engine.FindAll<ReflectionProbe>(); !probes.empty())
+        reflection = std::clamp(probes.front()->intensity, 0.0f, 2.0f);
+    glUniform1f(lit_.Uniform("uReflection"), reflection);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

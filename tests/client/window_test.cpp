@@ -155,8 +155,9 @@ TEST(Window, DrawsTheSceneAndTheInterface) {
 
     EXPECT_TRUE(p.Near(p.At(640, 5), kSky, 0.03f)) << p.Describe(640, 5);
     Rect next = s.RectOf("Next");
-    // The button's face away from its caption.
-    EXPECT_TRUE(p.Near(p.At(next.x + 12, next.y + next.height / 2), kButton, 0.12f)) << p.Describe(next.x + 12, next.y + 40);
+    // The button's face above its caption.
+    Vector2 face{next.center().x, next.y + 8};
+    EXPECT_TRUE(p.Near(p.At(face.x, face.y), kButton, 0.12f)) << p.Describe(face.x, face.y);
     EXPECT_GT(p.CountNear(next, Color::White(), 0.1f), 100) << "the caption is drawn";
     // The car stands in the middle of the picture, red and lit.
     Color carColor = p.At(640, 400);
