@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
+#include "platform/render/particle_system.h"
 
 namespace carpark {
 
@@ -77,6 +78,17 @@ void AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& design,
         beam.enabled = false;
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
+    // A thin exhaust plume out of the back, low on the left.
+    auto& exhaust = scene.Object("Exhaust", root).At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
+    auto& smoke = exhaust.Add<ParticleSystem>();
+    smoke.emission.rateOverTime = 8;
+    smoke.startLifetime = 1.2f;
+    smoke.startSpeed = 0.6f;
+    smoke.coneAngle = 15;
+    smoke.startSize = 0.18f;
+    smoke.startColor = {0.6f, 0.6f, 0.62f, 0.35f};
+    smoke.maxParticles = 30;
+
     // A wheel's shape sits where its collider holds it at rest, half its travel down.
     for (WheelCollider* w : car.AllWheels()) {
         auto& r = AddShape(w->object(), S::Cylinder, {2 * design.wheelRadius, 0.24f, 2 * design.wheelRadius}, tyre,

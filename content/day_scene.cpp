@@ -17,6 +17,7 @@
 #include "platform/packages/demo_manager.h"
 #include "platform/packages/player_camera.h"
 #include "platform/physics/collider.h"
+#include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
 #include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
@@ -58,7 +59,7 @@ SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name
 // A parked car: a body with a cabin on top, all of it counting as one obstacle.
 void ParkedCar(SceneBuilder& scene, SceneObject& course, std::string name, Vector3 at, Vector3 size, const Look& body,
                const CourseLooks& looks) {
-    auto& car = Obstacle(scene, course, std::move(name), at, {size.x, size.y, size.z}, body);
+    auto& car = Obstacle(scene, course, std::move(name), at, size, body);
     car.Get<MeshRenderer>()->size.y = size.y * 0.55f;
     car.Get<MeshRenderer>()->center.y = size.y * 0.275f;
     auto& cabin = scene.Object("Cabin", car).At({0, size.y * 0.775f, -size.z * 0.05f});
@@ -213,6 +214,7 @@ void BuildDayScene(SceneBuilder& scene) {
 
     // What the scene shows around the courses.
     MakeMainCamera(cameraObject, sky::Day);
+    cameraObject.Add<AmbientOcclusion>();
     AddSun(scene);
     AddShape(ground, PrimitiveShape::Plane, {200, 0, 200}, MakeMaterial("Asphalt", {0.24f, 0.25f, 0.27f, 1}));
     LayOutDayScene(canvas);

@@ -12,6 +12,7 @@
 #include "platform/packages/showroom_orbit.h"
 #include "platform/packages/vehicle_list.h"
 #include "platform/physics/collider.h"
+#include "platform/render/ambient_occlusion.h"
 #include "platform/render/light.h"
 #include "platform/render/reflection_probe.h"
 #include "state/buy_panel_follower.h"
@@ -194,6 +195,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     BuildShowroom(scene, floor);
     MakeMainCamera(camera, sky::Garage);
+    camera.Add<AmbientOcclusion>();
     LayOutGarage(canvas);
 }
 

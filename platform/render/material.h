@@ -2,6 +2,7 @@
 // How a surface looks: a shader name, a main colour, named float properties and a main texture.
 // Renderers hold materials by shared pointer, so every renderer that holds one material changes
 // with it; a car copy builds its own paint material so painting one car leaves its siblings alone.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
