@@ -120,14 +120,18 @@ void main() {})";
 const char* kUnlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProj;
 out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPosition, 1.0); })";
+out vec2 vCorner;
+void main() { vColor = aColor; vCorner = aCorner; gl_Position = uViewProj * vec4(aPosition, 1.0); })";
 
+// Particles are soft discs (corners at distance 1 or more fade out); lines have no corners.
 const char* kUnlitFragment = R"(#version 330 core
 in vec4 vColor;
+in vec2 vCorner;
 out vec4 fragColor;
-void main() { fragColor = vColor; })";
+void main() { fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.4, 1.0, length(vCorner)))); })";
 
 // The object's local-to-world matrix through its parents.
 Mat4 WorldMatrix(const Transform& t) {
@@ -154,10 +158,15 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
-void PushVertex(std::vector<float>& v, Vector3 p, const Color& c) { v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a}); }
+void PushVertex(std::vector<float>& v, Vector3 p, const Color& c, Vector2 corner) {
+    v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
+}
 
-void PushQuad(std::vector<float>& v, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Color& col) {
-    for (Vector3 p : {a, b, c, a, c, d}) PushVertex(v, p, col);
+// Two triangles a-b-c, a-c-d; a sprite gets its corners for the round fade.
+void PushQuad(std::vector<float>& v, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Color& col, bool sprite) {
+    const Vector3 points[] = {a, b, c, a, c, d};
+    const Vector2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 6; ++i) PushVertex(v, points[i], col, sprite ? corners[i] : Vector2{});
 }
 
 }  // namespace
@@ -370,7 +379,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
             Vector3 a = line->positions[i], b = line->positions[i + 1];
             // A ribbon facing the camera.
             Vector3 side = Normalized(Cross(b - a, frame.eye - (a + b) * 0.5f)) * half;
-            PushQuad(v, a - side, b - side, b + side, a + side, c);
+            PushQuad(v, a - side, b - side, b + side, a + side, c, false);
         }
     }
     for (const ParticleSystem* system : engine.FindAll<ParticleSystem>()) {
@@ -383,7 +392,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
             Color c = base;
             c.a *= 1 - std::clamp(p.age / std::max(p.lifetime, 1e-3f), 0.0f, 1.0f);
             Vector3 r = frame.cameraRight * half, u = frame.cameraUp * half;
-            PushQuad(v, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c);
+            PushQuad(v, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, true);
         }
     }
     if (v.empty()) return;

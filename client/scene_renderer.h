@@ -33,7 +33,7 @@ private:
 
     Shader lit_, depth_, unlit_;
     std::map<int, std::unique_ptr<GpuMesh>> meshes_;
-    StreamMesh stream_{{3, 4}};
+    StreamMesh stream_{{3, 4, 2}};
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
 };
 

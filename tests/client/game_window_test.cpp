@@ -180,6 +180,8 @@ TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
     EXPECT_NEAR(replayed.y, position.y, 1e-3f);
     EXPECT_NEAR(replayed.z, position.z, 1e-3f);
     EXPECT_EQ(SavedKeys(r.engine), keys);
+    if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS"))
+        std::filesystem::copy_file(path, std::string(keep) + "/recorded.txt", std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
 }
 
