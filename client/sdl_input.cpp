@@ -237,13 +237,13 @@ void SdlInput::BeginFrame(Vector2 window) {
                                                   {"Horizontal", horizontal},
                                                   {"Mouse X", motion_.x * kMouseAxisPerPixel},
                                                   {"Mouse Y", -motion_.y * kMouseAxisPerPixel}};
+    // An axis changes only when the player changes it, so an axis a script holds stays held.
     for (auto [name, value] : axes) {
+        auto it = fedAxes_.find(name);
+        if (it == fedAxes_.end() ? value == 0 : it->second == value) continue;
+        fedAxes_[name] = value;
         input.SetAxis(name, value);
-        auto it = recordedAxes_.find(name);
-        if (it == recordedAxes_.end() ? value != 0 : it->second != value) {
-            recordedAxes_[name] = value;
-            Record(std::string("axis ") + name + " " + FormatFloat(value));
-        }
+        Record(std::string("axis ") + name + " " + FormatFloat(value));
     }
 
     // The mouse as touch 0 while its button is held; positions from the bottom left, y up.

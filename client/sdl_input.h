@@ -57,7 +57,7 @@ private:
     Vector2 motion_;             // since the last frame, window pixels, y down
     bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
     Vector2 touchStart_;
-    std::map<std::string, float, std::less<>> recordedAxes_;
+    std::map<std::string, float, std::less<>> fedAxes_;  // what this source last gave each axis
     std::set<int> heldScancodes_;  // from the events themselves, so pushed events drive as typed ones do
 };
 
