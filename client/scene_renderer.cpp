@@ -109,6 +109,30 @@ void main() {
     fragColor = vec4(color, uColor.a);
 })";
 
+// The sky: the camera's clear colour overhead, paler towards a hazy horizon, with a glow where
+// the sun is. Below the horizon the haze goes on, so the edge of the world fades into it.
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uForward, uRight, uUp;
+uniform vec2 uTanHalf;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = uForward + p.x * uTanHalf.x * uRight + p.y * uTanHalf.y * uUp;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+out vec4 fragColor;
+uniform vec3 uSky, uHaze, uSunDirection, uSunColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 c = mix(uHaze, uSky, pow(clamp(d.y, 0.0, 1.0), 0.6));
+    float sun = max(dot(d, -uSunDirection), 0.0);
+    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+})";
+
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel, uViewProj;
@@ -179,7 +203,11 @@ struct SceneRenderer::Frame {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(kLitVertex, kLitFragment), depth_(kDepthVertex, kDepthFragment), unlit_(kUnlitVertex, kUnlitFragment) {
+    : lit_(kLitVertex, kLitFragment),
+      depth_(kDepthVertex, kDepthFragment),
+      unlit_(kUnlitVertex, kUnlitFragment),
+      sky_(kSkyVertex, kSkyFragment) {
+    glGenVertexArrays(1, &emptyVao_);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -199,6 +227,7 @@ SceneRenderer::SceneRenderer()
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
 }
@@ -226,8 +255,10 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     Color sky = camera ? camera->clearColor : Color::Black();
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (background) background();
-    if (!camera || width <= 0 || height <= 0) return;
+    if (!camera || width <= 0 || height <= 0) {
+        if (background) background();
+        return;
+    }
 
     const Transform& eye = camera->transform();
     Frame frame;
@@ -235,11 +266,10 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     Quaternion rotation = eye.Rotation();
     frame.cameraRight = rotation * Vector3{1, 0, 0};
     frame.cameraUp = rotation * Vector3{0, 1, 0};
-    frame.viewProj = Perspective(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                                 camera->nearClipPlane, camera->farClipPlane) *
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    frame.viewProj = Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane) *
                      View(frame.eye, rotation);
 
-    lit_.Use();
     std::vector<Light*> lights;
     for (Light* l : engine.FindAll<Light>())
         if (l->enabled) lights.push_back(l);
@@ -263,6 +293,30 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         cc[0] = l.color.r * l.intensity, cc[1] = l.color.g * l.intensity, cc[2] = l.color.b * l.intensity;
         cc[3] = std::max(l.range, 0.01f);
     }
+    // The sky, then whatever a video shows on the camera's far plane, then the scene.
+    Vector3 haze{sky.r * 0.75f + 0.25f, sky.g * 0.75f + 0.25f, sky.b * 0.75f + 0.25f};
+    {
+        Vector3 forward = rotation * Vector3{0, 0, 1}, sunDirection{0, -1, 0}, sunColor{};
+        if (!lights.empty() && lights[0]->type == LightType::Directional) {
+            sunDirection = lights[0]->transform().Forward();
+            sunColor = ToVector(lights[0]->color) * std::min(lights[0]->intensity, 1.5f);
+        }
+        float tanHalf = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+        sky_.Use();
+        glUniform3f(sky_.Uniform("uForward"), forward.x, forward.y, forward.z);
+        glUniform3f(sky_.Uniform("uRight"), frame.cameraRight.x, frame.cameraRight.y, frame.cameraRight.z);
+        glUniform3f(sky_.Uniform("uUp"), frame.cameraUp.x, frame.cameraUp.y, frame.cameraUp.z);
+        glUniform2f(sky_.Uniform("uTanHalf"), tanHalf * aspect, tanHalf);
+        glUniform3f(sky_.Uniform("uSky"), sky.r, sky.g, sky.b);
+        glUniform3f(sky_.Uniform("uHaze"), haze.x, haze.y, haze.z);
+        glUniform3f(sky_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(sky_.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    if (background) background();
+
     if (!lights.empty() && lights[0]->type == LightType::Directional) {
         frame.shadowLight = 0;
         Vector3 sunDir = lights[0]->transform().Forward();
@@ -274,8 +328,8 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         frame.shadowMatrix = Ortho(-reach, reach, -reach, reach, 0.1f, 200) * View(focus - sunDir * 100, sunRotation);
         DrawShadowMap(engine, frame);
         glViewport(0, 0, width, height);
-        lit_.Use();
     }
+    lit_.Use();
     Vector3 skyV = ToVector(sky);
     glUniform1i(lit_.Uniform("uLightCount"), static_cast<int>(lights.size()));
     glUniform4fv(lit_.Uniform("uLightPos"), kMaxLights, pos);
@@ -286,8 +340,8 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glUniform3f(lit_.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(lit_.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
     glUniform3f(lit_.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
-    glUniform3f(lit_.Uniform("uFog"), sky.r, sky.g, sky.b);
-    glUniform1f(lit_.Uniform("uFogDensity"), 1.0f / std::max(camera->farClipPlane, 1.0f) * 1.5f);
+    glUniform3f(lit_.Uniform("uFog"), haze.x, haze.y, haze.z);
+    glUniform1f(lit_.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
     // Reflections are as strong as the scene's reflection probe says (full without one).
     float reflection = 1;
     if (auto probes = engine.FindAll<ReflectionProbe>(); !probes.empty())

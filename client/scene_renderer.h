@@ -31,7 +31,8 @@ private:
     void DrawShadowMap(const Engine& engine, Frame& frame);
     void DrawEffects(const Engine& engine, const Frame& frame);
 
-    Shader lit_, depth_, unlit_;
+    Shader lit_, depth_, unlit_, sky_;
+    GLuint emptyVao_ = 0;
     std::map<int, std::unique_ptr<GpuMesh>> meshes_;
     StreamMesh stream_{{3, 4, 2}};
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;

@@ -153,7 +153,8 @@ TEST(Window, DrawsTheSceneAndTheInterface) {
     Pixels p{1280, 720, s.client->Capture()};
     if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS")) p.Save(std::string(keep) + "/street.png");
 
-    EXPECT_TRUE(p.Near(p.At(640, 5), kSky, 0.03f)) << p.Describe(640, 5);
+    // Overhead the sky is the camera's clear colour, paling towards the horizon.
+    EXPECT_TRUE(p.Near(p.At(640, 5), kSky, 0.1f)) << p.Describe(640, 5);
     Rect next = s.RectOf("Next");
     // The button's face above its caption.
     Vector2 face{next.center().x, next.y + 8};
