@@ -294,7 +294,9 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         cc[3] = std::max(l.range, 0.01f);
     }
     // The sky, then whatever a video shows on the camera's far plane, then the scene.
-    Vector3 haze{sky.r * 0.75f + 0.25f, sky.g * 0.75f + 0.25f, sky.b * 0.75f + 0.25f};
+    // A bright sky pales towards the horizon; a dark one (indoors, at night) hardly does.
+    float pale = 0.3f * std::max({sky.r, sky.g, sky.b});
+    Vector3 haze{sky.r + (1 - sky.r) * pale, sky.g + (1 - sky.g) * pale, sky.b + (1 - sky.b) * pale};
     {
         Vector3 forward = rotation * Vector3{0, 0, 1}, sunDirection{0, -1, 0}, sunColor{};
         if (!lights.empty() && lights[0]->type == LightType::Directional) {
