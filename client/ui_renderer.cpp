@@ -143,6 +143,15 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSiz
     Quad q{std::round(x), std::round(r.y + (r.height - h) / 2), w, h, Times(color, 1, alpha)};
     q.mode = kText;
     q.texture = t->id;
+    // Light text gets a soft shadow, so it reads over a bright sky as over a dark floor.
+    if (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.6f) {
+        Quad shadow = q;
+        float offset = std::max(1.0f, pixelSize / 16);
+        shadow.x += offset;
+        shadow.y += offset;
+        shadow.color = Color{0, 0, 0, 0.45f * color.a * alpha};
+        Fill(shadow);
+    }
     Fill(q);
 }
 
