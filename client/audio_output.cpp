@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_system.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/packages/car_controller.h"
 
 namespace carpark::client {
 
@@ -78,10 +78,12 @@ void AudioOutput::Mix(float* out, int frames) {
 }
 
 std::shared_ptr<const AudioOutput::Samples> AudioOutput::SamplesFor(const AudioClip& clip) {
-    if (auto cached = clipCache_[&clip].lock()) return cached;
+    // The sound depends on the clip's name and length only.
+    auto& slot = clipCache_[{clip.name, clip.length}];
+    if (auto cached = slot.lock()) return cached;
     auto s = std::make_shared<Samples>();
     s->data = Synthesize(SoundKindFor(clip.name), clip.length, rate_);
-    clipCache_[&clip] = s;
+    slot = s;
     return s;
 }
 
@@ -147,10 +149,10 @@ void AudioOutput::Sync(const Engine& engine) {
         }
         t.oneShotsSeen = source->oneShots().size();
     }
-    // The player's car hums higher as it goes faster; quiet while the game is paused.
-    const SceneObject* car = engine.FindWithTag("Player");
-    const Rigidbody* body = car ? car->Get<Rigidbody>() : nullptr;
-    if (body && audible) {
+    // The player's car hums while its engine runs, higher as it goes faster; quiet while paused.
+    const SceneObject* player = engine.FindWithTag("Player");
+    const CarController* car = player ? player->GetInChildren<CarController>() : nullptr;
+    if (car && car->engineRunning() && audible) {
         if (engineVoice_ == SIZE_MAX || engineVoice_ >= voices_.size()) {
             Voice v;
             v.samples = EngineHum();
@@ -159,9 +161,9 @@ void AudioOutput::Sync(const Engine& engine) {
             voices_.push_back(v);
             keep.push_back(true);
         }
-        float speed = Magnitude(body->velocity());
+        float speed = std::abs(car->forwardSpeed());
         Voice& v = voices_[engineVoice_];
-        v.pitch = 0.8f + std::min(speed, 40.0f) / 16.0f;
+        v.pitch = 0.8f + std::min(speed, 40.0f) / 16.0f + 0.15f * std::abs(car->throttleInput());
         v.volume = engine.time.timeScale > 0 ? 0.35f : 0.1f;
         v.playing = true;
         keep[engineVoice_] = true;

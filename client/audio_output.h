@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -52,7 +53,7 @@ private:
     unsigned device_ = 0;
     int rate_ = 48000;
     std::string problem_;
-    std::map<const AudioClip*, std::weak_ptr<const Samples>> clipCache_;
+    std::map<std::pair<std::string, float>, std::weak_ptr<const Samples>> clipCache_;
     std::shared_ptr<const Samples> engineHum_;
     // Shared with the audio thread under the device lock.
     std::vector<Voice> voices_;

@@ -45,6 +45,7 @@ std::unique_ptr<Client> Client::Open(Engine& engine, const ClientOptions& option
         if (!c->audio_->open()) c->notices_.push_back(c->audio_->problem());
     }
     c->input_ = std::make_unique<SdlInput>(engine);
+    SDL_StopTextInput();  // on until a field takes the typing
     if (!options.record.empty()) {
         c->recorder_ = std::make_unique<ScriptRecorder>();
         if (!c->recorder_->Open(options.record, options.recordHeader, error)) return nullptr;
