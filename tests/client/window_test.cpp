@@ -165,6 +165,40 @@ TEST(Window, DrawsTheSceneAndTheInterface) {
     EXPECT_GT(carColor.r, carColor.g + 0.2f) << p.Describe(640, 400);
 }
 
+TEST(Window, ButtonsShowHoverPressAndDisabledTints) {
+    REQUIRE_XVFB();
+    Session s(BuildStreet);
+    ASSERT_TRUE(s.client) << s.error;
+    Rect next = s.RectOf("Next");
+    Vector2 face{next.center().x, next.y + 8};
+    auto shade = [&] {
+        Pixels p{1280, 720, s.client->Capture()};
+        return p.At(face.x, face.y).r;
+    };
+    auto push = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.motion.x = e.button.x = static_cast<int>(face.x);
+        e.motion.y = e.button.y = static_cast<int>(face.y);
+        e.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&e);
+        s.Frames(1);
+    };
+    s.Frames(1);
+    float normal = shade();
+    push(SDL_MOUSEMOTION);
+    float hovered = shade();
+    push(SDL_MOUSEBUTTONDOWN);
+    float pressed = shade();
+    push(SDL_MOUSEBUTTONUP);
+    s.engine.Find("Next")->Get<Button>()->interactable = false;
+    s.Frames(1);
+    float disabled = shade();
+    EXPECT_GT(hovered, normal);
+    EXPECT_LT(pressed, normal);
+    EXPECT_LT(disabled, normal);
+}
+
 TEST(Window, AClickOnAButtonGoesThroughTheEventQueue) {
     REQUIRE_XVFB();
     Session s(BuildStreet);
