@@ -73,8 +73,6 @@ struct GameWindow {
     }
 };
 
-// The window-pixel box that a renderer's object covers, projected roughly by the main camera:
-// its centre is enough to find the car in the picture.
 TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     REQUIRE_XVFB();
     GameWindow g("Garage");
