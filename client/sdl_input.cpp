@@ -96,6 +96,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             break;
         }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !held_) Move({-1, -1}, window);  // off every widget
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held when the window loses focus would never come up.
                 for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::Alpha9); ++k)
