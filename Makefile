@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run play test build setup sanitize bench clean
+.PHONY: run play test build setup sanitize bench fuzz clean
 
 setup:
 	@bash tools/setup.sh
@@ -31,5 +32,13 @@ bench: setup
 	@cmake --build build-bench -j $(JOBS) --target carpark_bench
 	@build-bench/bin/carpark_bench
 
+# The libFuzzer targets, built with clang in build-fuzz/, each run for FUZZ_SECONDS.
+fuzz:
+	@bash tools/setup.sh fuzz
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCARPARK_FUZZ=ON \
+		-DCARPARK_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -R '^fuzz[.]'
+
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz

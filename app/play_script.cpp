@@ -71,8 +71,9 @@ public:
     T Number(std::string_view what, T min = std::numeric_limits<T>::lowest()) {
         std::string word = Word();
         std::optional<T> value = ParseNumber<T>(word);
-        if (!value || *value < min) Fail(word, what);
-        return value && *value >= min ? *value : T{};
+        if (value && *value >= min) return *value;
+        Fail(word, what);
+        return T{};
     }
 
     // One of a few words, each standing for a value.
@@ -186,14 +187,14 @@ void PrintPrefs(ScriptPlayer& p) {
 
 // The play-script commands: name, arguments as the usage shows them, whether the command gives
 // input, and how its arguments are read into the action that runs it.
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     std::string_view usage;
     bool input;
     Action (*read)(Args&);
 };
 
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     {"wait", "SECONDS", false,
      [](Args& a) -> Action {
          double seconds = a.Number<double>("seconds >= 0", 0.0);
@@ -293,8 +294,8 @@ const CommandSpec kCommands[] = {
     {"prefs", "", false, [](Args&) -> Action { return PrintPrefs; }},
 };
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& c : kCommands)
+const CommandRow* FindCommand(std::string_view name) {
+    for (const CommandRow& c : kCommands)
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -308,21 +309,37 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
+// The length of the UTF-8 character at the front of `text`, or 0 when its bytes are not one.
+size_t Utf8Length(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    const size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 }  // namespace
 
 std::string EchoText(std::string_view text) {
-    constexpr int kMaxCharacters = 40;
+    constexpr size_t kMaxWidth = 40;  // as printed: an escaped byte counts four, a character one
     std::string out;
-    int characters = 0;
-    for (unsigned char c : text) {
-        const bool continuation = (c & 0xC0) == 0x80;  // inside a UTF-8 character: never cut there
-        if (!continuation && ++characters > kMaxCharacters) return out + "...";
-        if (c < 0x20 || c == 0x7f) {
+    size_t width = 0;
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        const size_t length = Utf8Length(text);
+        const bool escape = length == 0 || c < 0x20 || c == 0x7f;  // unseen or not text
+        if (width + (escape ? 4 : 1) > kMaxWidth) return out + "...";
+        if (escape) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
+            width += 4;
+            text.remove_prefix(1);
         } else {
-            out += static_cast<char>(c);
+            out += text.substr(0, length);
+            width += 1;
+            text.remove_prefix(length);
         }
     }
     return out;
@@ -337,20 +354,20 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
         Args words("", "", rest);
         if (!words.More()) continue;
         const std::string name = words.Word();
-        const CommandSpec* spec = FindCommand(name);
-        if (!spec) {
+        const CommandRow* row = FindCommand(name);
+        if (!row) {
             *error = "line " + std::to_string(line) + ": unknown command '" + EchoText(name) + "'";
             return false;
         }
         const std::string arguments = words.Rest();
-        Args args(spec->name, spec->usage, arguments);
-        Action run = spec->read(args);
+        Args args(row->name, row->usage, arguments);
+        Action run = row->read(args);
         if (args.More()) args.FailUsage();
         if (!args.error().empty()) {
             *error = "line " + std::to_string(line) + ": " + args.error();
             return false;
         }
-        commands->push_back({line, spec->input, std::move(run)});
+        commands->push_back({line, row->input, std::move(run)});
     }
     return true;
 }

@@ -25,11 +25,13 @@ struct ScriptCommand {
 // "line N: ..." in *error (one line, echoed text cut short).
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, std::string* error);
 
-// Text from outside as it is echoed in a message: control bytes escaped, cut to a readable length.
+// Text from outside as it is echoed in a message: bytes that are not text escaped (\x1B), cut to
+// a readable width.
 std::string EchoText(std::string_view text);
 
 // Runs a script's commands in order against an engine. Before every frame the driver calls
-// RunDue(), which runs commands until one waits (`wait`, `frames`) or the script ends.
+// RunDue(), which runs commands until one waits (`wait`, `frames`) or the script ends. The
+// script and the stream must outlive the player.
 class ScriptPlayer {
 public:
     ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& script, std::ostream& out);

@@ -63,6 +63,12 @@ TEST(Runner, FlaggedPlayCarriesTheAdvancedChoice) {
     EXPECT_NE(out.find("StandardOptions tag=Untagged inactive"), std::string::npos);
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    while (times-- > 0) out += text;
+    return out;
+}
+
 TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
     const std::string longWord(200, 'x');
     struct Case {
@@ -98,6 +104,9 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
              Case{longWord + "\n", "line 1: unknown command '" + longWord.substr(0, 40) + "...'"},
              Case{"key " + longWord + "\n", "line 1: unknown key '" + longWord.substr(0, 40) + "...'"},
              Case{"\x1b[2Jboom\n", "line 1: unknown command '\\x1B[2Jboom'"},
+             Case{std::string(30, '\x01'), "line 1: unknown command '" + Repeat("\\x01", 10) + "...'"},
+             Case{Repeat("\xC3\xA9", 50), "line 1: unknown command '" + Repeat("\xC3\xA9", 40) + "...'"},
+             Case{"\xB1\xB1x", "line 1: unknown command '\\xB1\\xB1x'"},  // not UTF-8
          }) {
         std::vector<ScriptCommand> commands;
         std::string error;
@@ -162,6 +171,13 @@ TEST(Runner, FramesLastOneOverFpsDownToAThirdOfASecond) {
     o.fps = RunOptions::kMinFps;
     GamePlay run("frames 3\nprefs\n", o);
     EXPECT_NE(run.out.find("\n1.333 prefs\n"), std::string::npos) << run.out;
+}
+
+TEST(Runner, TheEngineGoesOnAfterTheRunWithoutItsOutput) {
+    GamePlay run("frames 1\n", PlayOptions{});  // the run's output stream is gone after this
+    run.engine.LoadScene("MenuScene");
+    run.engine.Frame(1.0f / 60);
+    EXPECT_EQ(run.engine.ActiveSceneName(), "MenuScene");
 }
 
 // The executable, end to end: exit codes, and saved keys surviving a restart.
