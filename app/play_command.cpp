@@ -1,6 +1,6 @@
 #include "app/play_command.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
+#include "platform/math/numbers.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
@@ -27,14 +28,6 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-template <class T>
-std::optional<T> Number(const std::string& s) {
-    T v{};
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath, ScriptReader readScript) {
@@ -51,6 +44,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             std::cout << kPlayUsage;
             return 0;
         }
+        static const char* const kTakesValue[] = {"--scene", "--script", "--width", "--height", "--screenshot", "--at", "--record"};
+        if (std::find(std::begin(kTakesValue), std::end(kTakesValue), a) == std::end(kTakesValue))
+            return Usage("unknown option '" + EchoText(a) + "'");
         if (i + 1 >= args.size()) return Usage("missing value for " + a);
         const std::string& v = args[++i];
         if (a == "--scene") {
@@ -58,20 +54,18 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         } else if (a == "--script") {
             scriptPath = v;
         } else if (a == "--width" || a == "--height") {
-            auto n = Number<int>(v);
+            auto n = ParseNumber<int>(v);
             if (!n || *n < 64 || *n > 16384) return Usage(a + " takes a whole number of pixels from 64 to 16384");
             (a == "--width" ? options.window.width : options.window.height) = *n;
         } else if (a == "--screenshot") {
             options.screenshot = v;
         } else if (a == "--at") {
-            auto s = Number<double>(v);
+            auto s = ParseNumber<double>(v);
             if (!s || !std::isfinite(*s) || *s < 0) return Usage("--at takes seconds >= 0");
             options.at = *s;
             atGiven = true;
-        } else if (a == "--record") {
-            options.record = v;
         } else {
-            return Usage("unknown option " + a);
+            options.record = v;
         }
     }
     if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
