@@ -418,7 +418,11 @@ void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shade
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Glass that lies in a solid face (a window on a cabin) shows over it instead of flickering.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
     for (const Item& item : transparent) draw(item);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
