@@ -183,17 +183,29 @@ TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
     std::filesystem::remove(path);
 }
 
-TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + CARPARK_BIN +
-                          " play --scene Garage --prefs /dev/null/none 2>&1";
+// Runs `carpark play` with the environment changed as `env` says; its exit code and output.
+std::pair<int, std::string> Play(const std::string& env) {
+    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
+    if (!pipe) return {-1, "cannot run " + command};
     std::string out;
     char buf[256];
     while (fgets(buf, sizeof buf, pipe)) out += buf;
     int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
+    auto [code, out] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("cannot open a window"), std::string::npos) << out;
+}
+
+TEST(GameWindow, WithoutOpenGl33PlaySaysSoAndExitsWithOne) {
+    REQUIRE_XVFB();
+    auto [code, out] = Play("MESA_GL_VERSION_OVERRIDE=3.0");  // the driver offers no more
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("no OpenGL 3.3"), std::string::npos) << out;
 }
 
 }  // namespace
