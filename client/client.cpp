@@ -87,9 +87,12 @@ bool Client::Frame() {
     }
     window_->Swap();
     if (engine_.device.quitRequested) over_ = true;
-    // A fixed frame keeps to the wall clock too, so a recorded session plays at its real speed.
-    if (options_.fixedDelta && options_.screenshot.empty())
-        std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(*options_.fixedDelta));
+    // A fixed frame keeps to the wall clock too, so a recorded session plays at its real speed;
+    // without vsync a frame lasts at least 1/240 s rather than spinning the processor.
+    if (options_.screenshot.empty()) {
+        float least = options_.fixedDelta.value_or(SDL_GL_GetSwapInterval() == 0 ? 1.0f / 240 : 0.0f);
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(least));
+    }
     return !over_;
 }
 
