@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -250,8 +251,17 @@ const GpuMesh& SceneRenderer::Mesh(PrimitiveShape shape, float capHeight) {
 }
 
 void SceneRenderer::Draw(const Engine& engine, int width, int height, const std::function<void()>& background) {
-    glViewport(0, 0, width, height);
     Camera* camera = Camera::Main(engine);
+    const AmbientOcclusion* occlusion = camera ? camera->object().Get<AmbientOcclusion>() : nullptr;
+    if (occlusion && !occlusion->isActiveAndEnabled()) occlusion = nullptr;
+    if (occlusion && width > 0 && height > 0) {
+        if (!occlusion_) occlusion_ = std::make_unique<OcclusionPass>();
+        target_ = occlusion_->Begin(width, height);
+    } else {
+        target_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
     Color sky = camera ? camera->clearColor : Color::Black();
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -361,6 +371,11 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    if (target_) {
+        occlusion_->Resolve({occlusion->intensity, occlusion->radius, camera->nearClipPlane, camera->farClipPlane,
+                             camera->fieldOfView});
+        target_ = 0;
+    }
 }
 
 void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
@@ -374,7 +389,7 @@ void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
     DrawMeshes(engine, frame, depth_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shader, bool shadowPass) {

@@ -7,6 +7,7 @@
 
 #include "client/gpu_mesh.h"
 #include "client/mat4.h"
+#include "client/occlusion_pass.h"
 #include "client/shader.h"
 
 namespace carpark {
@@ -33,6 +34,8 @@ private:
 
     Shader lit_, depth_, unlit_, sky_;
     GLuint emptyVao_ = 0;
+    std::unique_ptr<OcclusionPass> occlusion_;  // made when a camera first asks for it
+    GLuint target_ = 0;                         // where this frame's scene is drawn
     std::map<int, std::unique_ptr<GpuMesh>> meshes_;
     StreamMesh stream_{{3, 4, 2}};
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
