@@ -12,8 +12,11 @@
 
 #include "app/runner.h"
 #include "client/client.h"
+#include "client/mat4.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
+#include "platform/packages/car_controller.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
@@ -78,6 +81,8 @@ TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     GameWindow g("Garage");
     ASSERT_TRUE(g.client) << g.error;
     g.Frames(60);
+    ASSERT_EQ(g.client->window().width(), 1280);
+    ASSERT_EQ(g.client->window().height(), 720);
     Pixels p{1280, 720, g.client->Capture()};
     if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS")) p.Save(std::string(keep) + "/garage.png");
     EXPECT_GT(p.Colours(), 50) << "the picture is not blank";
@@ -85,15 +90,33 @@ TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     Rect next = g.RectOf("Next");
     const Image* face = g.engine.Find("Next")->Get<Image>();
     ASSERT_TRUE(face);
-    // The button's face, off its caption: a few pixels in from its left edge, halfway down.
-    Vector2 at{next.x + 8, next.y + next.height / 2};
-    EXPECT_TRUE(Pixels::Near(p.At(at.x, at.y), face->color, 0.1f)) << p.Describe(at.x, at.y) << " vs " << ColorToString(face->color);
-    // The car stands in the middle of the floor: what is drawn there is not the floor.
+    // The middle of the button is its face: most pixels there have its colour (the caption's
+    // strokes are thin).
+    Vector2 c = next.center();
+    Rect centre{c.x - 12, c.y - 12, 24, 24};
+    EXPECT_GT(p.CountNear(centre, face->color, 0.1f), 24 * 24 / 2) << p.Describe(c.x, c.y) << " vs " << ColorToString(face->color);
+    // Where the car stands, as the main camera sees it, the picture is not the floor's colour.
     SceneObject* floor = g.engine.Find("Floor");
     ASSERT_TRUE(floor && floor->GetInChildren<MeshRenderer>());
     Color floorColor = floor->GetInChildren<MeshRenderer>()->material->color;
-    Color middle = p.At(640, 430);
-    EXPECT_FALSE(Pixels::Near(middle, floorColor, 0.08f)) << p.Describe(640, 430);
+    CarController* car = g.engine.FindFirst<CarController>();
+    Camera* camera = Camera::Main(g.engine);
+    ASSERT_TRUE(car && camera);
+    Vector3 at = car->transform().Position() + Vector3{0, 0.6f, 0};  // the body, above the wheels' axle
+    const Transform& eye = camera->transform();
+    Mat4 viewProj = Perspective(camera->fieldOfView, 1280.0f / 720, camera->nearClipPlane, camera->farClipPlane) *
+                    View(eye.Position(), eye.Rotation());
+    float clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z + viewProj.at(row, 3);
+    float x = (clip[0] / clip[3] * 0.5f + 0.5f) * 1280, y = (0.5f - clip[1] / clip[3] * 0.5f) * 720;
+    ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << "the car is in view";
+    EXPECT_FALSE(Pixels::Near(p.At(x, y), floorColor, 0.08f)) << p.Describe(x, y);
+    // And it is the car that is drawn there: without it the pixel changes.
+    car->object().SetActive(false);
+    g.Frames(1);
+    Pixels without{1280, 720, g.client->Capture()};
+    EXPECT_FALSE(Pixels::Near(without.At(x, y), p.At(x, y), 0.05f)) << without.Describe(x, y);
 }
 
 TEST(GameWindow, AMouseClickOnNextStepsTheCarAndSavesIt) {
