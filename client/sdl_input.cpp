@@ -81,26 +81,31 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
                 heldScancodes_.insert(e.key.keysym.scancode);
             else
                 heldScancodes_.erase(e.key.keysym.scancode);
+            std::optional<Key> key = KeyForSdl(e.key.keysym.sym);
+            if (!down) {
+                // A key comes up for the game even when it went down before a field took the typing.
+                if (key && heldKeys_.erase(*key)) engine_.input.HoldKey(*key, false);
+                break;
+            }
             if (pointer_.focused) {
                 // A field being typed into takes the keys; the game does not see them.
-                if (!down) break;
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER || e.key.keysym.sym == SDLK_ESCAPE)
                     EndEdit();
                 break;
             }
-            std::optional<Key> key = KeyForSdl(e.key.keysym.sym);
             if (!key || e.key.repeat) break;
-            engine_.input.HoldKey(*key, down);
-            if (down) Record("key " + std::string(KeyName(*key)));
+            heldKeys_.insert(*key);
+            engine_.input.HoldKey(*key, true);
+            Record("key " + std::string(KeyName(*key)));
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE && !held_) Move({-1, -1}, window);  // off every widget
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held when the window loses focus would never come up.
-                for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::Alpha9); ++k)
-                    if (engine_.input.GetKey(static_cast<Key>(k))) engine_.input.HoldKey(static_cast<Key>(k), false);
+                for (Key k : heldKeys_) engine_.input.HoldKey(k, false);
+                heldKeys_.clear();
                 heldScancodes_.clear();
             }
             break;

@@ -58,6 +58,7 @@ private:
     bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
     Vector2 touchStart_;
     std::map<std::string, float, std::less<>> fedAxes_;  // what this source last gave each axis
+    std::set<Key> heldKeys_;       // keys this source holds down in the game
     std::set<int> heldScancodes_;  // from the events themselves, so pushed events drive as typed ones do
 };
 
