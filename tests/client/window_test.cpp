@@ -214,6 +214,23 @@ TEST(Window, AClickOnAButtonGoesThroughTheEventQueue) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(Window, AKeyTappedBetweenFramesGoesDownOnceAndComesUp) {
+    REQUIRE_XVFB();
+    Session s(BuildStreet);
+    ASSERT_TRUE(s.client) << s.error;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    s.Frames(1);
+    EXPECT_TRUE(s.engine.input.GetKeyDown(Key::Escape));
+    s.Frames(2);
+    EXPECT_FALSE(s.engine.input.GetKey(Key::Escape)) << "the key does not stick";
+}
+
 TEST(Window, DraggedSlidersAndTypedTextReachTheirWidgets) {
     REQUIRE_XVFB();
     Session s(BuildStreet);
