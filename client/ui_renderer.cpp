@@ -36,7 +36,7 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec2 uSize, uOffset;
-uniform float uRadius, uTime, uSeed;
+uniform float uRadius, uTime, uSeed, uRaised;
 uniform int uMode;
 uniform sampler2D uTexture;
 
@@ -77,9 +77,9 @@ void main() {
         vec2 q = abs(p) - (uSize * 0.5 - uRadius);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
-        // A soft light on the upper half and a shade on the lower one, as a raised button has.
-        c.rgb *= 1.06 - 0.12 * vUv.y;
     }
+    // A soft light above and a shade below, as a raised button has.
+    c.rgb *= 1.0 + uRaised * (0.06 - 0.12 * vUv.y);
     fragColor = c;
 })";
 
@@ -127,6 +127,7 @@ void UiRenderer::Fill(const Quad& q) {
     glUniform1f(shader_.Uniform("uRadius"), std::min(q.radius, std::min(q.w, q.h) * 0.5f));
     glUniform1f(shader_.Uniform("uTime"), q.time);
     glUniform1f(shader_.Uniform("uSeed"), q.seed);
+    glUniform1f(shader_.Uniform("uRaised"), q.raised ? 1.0f : 0.0f);
     glUniform1i(shader_.Uniform("uMode"), q.mode);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     float x0 = q.x, y0 = q.y, x1 = q.x + q.w, y1 = q.y + q.h;
@@ -189,10 +190,12 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
                    Times(image->color, bright, alpha * tintAlpha)};
             // Buttons and sprites have rounded corners, panels softer ones; full-window panels none.
             bool fullWindow = r.width >= window.x * 0.95f && r.height >= window.y * 0.95f;
-            if (widget || !image->sprite.empty())
+            if (widget || !image->sprite.empty()) {
                 q.radius = 10 * scale;
-            else if (!fullWindow)
+                q.raised = widget;
+            } else if (!fullWindow) {
                 q.radius = 6 * scale;
+            }
             if (image->material) {
                 const Material& m = *image->material;
                 q.color = Color{q.color.r * m.color.r, q.color.g * m.color.g, q.color.b * m.color.b, q.color.a * m.color.a};

@@ -36,6 +36,7 @@ private:
         Color color;
         Mode mode = kPlain;
         float radius = 0;
+        bool raised = false;  // lit from above, as a button
         float time = 0, seed = 0;
         float offsetX = 0, offsetY = 0;
         GLuint texture = 0;
