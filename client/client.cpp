@@ -109,6 +109,7 @@ std::vector<uint8_t> Client::Capture() {
 }
 
 int Client::Run() {
+    lastCounter_ = SDL_GetPerformanceCounter();  // the time spent building the scene is no frame's
     while (Frame()) {
     }
     return error_.empty() ? 0 : 1;
