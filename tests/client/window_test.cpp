@@ -231,6 +231,26 @@ TEST(Window, AKeyTappedBetweenFramesGoesDownOnceAndComesUp) {
     EXPECT_FALSE(s.engine.input.GetKey(Key::Escape)) << "the key does not stick";
 }
 
+TEST(Window, AnAxisAScriptHoldsStaysHeldUntilThePlayerMovesIt) {
+    REQUIRE_XVFB();
+    Session s(BuildStreet);
+    ASSERT_TRUE(s.client) << s.error;
+    s.client->beforeFrame = [&] {
+        if (s.engine.frame() == 2) s.engine.input.SetAxis("Vertical", 1);  // as `axis Vertical 1` does
+    };
+    s.Frames(5);
+    EXPECT_EQ(s.engine.input.GetAxis("Vertical"), 1);
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_s;
+        e.key.keysym.scancode = SDL_SCANCODE_S;
+        SDL_PushEvent(&e);
+        s.Frames(1);
+        EXPECT_EQ(s.engine.input.GetAxis("Vertical"), type == SDL_KEYDOWN ? -1 : 0);
+    }
+}
+
 TEST(Window, DraggedSlidersAndTypedTextReachTheirWidgets) {
     REQUIRE_XVFB();
     Session s(BuildStreet);
