@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test build setup sanitize bench fuzz clean
+.PHONY: run play test build setup sanitize bench fuzz clean
 
 setup:
 	@bash tools/setup.sh
@@ -15,6 +15,9 @@ build: setup
 
 run: build
 	@$(BUILD)/bin/carpark run $(ARGS)
+
+play: build
+	@$(BUILD)/bin/carpark play $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
 #include "content/game.h"
@@ -19,7 +20,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps 3-1000] [--script FILE|-] [--prefs PATH] [--seed N]\n"
-    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n";
+    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
+    "       carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "carpark: " << problem << '\n';
@@ -171,5 +174,6 @@ int main(int argc, char** argv) {
 
     if (command == "run") return Run(args, prefsPath);
     if (command == "prefs") return carpark::RunPrefsCommand(args, prefsPath, std::cout, std::cerr);
+    if (command == "play") return carpark::RunPlayCommand(args, prefsPath, &ReadScriptText);
     return Usage("unknown command " + Quoted(command));
 }

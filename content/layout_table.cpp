@@ -23,11 +23,19 @@ SceneObject* FindPath(SceneObject& root, std::string_view path) {
     return o;
 }
 
-// Inactive objects included: panels are laid out before they are first shown.
-void Finish(SceneObject& o) {
+bool Dark(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f; }
+
+// Inactive objects included: panels are laid out before they are first shown. `face` is the
+// nearest image at or above the object: text in the toolkit's dark grey turns light where it
+// would stand on the scene or on a dark panel, so that it can be read.
+void Finish(SceneObject& o, const Image* face = nullptr) {
     if (o.Get<Selectable>() && !o.Get<Image>()) o.Add<Image>().color = ui_color::ButtonFace;
-    if (o.Get<TextLabel>() && !o.Get<RectTransform>()) FillParent(o);
-    for (Transform* child : o.transform().children()) Finish(child->object());
+    if (const Image* own = o.Get<Image>()) face = own;
+    if (auto* label = o.Get<TextLabel>()) {
+        if (!o.Get<RectTransform>()) FillParent(o);
+        if (label->color == TextLabel{}.color && (!face || Dark(face->color))) label->color = ui_color::LightText;
+    }
+    for (Transform* child : o.transform().children()) Finish(child->object(), face);
 }
 
 }  // namespace

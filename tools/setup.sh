@@ -2,7 +2,11 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # `setup.sh fuzz` adds clang and its libFuzzer runtime for `make fuzz`; the normal build needs neither.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev libicu-dev librecast-dev)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev libicu-dev librecast-dev
+  # the window client: window, input, audio, text, OpenGL entry points, screenshots, fonts
+  libsdl2-dev libsdl2-ttf-dev libasound2-dev libepoxy-dev libpng-dev fonts-dejavu-core fonts-symbola
+  # its tests: a virtual display and Mesa's software OpenGL
+  xvfb xauth libgl1-mesa-dri libglx-mesa0)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,133 @@
+#include "app/play_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+#include "app/play_script.h"
+#include "client/client.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/math/numbers.h"
+#include "platform/store/settings_store.h"
+
+namespace carpark {
+
+namespace {
+
+constexpr const char* kPlayUsage =
+    "usage: carpark play [--scene NAME] [--prefs PATH] [--script FILE] [--width W] [--height H] [--fullscreen]\n"
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
+
+// The recorded session runs at the headless runner's frame rate, so it replays frame for frame.
+constexpr float kRecordDelta = 1.0f / 60.0f;
+
+int Usage(const std::string& problem) {
+    std::cerr << "carpark: " << problem << '\n' << kPlayUsage;
+    return 2;
+}
+
+}  // namespace
+
+int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath, ScriptReader readScript) {
+    std::string scene = "Boot", scriptPath;
+    client::ClientOptions options;
+    bool atGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--fullscreen") {
+            options.window.fullscreen = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            std::cout << kPlayUsage;
+            return 0;
+        }
+        static const char* const kTakesValue[] = {"--scene", "--script", "--width", "--height", "--screenshot", "--at", "--record"};
+        if (std::find(std::begin(kTakesValue), std::end(kTakesValue), a) == std::end(kTakesValue))
+            return Usage("unknown option '" + EchoText(a) + "'");
+        if (i + 1 >= args.size()) return Usage("missing value for " + a);
+        const std::string& v = args[++i];
+        if (a == "--scene") {
+            scene = v;
+        } else if (a == "--script") {
+            scriptPath = v;
+        } else if (a == "--width" || a == "--height") {
+            auto n = ParseNumber<int>(v);
+            if (!n || *n < 64 || *n > 16384) return Usage(a + " takes a whole number of pixels from 64 to 16384");
+            (a == "--width" ? options.window.width : options.window.height) = *n;
+        } else if (a == "--screenshot") {
+            options.screenshot = v;
+        } else if (a == "--at") {
+            auto s = ParseNumber<double>(v);
+            if (!s || !std::isfinite(*s) || *s < 0) return Usage("--at takes seconds >= 0");
+            options.at = *s;
+            atGiven = true;
+        } else {
+            options.record = v;
+        }
+    }
+    if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
+    std::vector<ScriptCommand> script;
+    if (!scriptPath.empty()) {
+        std::string text, error;
+        if (!readScript(scriptPath, &text, &error)) {
+            std::cerr << "carpark: cannot read script " << scriptPath << ": " << error << '\n';
+            return 2;
+        }
+        if (!ParseScript(text, &script, &error)) {
+            std::cerr << "carpark: " << scriptPath << ": " << error << '\n';
+            return 2;
+        }
+    }
+
+    Engine engine;
+    RegisterGame(engine);
+    // A mistyped scene name is refused before the store is opened, so it creates nothing.
+    if (!engine.scenes().Find(scene)) {
+        std::cerr << "carpark: no scene named \"" << EchoText(scene) << "\"\n";
+        return 2;
+    }
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(prefsPath, &warning);
+    store->onSaveFailed = [&engine](const std::string& message) { engine.log.Warning(message); };
+    engine.SetPrefs(store.get());
+    if (!options.record.empty()) {
+        options.fixedDelta = kRecordDelta;
+        options.recordHeader = "Recorded by carpark play, 60 frames a second.\nReplay: carpark run --scene " + scene +
+                               " --script FILE (with the settings the session began with)";
+    }
+    std::string error;
+    auto client = client::Client::Open(engine, options, &error);
+    if (!client) {
+        std::cerr << "carpark: " << error << '\n';
+        return 1;
+    }
+    engine.log.sink = [](const LogLine& l) {
+        std::cout << TimeStamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.message << std::endl;
+    };
+    engine.sceneActivated.AddListener(
+        [&engine](const std::string& name) { std::cout << TimeStamp(engine.time.unscaledTime) << " scene " << name << std::endl; });
+    if (!warning.empty()) engine.log.Error(warning);
+    for (const std::string& notice : client->notices()) engine.log.Info(notice);
+    engine.LoadScene(scene);
+    // A script plays as the player would, in real time; the window stays open when it ends. The
+    // device it describes first is there before the first frame, which builds the scene as in the
+    // headless runner, so recorded input and script commands find the same objects there.
+    ScriptPlayer player(engine, script, std::cout);
+    player.RunSetup();
+    engine.Frame(kRecordDelta);
+    client->beforeFrame = [&player] { player.RunDue(); };
+    int code = client->Run();
+    if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
+    engine.log.sink = nullptr;
+    SettingsStore& prefs = engine.prefs();
+    if (!prefs.Save()) {
+        std::cout << TimeStamp(engine.time.unscaledTime) << " error " << prefs.LastError() << std::endl;
+        if (code == 0) code = 1;
+    }
+    return code;
+}
+
+}  // namespace carpark

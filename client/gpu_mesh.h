@@ -1,0 +1,38 @@
+#pragma once
+// Vertex arrays on the GPU: fixed meshes uploaded once, and a stream rewritten every frame.
+#include <vector>
+
+#include "client/gl.h"
+#include "client/meshes.h"
+
+namespace carpark::client {
+
+// A primitive's triangles with positions (location 0) and normals (location 1).
+class GpuMesh {
+public:
+    explicit GpuMesh(const MeshData& data);
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+    void Draw() const;
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizei count_ = 0;
+};
+
+// Triangles rebuilt each frame, with float attributes of the given widths at locations 0, 1, 2...
+class StreamMesh {
+public:
+    explicit StreamMesh(std::vector<int> attributeSizes);
+    ~StreamMesh();
+    StreamMesh(const StreamMesh&) = delete;
+    StreamMesh& operator=(const StreamMesh&) = delete;
+    void Draw(const std::vector<float>& vertices, GLenum mode = GL_TRIANGLES);
+
+private:
+    GLuint vao_ = 0, vbo_ = 0;
+    int stride_ = 0;
+};
+
+}  // namespace carpark::client

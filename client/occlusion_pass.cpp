@@ -1,0 +1,117 @@
+#include "client/occlusion_pass.h"
+
+#include <cmath>
+
+namespace carpark::client {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+// On a plane the inverse of the depth changes linearly across the screen, so two samples on
+// opposite sides of a point average to the point's own: no darkening. In a crease they come out
+// nearer than the point (their inverse depth larger); past an object's outline (a depth jump
+// larger than the radius) a sample does not count.
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uColor, uDepth;
+uniform vec2 uTexel;
+uniform float uNear, uFar, uIntensity, uRadius, uPixelsPerMetreAtOne;
+
+float Distance(vec2 uv) {
+    float z = texture(uDepth, uv).r * 2.0 - 1.0;
+    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
+
+void main() {
+    vec4 color = texture(uColor, vUv);
+    float depth = texture(uDepth, vUv).r;
+    if (depth >= 1.0) { fragColor = color; return; }
+    float z = Distance(vUv);
+    float reach = clamp(uRadius * uPixelsPerMetreAtOne / z, 2.0, 24.0);
+    float occlusion = 0.0;
+    const int kDirections = 4;
+    for (int i = 0; i < kDirections; ++i) {
+        float a = 3.14159265 * (float(i) + 0.5) / float(kDirections);
+        for (int s = 1; s <= 2; ++s) {
+            vec2 offset = vec2(cos(a), sin(a)) * reach * float(s) * 0.5 * uTexel;
+            float z1 = Distance(vUv + offset), z2 = Distance(vUv - offset);
+            if (abs(z1 - z) > uRadius || abs(z2 - z) > uRadius) continue;
+            float fold = (1.0 / z1 + 1.0 / z2) * 0.5 * z - 1.0;
+            occlusion += smoothstep(0.004, 0.03, fold) / float(s);  // the near ring counts most
+        }
+    }
+    occlusion /= float(kDirections) * 1.5;
+    fragColor = vec4(color.rgb * (1.0 - 0.4 * clamp(uIntensity, 0.0, 2.0) * occlusion), 1.0);
+})";
+
+}  // namespace
+
+OcclusionPass::OcclusionPass() : shader_(kVertex, kFragment) {
+    glGenVertexArrays(1, &vao_);
+    glGenFramebuffers(1, &framebuffer_);
+    glGenTextures(1, &color_);
+    glGenTextures(1, &depth_);
+}
+
+OcclusionPass::~OcclusionPass() {
+    glDeleteTextures(1, &depth_);
+    glDeleteTextures(1, &color_);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+GLuint OcclusionPass::Begin(int width, int height) {
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        auto setUp = [](GLuint texture, GLint format, GLenum layout, GLenum type, int w, int h) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        setUp(color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        setUp(depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return framebuffer_;
+}
+
+void OcclusionPass::Resolve(const OcclusionSettings& s) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    shader_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(shader_.Uniform("uColor"), 0);
+    glUniform1i(shader_.Uniform("uDepth"), 1);
+    glUniform2f(shader_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glUniform1f(shader_.Uniform("uNear"), s.nearPlane);
+    glUniform1f(shader_.Uniform("uFar"), s.farPlane);
+    glUniform1f(shader_.Uniform("uIntensity"), s.intensity);
+    glUniform1f(shader_.Uniform("uRadius"), s.radius);
+    float pixelsPerMetre = static_cast<float>(height_) * 0.5f / std::tan(s.fieldOfView * 3.14159265f / 360.0f);
+    glUniform1f(shader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace carpark::client

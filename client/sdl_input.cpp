@@ -1,0 +1,280 @@
+#include "client/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "client/text.h"
+#include "platform/core/engine.h"
+#include "platform/math/numbers.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace carpark::client {
+
+namespace {
+
+// Mouse motion in window pixels to the axes' units, as the engine's default sensitivity gives.
+constexpr float kMouseAxisPerPixel = 0.1f;
+
+template <class W>
+W* Accepting(SceneObject* o) {
+    W* w = o ? o->Get<W>() : nullptr;
+    return w && w->AcceptsPlayerInput() ? w : nullptr;
+}
+
+}  // namespace
+
+std::optional<Key> KeyForSdl(int keycode) {
+    if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (keycode - SDLK_0));
+    switch (keycode) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        default: return std::nullopt;
+    }
+}
+
+void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            Vector2 at{static_cast<float>(e.motion.x) * pixelsPerPoint, static_cast<float>(e.motion.y) * pixelsPerPoint};
+            motion_ = motion_ + Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * pixelsPerPoint;
+            Move(at, window);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
+            Move(at, window);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Press(at, window);
+            else
+                Release(at, window);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (pointer_.focused) Type(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (down)
+                heldScancodes_.insert(e.key.keysym.scancode);
+            else
+                heldScancodes_.erase(e.key.keysym.scancode);
+            std::optional<Key> key = KeyForSdl(e.key.keysym.sym);
+            if (!down) {
+                // A key comes up for the game even when it went down before a field took the typing.
+                if (key && heldKeys_.erase(*key)) engine_.input.HoldKey(*key, false);
+                break;
+            }
+            if (pointer_.focused) {
+                // A field being typed into takes the keys; the game does not see them.
+                if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER || e.key.keysym.sym == SDLK_ESCAPE)
+                    EndEdit();
+                break;
+            }
+            if (!key || e.key.repeat) break;
+            heldKeys_.insert(*key);
+            engine_.input.HoldKey(*key, true);
+            Record("key " + std::string(KeyName(*key)));
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !held_) Move({-1, -1}, window);  // off every widget
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys held when the window loses focus would never come up.
+                for (Key k : heldKeys_) engine_.input.HoldKey(k, false);
+                heldKeys_.clear();
+                heldScancodes_.clear();
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlInput::Move(Vector2 at, Vector2 window) {
+    mouse_ = at;
+    if (dragging_) DragSlider(at, window);
+    SceneObject* over = WidgetAt(engine_, at, window);
+    if (over == pointer_.hovered.get()) return;
+    PointerEvent event{at, 0};
+    if (SceneObject* old = pointer_.hovered.get()) {
+        Ref<SceneObject> r(*old);
+        engine_.QueueInterfaceEvent([r, event] {
+            if (r) PointerExit(*r, event);
+        });
+    }
+    pointer_.hovered = over ? Ref<SceneObject>(*over) : Ref<SceneObject>();
+    if (over) {
+        Ref<SceneObject> r(*over);
+        engine_.QueueInterfaceEvent([r, event] {
+            if (r) PointerEnter(*r, event);
+        });
+    }
+}
+
+void SdlInput::Press(Vector2 at, Vector2 window) {
+    held_ = true;
+    pressPending_ = true;
+    SceneObject* target = WidgetAt(engine_, at, window);
+    pointer_.pressed = target ? Ref<SceneObject>(*target) : Ref<SceneObject>();
+    if (pointer_.focused && pointer_.focused.get() != target) EndEdit();
+    if (Accepting<InputField>(target) && !pointer_.focused) Focus(target);
+    if (Accepting<Slider>(target)) {
+        dragging_ = Ref<SceneObject>(*target);
+        DragSlider(at, window);
+    }
+}
+
+void SdlInput::Release(Vector2 at, Vector2 window) {
+    held_ = false;
+    if (touchActive_ || pressPending_) releasePending_ = true;
+    SceneObject* pressed = pointer_.pressed.get();
+    pointer_.pressed = {};
+    if (dragging_) {
+        dragging_ = {};
+        return;
+    }
+    // A click is a press and a release on the same widget.
+    if (!pressed || WidgetAt(engine_, at, window) != pressed) return;
+    if (Accepting<Button>(pressed)) Record("click " + pressed->name());
+    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + pressed->name() + (t->isOn() ? " off" : " on"));
+    Ref<SceneObject> r(*pressed);
+    PointerEvent event{at, 0};
+    engine_.QueueInterfaceEvent([r, event] {
+        if (r) ClickObject(*r, event);
+    });
+}
+
+void SdlInput::DragSlider(Vector2 at, Vector2 window) {
+    SceneObject* o = dragging_.get();
+    Slider* s = Accepting<Slider>(o);
+    std::optional<Rect> rect = o ? WindowRect(*o, window) : std::nullopt;
+    if (!s || !rect || rect->width <= 0) return;
+    float n = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
+    float value = s->minValue + n * (s->maxValue - s->minValue);
+    Record("slider " + o->name() + " " + FormatFloat(value));
+    Ref<Slider> r(s);
+    engine_.QueueInterfaceEvent([r, value] {
+        if (r) r->SetValue(value);
+    });
+}
+
+void SdlInput::Focus(SceneObject* field) {
+    pointer_.focused = Ref<SceneObject>(*field);
+    editText_ = field->Get<InputField>()->text();
+    SDL_StartTextInput();
+}
+
+void SdlInput::EndEdit() {
+    SceneObject* o = pointer_.focused.get();
+    pointer_.focused = {};
+    SDL_StopTextInput();
+    InputField* f = o ? o->Get<InputField>() : nullptr;
+    if (!f) return;
+    Record("type " + o->name() + " " + editText_);
+    Ref<InputField> r(f);
+    engine_.QueueInterfaceEvent([r] {
+        if (r) r->onEndEdit.Invoke(r->text());
+    });
+}
+
+void SdlInput::Type(const std::string& text) {
+    SceneObject* o = pointer_.focused.get();
+    InputField* f = Accepting<InputField>(o);
+    if (!f) return;
+    editText_ += text;
+    if (f->characterLimit > 0) {
+        // The field keeps the first characters up to its limit; so does what we remember.
+        std::vector<char32_t> chars = DecodeUtf8(editText_);
+        if (chars.size() > static_cast<size_t>(f->characterLimit)) {
+            chars.resize(static_cast<size_t>(f->characterLimit));
+            editText_.clear();
+            for (char32_t c : chars) AppendUtf8(editText_, c);
+        }
+    }
+    Ref<InputField> r(f);
+    std::string now = editText_;
+    engine_.QueueInterfaceEvent([r, now] {
+        if (r) r->SetText(now);
+    });
+}
+
+void SdlInput::Backspace() {
+    if (editText_.empty()) return;
+    // Back over one whole character: continuation bytes go with their lead byte.
+    size_t cut = editText_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(editText_[cut]) & 0xC0) == 0x80) --cut;
+    editText_.erase(cut);
+    Type("");
+}
+
+void SdlInput::BeginFrame(Vector2 window) {
+    Input& input = engine_.input;
+    // Keys for driving, by where they sit on the keyboard.
+    bool typing = static_cast<bool>(pointer_.focused);
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+        return !typing && (heldScancodes_.count(a) > 0 || heldScancodes_.count(b) > 0);
+    };
+    float vertical = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) - static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
+    float horizontal = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) - static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
+    const std::pair<const char*, float> axes[] = {{"Vertical", vertical},
+                                                  {"Horizontal", horizontal},
+                                                  {"Mouse X", motion_.x * kMouseAxisPerPixel},
+                                                  {"Mouse Y", -motion_.y * kMouseAxisPerPixel}};
+    // An axis changes only when the player changes it, so an axis a script holds stays held.
+    for (auto [name, value] : axes) {
+        auto it = fedAxes_.find(name);
+        if (it == fedAxes_.end() ? value == 0 : it->second == value) continue;
+        fedAxes_[name] = value;
+        input.SetAxis(name, value);
+        Record(std::string("axis ") + name + " " + FormatFloat(value));
+    }
+
+    // The mouse as touch 0 while its button is held; positions from the bottom left, y up.
+    Vector2 at{mouse_.x, window.y - mouse_.y};
+    Vector2 moved{motion_.x, -motion_.y};
+    std::vector<Touch> touches;
+    if (touchActive_) {
+        TouchPhase phase = releasePending_ ? TouchPhase::Ended : (moved.x != 0 || moved.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        touches.push_back({0, phase, at, moved});
+        if (releasePending_) touchActive_ = releasePending_ = false;
+    } else if (pressPending_) {
+        touches.push_back({0, TouchPhase::Began, at, {}});
+        touchActive_ = true;
+        pressPending_ = false;
+    }
+    input.screenSize = window;  // the on-screen joysticks place touches in their rectangles by it
+    input.SetTouches(std::move(touches));
+    input.SetMouse(at, 0, held_ || touchActive_);
+    motion_ = {};
+
+    // The game decides the cursor.
+    bool locked = input.cursorLock == CursorLockMode::Locked;
+    if (static_cast<bool>(SDL_GetRelativeMouseMode()) != locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    int shown = input.cursorVisible && !locked ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
+}
+
+}  // namespace carpark::client

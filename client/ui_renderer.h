@@ -1,0 +1,55 @@
+#pragma once
+// Draws the interface over the scene: every interface object in its window rectangle, back to
+// front, with its canvas groups' alpha: images and panels as tinted rectangles, text, sliders,
+// toggles, input fields and the video players' pictures.
+#include "client/gpu_mesh.h"
+#include "client/shader.h"
+#include "client/text.h"
+#include "platform/core/ref.h"
+#include "platform/math/color.h"
+
+namespace carpark {
+class Engine;
+class SceneObject;
+struct Rect;
+}
+
+namespace carpark::client {
+
+// What the pointer is doing to the interface, for the buttons' tints and the text caret.
+struct PointerState {
+    Ref<SceneObject> hovered, pressed, focused;
+};
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    void Draw(const Engine& engine, int width, int height, const PointerState& pointer, double clock);
+    // Full-window pictures of the video players that draw on a camera's far or near plane.
+    void DrawCameraVideos(const Engine& engine, int width, int height, bool nearPlane);
+    const std::string& textProblem() const { return text_.problem(); }
+
+private:
+    enum Mode { kPlain = 0, kText = 1, kVideo = 2, kPattern = 3 };
+    struct Quad {
+        float x, y, w, h;
+        Color color;
+        Mode mode = kPlain;
+        float radius = 0;
+        bool raised = false;  // lit from above, as a button
+        float time = 0, seed = 0;
+        float offsetX = 0, offsetY = 0;
+        GLuint texture = 0;
+    };
+    void Begin(int width, int height);
+    void Fill(const Quad& q);
+    void DrawText(const std::string& text, const Rect& r, float pixelSize, Color color, TextAlign align, float alpha);
+
+    Shader shader_{kVertex, kFragment};
+    StreamMesh stream_{{2, 2}};
+    TextRenderer text_;
+    static const char* kVertex;
+    static const char* kFragment;
+};
+
+}  // namespace carpark::client

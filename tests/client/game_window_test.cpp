@@ -1,0 +1,235 @@
+// The game itself in the window: the garage as a player sees and clicks it, a recorded session
+// replayed headless, and the clean failure without a display.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner.h"
+#include "client/client.h"
+#include "client/mat4.h"
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/packages/car_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "tests/client/pixels.h"
+#include "tests/client/xvfb.h"
+
+namespace carpark::client {
+namespace {
+
+constexpr float kDelta = 1.0f / 60;
+
+// The game in a window, started the way `carpark play --scene NAME` starts it.
+struct GameWindow {
+    Engine engine;
+    std::unique_ptr<Client> client;
+    std::string error;
+
+    explicit GameWindow(const std::string& scene, ClientOptions options = {}) {
+        RegisterGame(engine);
+        options.fixedDelta = kDelta;
+        options.audio = false;
+        client = Client::Open(engine, options, &error);
+        engine.LoadScene(scene);
+        engine.Frame(kDelta);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n && client; ++i) client->Frame();
+    }
+    void Push(SDL_Event e) {
+        e.button.windowID = SDL_GetWindowID(client->window().sdl());
+        SDL_PushEvent(&e);
+    }
+    void Click(Vector2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            Push(e);
+        }
+    }
+    void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
+        Push(e);
+    }
+    Rect RectOf(const char* name) {
+        SceneObject* o = engine.Find(name);
+        EXPECT_TRUE(o) << name;
+        auto r = o ? WindowRect(*o, {1280, 720}) : std::nullopt;
+        EXPECT_TRUE(r) << name << " has no place on screen";
+        return r.value_or(Rect{});
+    }
+};
+
+TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
+    REQUIRE_XVFB();
+    GameWindow g("Garage");
+    ASSERT_TRUE(g.client) << g.error;
+    g.Frames(60);
+    ASSERT_EQ(g.client->window().width(), 1280);
+    ASSERT_EQ(g.client->window().height(), 720);
+    Pixels p{1280, 720, g.client->Capture()};
+    if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS")) p.Save(std::string(keep) + "/garage.png");
+    EXPECT_GT(p.Colours(), 50) << "the picture is not blank";
+
+    Rect next = g.RectOf("Next");
+    const Image* face = g.engine.Find("Next")->Get<Image>();
+    ASSERT_TRUE(face);
+    // The middle of the button is its face: most pixels there have its colour (the caption's
+    // strokes are thin).
+    Vector2 c = next.center();
+    Rect centre{c.x - 12, c.y - 12, 24, 24};
+    EXPECT_GT(p.CountNear(centre, face->color, 0.1f), 24 * 24 / 2) << p.Describe(c.x, c.y) << " vs " << ColorToString(face->color);
+    // Where the car stands, as the main camera sees it, the picture is not the floor's colour.
+    SceneObject* floor = g.engine.Find("Floor");
+    ASSERT_TRUE(floor && floor->GetInChildren<MeshRenderer>());
+    Color floorColor = floor->GetInChildren<MeshRenderer>()->material->color;
+    CarController* car = g.engine.FindFirst<CarController>();
+    Camera* camera = Camera::Main(g.engine);
+    ASSERT_TRUE(car && camera);
+    Vector3 at = car->transform().Position() + Vector3{0, 0.6f, 0};  // the body, above the wheels' axle
+    const Transform& eye = camera->transform();
+    Mat4 viewProj = Perspective(camera->fieldOfView, 1280.0f / 720, camera->nearClipPlane, camera->farClipPlane) *
+                    View(eye.Position(), eye.Rotation());
+    float clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z + viewProj.at(row, 3);
+    float x = (clip[0] / clip[3] * 0.5f + 0.5f) * 1280, y = (0.5f - clip[1] / clip[3] * 0.5f) * 720;
+    ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << "the car is in view";
+    EXPECT_FALSE(Pixels::Near(p.At(x, y), floorColor, 0.08f)) << p.Describe(x, y);
+    // And it is the car that is drawn there: without it the pixel changes.
+    car->object().SetActive(false);
+    g.Frames(1);
+    Pixels without{1280, 720, g.client->Capture()};
+    EXPECT_FALSE(Pixels::Near(without.At(x, y), p.At(x, y), 0.05f)) << without.Describe(x, y);
+}
+
+TEST(GameWindow, AMouseClickOnNextStepsTheCarAndSavesIt) {
+    REQUIRE_XVFB();
+    GameWindow g("Garage");
+    ASSERT_TRUE(g.client) << g.error;
+    g.Frames(30);
+    int before = g.engine.prefs().GetInt("CarID", 0);
+    g.Click(g.RectOf("Next").center());
+    g.Frames(3);
+    EXPECT_EQ(g.engine.prefs().GetInt("CarID", -1), before + 1);
+}
+
+// Replays a script headless as `carpark run --scene NAME --script FILE` does.
+struct Replay {
+    Engine engine;
+    explicit Replay(const std::string& scene, const std::string& scriptPath) {
+        std::ifstream file(scriptPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<ScriptCommand> script;
+        std::string error;
+        EXPECT_TRUE(ParseScript(text.str(), &script, &error)) << error;
+        RegisterGame(engine);
+        RunOptions options;
+        options.scene = scene;
+        options.script = scriptPath;
+        std::ostringstream out;
+        EXPECT_EQ(RunHeadless(engine, options, script, out), 0);
+    }
+};
+
+std::map<std::string, std::string> SavedKeys(Engine& e) {
+    std::map<std::string, std::string> keys;
+    for (const auto& entry : e.prefs().All())
+        std::visit([&](const auto& v) {
+            std::ostringstream s;
+            s << v;
+            keys[entry.key] = s.str();
+        }, entry.value);
+    return keys;
+}
+
+TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
+    REQUIRE_XVFB();
+    auto path = std::filesystem::temp_directory_path() / ("carpark_record_" + std::to_string(getpid()) + ".txt");
+    std::map<std::string, std::string> keys;
+    Vector3 position;
+    {
+        ClientOptions options;
+        options.record = path.string();
+        GameWindow g("Day_Scene", options);
+        ASSERT_TRUE(g.client) << g.error;
+        g.Frames(90);  // the car is spawned and the camera bound
+        g.Key(SDLK_w, SDL_SCANCODE_W, true);
+        g.Frames(60);
+        g.Key(SDLK_d, SDL_SCANCODE_D, true);
+        g.Frames(30);
+        g.Key(SDLK_d, SDL_SCANCODE_D, false);
+        g.Key(SDLK_w, SDL_SCANCODE_W, false);
+        g.Frames(20);
+        g.Key(SDLK_e, SDL_SCANCODE_E, true);  // a development hotkey: money
+        g.Key(SDLK_e, SDL_SCANCODE_E, false);
+        g.Frames(5);
+        SceneObject* car = g.engine.FindWithTag("Player");
+        ASSERT_TRUE(car);
+        position = car->transform().Position();
+        EXPECT_GT(Magnitude(position - Vector3{0, 0.1f, -24}), 1.0f) << "the car drove";
+        keys = SavedKeys(g.engine);
+    }
+    std::ifstream recorded(path);
+    std::stringstream text;
+    text << recorded.rdbuf();
+    EXPECT_NE(text.str().find("axis Vertical 1"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("key E"), std::string::npos) << text.str();
+
+    Replay r("Day_Scene", path.string());
+    SceneObject* car = r.engine.FindWithTag("Player");
+    ASSERT_TRUE(car);
+    Vector3 replayed = car->transform().Position();
+    EXPECT_NEAR(replayed.x, position.x, 1e-3f);
+    EXPECT_NEAR(replayed.y, position.y, 1e-3f);
+    EXPECT_NEAR(replayed.z, position.z, 1e-3f);
+    EXPECT_EQ(SavedKeys(r.engine), keys);
+    if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS"))
+        std::filesystem::copy_file(path, std::string(keep) + "/recorded.txt", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+}
+
+// Runs `carpark play` with the environment changed as `env` says; its exit code and output.
+std::pair<int, std::string> Play(const std::string& env) {
+    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "cannot run " + command};
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
+    auto [code, out] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("cannot open a window"), std::string::npos) << out;
+}
+
+TEST(GameWindow, WithoutOpenGl33PlaySaysSoAndExitsWithOne) {
+    REQUIRE_XVFB();
+    auto [code, out] = Play("MESA_GL_VERSION_OVERRIDE=3.0");  // the driver offers no more
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("no OpenGL 3.3"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace carpark::client
