@@ -191,7 +191,7 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
     using namespace anchor;
     ApplyLayout(canvas, {
         // The views in a row under the title, the follow camera's lock below them.
-        Place("CameraMenu", Top, {0, -60}, {640, 104}),
+        Place("CameraMenu", Top, {0, -96}, {640, 104}),  // below the title and the place name
         Place("CameraMenu/FollowCamera", TopLeft, {0, 0}, {150, 48}),
         Place("CameraMenu/FreeCamera", TopLeft, {160, 0}, {150, 48}),
         Place("CameraMenu/FlyCamera", TopLeft, {320, 0}, {150, 48}),
