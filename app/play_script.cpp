@@ -243,6 +243,8 @@ const CommandRow kCommands[] = {
      [](Args& a) -> Action {
          std::string name = a.Word();
          std::string text = a.Rest();
+         // In double quotes the text keeps the blanks at its ends, as a player may type them.
+         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
          return [name, text](ScriptPlayer& p) {
              Operate<InputField>(p, "input field", name, [text](InputField& f) {
                  f.SetText(text);

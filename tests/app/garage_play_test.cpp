@@ -176,7 +176,7 @@ TEST(GaragePlay, CodesPayOnceUntilTheHotkeyForgetsThem) {
 frames 2
 click Codes
 frames 1
-type CodeInput welcome
+type CodeInput "  welcome "
 click Redeem
 frames 1
 dump                  # 0
