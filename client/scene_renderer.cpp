@@ -100,8 +100,8 @@ void main() {
         }
         float ndl = max(dot(n, l), 0.0);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
-        color += (diffuse + specular * spec) * uLightColor[i].rgb * ndl * attenuation;
+        float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+        color += (diffuse + specular * highlight) * uLightColor[i].rgb * ndl * attenuation;
     }
     // Bright light rolls off into white instead of clipping flat.
     vec3 over = max(color - 0.8, 0.0);
