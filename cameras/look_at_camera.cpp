@@ -16,9 +16,8 @@ void LookAtCamera::OnFrame() {
 
 void LookAtCamera::LookCam() {
     if (!lookAtCamera) return;
-    Vector3 at = lookAtCamera->object().transform().Position();
-    if (SqrMagnitude(at - transform().Position()) < 1e-12f) return;
-    transform().LookAt(at);
+    // LookAt itself leaves the rotation alone when the camera sits on this object.
+    transform().LookAt(lookAtCamera->object().transform().Position());
 }
 
 }  // namespace carpark
