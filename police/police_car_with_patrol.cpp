@@ -35,7 +35,7 @@ Vector3 PoliceCarWithPatrol::GetTargetPosition() const {
 
 float PoliceCarWithPatrol::GetSteering(Vector3 direction) const {
     // A zero or non-finite direction (a target on the car, a broken pose) steers straight.
-    Vector3 d = IsFinite(direction) && Magnitude(direction) > 0.00001f ? Normalized(direction) : Vector3::Zero();
+    Vector3 d = IsFinite(direction) ? Normalized(direction) : Vector3::Zero();
     float steer = transform().InverseTransformDirection(d).x * maxSteerAngle;
     if (!std::isfinite(steer)) return 0;
     return Clamp(steer, -maxSteerAngle, maxSteerAngle);
