@@ -61,9 +61,7 @@ void RotateCamera::AutoRotate() {
 
 void RotateCamera::HandleCollision() {
     const Vector3 center = target->transform().Position();
-    Vector3 direction = transform().Position() - center;
-    const float length = Magnitude(direction);
-    direction = length > 0.00001f ? direction / length : Vector3::Zero();
+    const Vector3 direction = Normalized(transform().Position() - center);
     const Vector3 desired = center + direction * currentDistance;
     RaycastHit hit;
     // The ray runs from the car towards where the camera wants to be.
