@@ -72,8 +72,7 @@ void HelicopterChaseAI::FollowPlayer() {
     Vector3 target = car.Position() + Vector3{0, followHeight, 0} - car.Forward() * followDistance;
     if (!IsFinite(target)) return;
     Transform& t = transform();
-    Vector3 here = t.Position();
-    t.SetPosition(here + (target - here) * Clamp01(moveSpeed * dt()));
+    t.SetPosition(Lerp(t.Position(), target, moveSpeed * dt()));
 }
 
 void HelicopterChaseAI::RotateTowardsPlayer() { TurnTowards(player_->transform().Position()); }
@@ -143,7 +142,7 @@ void HelicopterChaseAI::ReturnToHangar() {
     TurnTowards(pad);
     if (Distance(t.Position(), pad) < landingThreshold) {
         t.SetPosition(pad);
-        currentRotorSpeed_ += (0 - currentRotorSpeed_) * Clamp01(2 * dt());
+        currentRotorSpeed_ = Lerp(currentRotorSpeed_, 0.0f, 2 * dt());
         if (Light* light = spotlight.get()) light->SetEnabled(false);
         hasTakenOff = false;
         isLanding_ = false;
