@@ -22,16 +22,13 @@ void ObsticalMovement::OnFrame() {
     float e = Clamp01(smoothCurve.Evaluate(t));
     SceneObject* from = waypoints[static_cast<size_t>(currentWaypointIndex)].get();
     SceneObject* to = waypoints[static_cast<size_t>(nextWaypointIndex)].get();
-    if (from && to) {
-        Vector3 a = from->transform().Position();
-        transform().SetPosition(a + (to->transform().Position() - a) * e);
-    }
+    if (from && to) transform().SetPosition(Lerp(from->transform().Position(), to->transform().Position(), e));
     if (t >= 1) {
         timer = 0;
         currentWaypointIndex = nextWaypointIndex;
         nextWaypointIndex = isReversed ? (nextWaypointIndex + n - 1) % n : (nextWaypointIndex + 1) % n;
     }
-    if (engine().input.GetKeyDown(Key::R)) isReversed = !isReversed;
+    if (engine().input.GetKeyDown(Key::R)) ToggleReverse();
 }
 
 }  // namespace carpark
