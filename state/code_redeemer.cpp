@@ -62,7 +62,7 @@ void CodeRedeemer::RedeemCode() {
 
 void CodeRedeemer::SaveUsedCodes() {
     SettingsStore& prefs = engine().prefs();
-    prefs.SetString(kUsedRedeemCodes, JoinStringSet({usedCodes_.begin(), usedCodes_.end()}));
+    WriteStringSet(prefs, kUsedRedeemCodes, {usedCodes_.begin(), usedCodes_.end()});
     prefs.Save();
 }
 
