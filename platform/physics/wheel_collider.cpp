@@ -69,8 +69,7 @@ void WheelCollider::ClearGround() {
 }
 
 void WheelCollider::Lift(float dt) {
-    grounded_ = false;
-    hit_ = {};
+    ClearGround();
     suspensionLength_ = std::max(suspensionDistance, 0.0f);
     float inertia = Inertia();
     float w = angularVelocity_ + motorTorque * dt / inertia;
