@@ -17,6 +17,12 @@ Vector2 ClampToCircle(Vector2 v) {
 
 }  // namespace
 
+const RectTransform* Joystick::Ring() const {
+    return background ? background.get() : object().Get<RectTransform>();
+}
+
+bool Joystick::RingApart() const { return background && background.get() != object().Get<RectTransform>(); }
+
 Vector2 Joystick::Direction() {
     Sync();
     return held() ? touchValue_ : heldValue_;
@@ -28,7 +34,7 @@ void Joystick::SetHeldInput(Vector2 value) {
 }
 
 void Joystick::OnStarted() {
-    if (kind == JoystickKind::Floating && background && background.get() != object().Get<RectTransform>())
+    if (kind == JoystickKind::Floating && RingApart())
         background->object().SetActive(false);
 }
 
@@ -47,7 +53,7 @@ void Joystick::Sync() {
         if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
             Release();
         } else {
-            const RectTransform* ring = background ? background.get() : object().Get<RectTransform>();
+            const RectTransform* ring = Ring();
             auto rect = ring ? WindowRect(ring->object(), screen) : std::nullopt;
             float radius = rect ? std::min(rect->width, rect->height) / 2 : 0;
             Vector2 offset = toWindow(it->position) - centre_;
@@ -67,7 +73,7 @@ void Joystick::Sync() {
             centre_ = toWindow(t.position);
             PlaceRing(centre_);
         } else {
-            const RectTransform* ring = background ? background.get() : object().Get<RectTransform>();
+            const RectTransform* ring = Ring();
             auto rect = ring ? WindowRect(ring->object(), screen) : std::nullopt;
             centre_ = rect ? rect->center() : area->center();
         }
@@ -79,13 +85,13 @@ void Joystick::Sync() {
 void Joystick::Release() {
     finger_ = -1;
     touchValue_ = {};
-    if (kind == JoystickKind::Floating && background && background.get() != object().Get<RectTransform>())
+    if (kind == JoystickKind::Floating && RingApart())
         background->object().SetActive(false);
     PlaceHandle();
 }
 
 void Joystick::PlaceRing(Vector2 windowPoint) {
-    if (!background || background.get() == object().Get<RectTransform>()) return;
+    if (!RingApart()) return;
     auto area = WindowRect(object(), engine().input.screenSize);
     if (!area) return;
     // The ring hangs from the area's centre; its offset is in reference pixels, y up.
@@ -98,7 +104,7 @@ void Joystick::PlaceRing(Vector2 windowPoint) {
 
 void Joystick::PlaceHandle() {
     if (!handle) return;
-    const RectTransform* ring = background ? background.get() : object().Get<RectTransform>();
+    const RectTransform* ring = Ring();
     float radius = ring ? std::min(ring->sizeDelta.x, ring->sizeDelta.y) / 2 : 0;
     handle->anchoredPosition = (held() ? touchValue_ : heldValue_) * radius;
 }

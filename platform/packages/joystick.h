@@ -42,6 +42,8 @@ private:
     void Release();
     void PlaceRing(Vector2 windowPoint);
     void PlaceHandle();
+    const RectTransform* Ring() const;  // the background, or the area when there is none
+    bool RingApart() const;             // the ring is its own object, shown and hidden apart
 
     long long syncedFrame_ = -1;
     int finger_ = -1;       // the finger that holds the stick, or -1

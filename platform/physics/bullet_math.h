@@ -3,8 +3,6 @@
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>
 
-#include <cmath>
-
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
@@ -14,7 +12,5 @@ inline btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quaternion Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace carpark

@@ -34,7 +34,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, uint32_t layerMask,
                            bool hitTriggers) {
     float length = Magnitude(direction);
-    if (!(length > 1e-6f) || !(maxDistance > 0) || !Finite(origin) || !Finite(direction)) return false;
+    if (!(length > 1e-6f) || !(maxDistance > 0) || !IsFinite(origin) || !IsFinite(direction)) return false;
     scene_->Sync();
     RayTest ray;
     ray.origin = origin;

@@ -7,10 +7,6 @@
 
 namespace carpark {
 
-namespace {
-constexpr float kMinMass = 0.001f;
-}
-
 float Rigidbody::effectiveMass() const { return std::max(mass_, kMinMass); }
 
 void Rigidbody::Changed() {

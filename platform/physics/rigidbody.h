@@ -22,6 +22,9 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    // The least mass anything divides by, so a massless body or wheel load stays finite.
+    static constexpr float kMinMass = 0.001f;
+
     float drag = 0;             // linear damping per second
     float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;

@@ -12,7 +12,6 @@ namespace carpark {
 namespace {
 constexpr float kMinRadius = 0.01f;
 constexpr float kMinWheelMass = 0.01f;
-constexpr float kMinMass = 0.001f;
 // Below this rolling speed slip is measured against it, so a car at rest has finite slip.
 constexpr float kMinSlipSpeed = 1.0f;
 // Past this slip ratio the tyre grips no better, so surplus motor torque only spins the wheel;
@@ -70,8 +69,7 @@ void WheelCollider::ClearGround() {
 }
 
 void WheelCollider::Lift(float dt) {
-    grounded_ = false;
-    hit_ = {};
+    ClearGround();
     suspensionLength_ = std::max(suspensionDistance, 0.0f);
     float inertia = Inertia();
     float w = angularVelocity_ + motorTorque * dt / inertia;
@@ -116,7 +114,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     float slip = (w * r - vLong) / slipSpeed;
     float maxLong = load * std::fabs(forwardFriction.Evaluate(slip)) * dt;
     float brake = std::max(brakeTorque, 0.0f) * dt;
-    float mF = std::max(c.forwardMass, kMinMass);
+    float mF = std::max(c.forwardMass, Rigidbody::kMinMass);
     float P = -vLong * mF;  // wheel held still by the brake and the car stopped with it
     if (std::fabs(P * r - inertia * w) > brake) {
         // The brake slips: it acts in full against the wheel's turn.
@@ -137,7 +135,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     // Across: the impulse that stops the sideways slide, bounded the same way.
     float sideSlip = vLat / slipSpeed;
     float maxLat = load * std::fabs(sidewaysFriction.Evaluate(sideSlip)) * dt;
-    float Q = Clamp(-vLat * std::max(c.sideMass, kMinMass), -maxLat, maxLat);
+    float Q = Clamp(-vLat * std::max(c.sideMass, Rigidbody::kMinMass), -maxLat, maxLat);
 
     hit_.point = c.point;
     hit_.normal = c.normal;

@@ -88,7 +88,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
                 c.sprungWeight = b.builtMass * std::max(0.0f, -Dot(gravity, c.up)) / static_cast<float>(b.wheels);
         }
         WheelCollider::Output out = w.Step(c, dt);
-        if (out.apply && !b.kinematic && Finite(out.force)) {
+        if (out.apply && !b.kinematic && IsFinite(out.force)) {
             body->applyForce(Bt(out.force), Bt(out.point) - body->getCenterOfMassPosition());
             body->activate(true);
         }
