@@ -126,11 +126,22 @@ private:
     std::string error_;
 };
 
+// The first W on an active object named `name` that `usable` accepts.
+template <class W, class F>
+W* FindNamed(Engine& engine, const std::string& name, F usable) {
+    for (W* w : engine.FindAll<W>())
+        if (w->object().name() == name && usable(*w)) return w;
+    return nullptr;
+}
+
 template <class W>
 W* FindWidget(Engine& engine, const std::string& name) {
-    for (W* w : engine.FindAll<W>())
-        if (w->object().name() == name && w->interactable) return w;
-    return nullptr;
+    return FindNamed<W>(engine, name, [](const W& w) { return w.interactable; });
+}
+
+template <class W>
+W* FindEnabled(Engine& engine, const std::string& name) {
+    return FindNamed<W>(engine, name, [](const W& w) { return w.isActiveAndEnabled(); });
 }
 
 // Sets a widget through the interface queue, as the player's own touch would.
@@ -317,8 +328,7 @@ const CommandRow kCommands[] = {
          float h = a.Number<float>(kFloat);
          float v = a.Number<float>(kFloat);
          return [name, value = Vector2{h, v}](ScriptPlayer& p) {
-             for (Joystick* stick : p.engine().FindAll<Joystick>())
-                 if (stick->object().name() == name && stick->isActiveAndEnabled()) return stick->SetHeldInput(value);
+             if (Joystick* stick = FindEnabled<Joystick>(p.engine(), name)) return stick->SetHeldInput(value);
              p.Warn("no active joystick named \"" + EchoText(name) + "\"");
          };
      }},
@@ -329,12 +339,7 @@ const CommandRow kCommands[] = {
          Color c;
          for (float* channel : {&c.r, &c.g, &c.b, &c.a}) *channel = a.Number<float>(kFloat);
          return [name, c](ScriptPlayer& p) {
-             ColorPicker* picker = nullptr;
-             for (ColorPicker* candidate : p.engine().FindAll<ColorPicker>())
-                 if (candidate->object().name() == name && candidate->isActiveAndEnabled()) {
-                     picker = candidate;
-                     break;
-                 }
+             ColorPicker* picker = FindEnabled<ColorPicker>(p.engine(), name);
              if (!picker) return p.Warn("no active colour picker named \"" + EchoText(name) + "\"");
              p.engine().QueueInterfaceEvent([target = Ref<ColorPicker>(picker), c] {
                  if (target) target->DragColor(c);
