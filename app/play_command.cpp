@@ -1,7 +1,6 @@
 #include "app/play_command.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -61,7 +60,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             options.screenshot = v;
         } else if (a == "--at") {
             auto s = ParseNumber<double>(v);
-            if (!s || !std::isfinite(*s) || *s < 0) return Usage("--at takes seconds >= 0");
+            if (!s || *s < 0) return Usage("--at takes seconds >= 0");
             options.at = *s;
             atGiven = true;
         } else {
