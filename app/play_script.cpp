@@ -1,10 +1,16 @@
 #include "app/play_script.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <utility>
 #include <variant>
 
@@ -365,6 +371,33 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
+// The text of a script file ("-": standard input); false with the reason when it cannot be read.
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    std::ostringstream buffer;
+    if (path == "-") {
+        buffer << std::cin.rdbuf();
+        *text = buffer.str();
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "it is a folder";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    buffer << file.rdbuf();
+    if (file.bad()) {
+        *error = "read failed";
+        return false;
+    }
+    *text = buffer.str();
+    return true;
+}
+
 }  // namespace
 
 std::string EchoText(std::string_view text) {
@@ -414,6 +447,19 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
             return false;
         }
         commands->push_back({line, row->input, std::move(run), row->setup});
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>* commands, std::string* error) {
+    std::string text, why;
+    if (!ReadScriptText(path, &text, &why)) {
+        *error = "cannot read script " + path + ": " + why;
+        return false;
+    }
+    if (!ParseScript(text, commands, &why)) {
+        *error = path + ": " + why;
+        return false;
     }
     return true;
 }
