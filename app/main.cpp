@@ -1,10 +1,5 @@
 // carpark: the game's command-line entry point.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,33 +76,6 @@ std::string ReadRunOptions(const std::vector<std::string>& args, carpark::RunOpt
     return {};
 }
 
-// The text of a script file ("-": standard input); false with the reason when it cannot be read.
-bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
-    std::ostringstream buffer;
-    if (path == "-") {
-        buffer << std::cin.rdbuf();
-        *text = buffer.str();
-        return true;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        *error = "it is a folder";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        *error = "read failed";
-        return false;
-    }
-    *text = buffer.str();
-    return true;
-}
-
 int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
@@ -118,13 +86,9 @@ int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
 
     std::vector<carpark::ScriptCommand> script;
     if (!options.script.empty()) {
-        std::string text, error;
-        if (!ReadScriptText(options.script, &text, &error)) {
-            std::cerr << "carpark: cannot read script " << options.script << ": " << error << '\n';
-            return 2;
-        }
-        if (!carpark::ParseScript(text, &script, &error)) {
-            std::cerr << "carpark: " << options.script << ": " << error << '\n';
+        std::string error;
+        if (!carpark::LoadScript(options.script, &script, &error)) {
+            std::cerr << "carpark: " << error << '\n';
             return 2;
         }
     }
@@ -174,6 +138,6 @@ int main(int argc, char** argv) {
 
     if (command == "run") return Run(args, prefsPath);
     if (command == "prefs") return carpark::RunPrefsCommand(args, prefsPath, std::cout, std::cerr);
-    if (command == "play") return carpark::RunPlayCommand(args, prefsPath, &ReadScriptText);
+    if (command == "play") return carpark::RunPlayCommand(args, prefsPath);
     return Usage("unknown command " + Quoted(command));
 }

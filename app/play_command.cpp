@@ -1,7 +1,6 @@
 #include "app/play_command.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -30,7 +29,7 @@ int Usage(const std::string& problem) {
 
 }  // namespace
 
-int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath, ScriptReader readScript) {
+int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath) {
     std::string scene = "Boot", scriptPath;
     client::ClientOptions options;
     bool atGiven = false;
@@ -61,7 +60,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             options.screenshot = v;
         } else if (a == "--at") {
             auto s = ParseNumber<double>(v);
-            if (!s || !std::isfinite(*s) || *s < 0) return Usage("--at takes seconds >= 0");
+            if (!s || *s < 0) return Usage("--at takes seconds >= 0");
             options.at = *s;
             atGiven = true;
         } else {
@@ -71,13 +70,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
     if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
     std::vector<ScriptCommand> script;
     if (!scriptPath.empty()) {
-        std::string text, error;
-        if (!readScript(scriptPath, &text, &error)) {
-            std::cerr << "carpark: cannot read script " << scriptPath << ": " << error << '\n';
-            return 2;
-        }
-        if (!ParseScript(text, &script, &error)) {
-            std::cerr << "carpark: " << scriptPath << ": " << error << '\n';
+        std::string error;
+        if (!LoadScript(scriptPath, &script, &error)) {
+            std::cerr << "carpark: " << error << '\n';
             return 2;
         }
     }

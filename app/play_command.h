@@ -5,10 +5,7 @@
 
 namespace carpark {
 
-// Reads a play script's text from a path ("-": standard input); false with the reason.
-using ScriptReader = bool (*)(const std::string& path, std::string* text, std::string* error);
-
 // Returns the process exit code: 0, 1 when no window or OpenGL 3.3, 2 for bad arguments.
-int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath, ScriptReader readScript);
+int RunPlayCommand(const std::vector<std::string>& args, const std::string& prefsPath);
 
 }  // namespace carpark

@@ -1,10 +1,16 @@
 #include "app/play_script.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <utility>
 #include <variant>
 
@@ -126,11 +132,22 @@ private:
     std::string error_;
 };
 
+// The first W on an active object named `name` that `usable` accepts.
+template <class W, class F>
+W* FindNamed(Engine& engine, const std::string& name, F usable) {
+    for (W* w : engine.FindAll<W>())
+        if (w->object().name() == name && usable(*w)) return w;
+    return nullptr;
+}
+
 template <class W>
 W* FindWidget(Engine& engine, const std::string& name) {
-    for (W* w : engine.FindAll<W>())
-        if (w->object().name() == name && w->interactable) return w;
-    return nullptr;
+    return FindNamed<W>(engine, name, [](const W& w) { return w.interactable; });
+}
+
+template <class W>
+W* FindEnabled(Engine& engine, const std::string& name) {
+    return FindNamed<W>(engine, name, [](const W& w) { return w.isActiveAndEnabled(); });
 }
 
 // Sets a widget through the interface queue, as the player's own touch would.
@@ -317,8 +334,7 @@ const CommandRow kCommands[] = {
          float h = a.Number<float>(kFloat);
          float v = a.Number<float>(kFloat);
          return [name, value = Vector2{h, v}](ScriptPlayer& p) {
-             for (Joystick* stick : p.engine().FindAll<Joystick>())
-                 if (stick->object().name() == name && stick->isActiveAndEnabled()) return stick->SetHeldInput(value);
+             if (Joystick* stick = FindEnabled<Joystick>(p.engine(), name)) return stick->SetHeldInput(value);
              p.Warn("no active joystick named \"" + EchoText(name) + "\"");
          };
      }},
@@ -329,12 +345,7 @@ const CommandRow kCommands[] = {
          Color c;
          for (float* channel : {&c.r, &c.g, &c.b, &c.a}) *channel = a.Number<float>(kFloat);
          return [name, c](ScriptPlayer& p) {
-             ColorPicker* picker = nullptr;
-             for (ColorPicker* candidate : p.engine().FindAll<ColorPicker>())
-                 if (candidate->object().name() == name && candidate->isActiveAndEnabled()) {
-                     picker = candidate;
-                     break;
-                 }
+             ColorPicker* picker = FindEnabled<ColorPicker>(p.engine(), name);
              if (!picker) return p.Warn("no active colour picker named \"" + EchoText(name) + "\"");
              p.engine().QueueInterfaceEvent([target = Ref<ColorPicker>(picker), c] {
                  if (target) target->DragColor(c);
@@ -358,6 +369,33 @@ std::string_view NextLine(std::string_view& text) {
     size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     text.remove_prefix(std::min(next, text.size()));
     return line;
+}
+
+// The text of a script file ("-": standard input); false with the reason when it cannot be read.
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    std::ostringstream buffer;
+    if (path == "-") {
+        buffer << std::cin.rdbuf();
+        *text = buffer.str();
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "it is a folder";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    buffer << file.rdbuf();
+    if (file.bad()) {
+        *error = "read failed";
+        return false;
+    }
+    *text = buffer.str();
+    return true;
 }
 
 }  // namespace
@@ -409,6 +447,19 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
             return false;
         }
         commands->push_back({line, row->input, std::move(run), row->setup});
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>* commands, std::string* error) {
+    std::string text, why;
+    if (!ReadScriptText(path, &text, &why)) {
+        *error = "cannot read script " + path + ": " + why;
+        return false;
+    }
+    if (!ParseScript(text, commands, &why)) {
+        *error = path + ": " + why;
+        return false;
     }
     return true;
 }

@@ -26,6 +26,10 @@ struct ScriptCommand {
 // "line N: ..." in *error (one line, echoed text cut short).
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, std::string* error);
 
+// Reads the script at `path` ("-": standard input) and parses it. On failure returns false with
+// "cannot read script PATH: why" or "PATH: line N: ..." in *error.
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>* commands, std::string* error);
+
 // Text from outside as it is echoed in a message: bytes that are not text escaped (\x1B), cut to
 // a readable width.
 std::string EchoText(std::string_view text);

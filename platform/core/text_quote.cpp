@@ -1,5 +1,8 @@
 #include "platform/core/text_quote.h"
 
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,19 +20,13 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
 
 size_t Utf8Length(std::string_view s) {
     if (s.empty()) return 0;
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-    const uint8_t lead = byte(0);
-    if (lead < 0x80) return 1;
-    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (n == 0 || lead > 0xF4 || s.size() < n) return 0;
-    for (size_t i = 1; i < n; ++i)
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;
-    return n;
+    // ICU's reader rejects stray and missing continuation bytes, overlong forms, surrogates and
+    // code points past U+10FFFF; four bytes are enough for one character.
+    const auto length = static_cast<int32_t>(std::min<size_t>(s.size(), 4));
+    int32_t next = 0;
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), next, length, c);
+    return c < 0 ? 0 : static_cast<size_t>(next);
 }
 
 std::string QuoteText(std::string_view text, QuoteStyle style) {

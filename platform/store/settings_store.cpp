@@ -66,8 +66,6 @@ Fault Classify(int rc) {
     }
 }
 
-std::string Quoted(const std::string& text) { return QuoteText(text); }
-
 std::string ErrorText(sqlite3* db) { return OneLine(sqlite3_errmsg(db)); }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -203,7 +201,7 @@ Loaded Verify(Loaded r) {
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
             if (type != "table" || name != kTable)
                 return Fail(std::move(r), Fault::Foreign,
-                            "it holds a " + OneLine(type, 40) + " " + Quoted(name) + " of another layout");
+                            "it holds a " + OneLine(type, 40) + " " + QuoteText(name) + " of another layout");
             hasTable = true;
         }
         if (rc != SQLITE_DONE) return FailSql(std::move(r), rc);
@@ -358,7 +356,7 @@ std::string MoveAside(const std::string& file, std::string* reason) {
         for (const char* suffix : kCompanions) {
             if (!*suffix || !fs::exists(file + suffix, ec)) continue;
             if (!RenameNoReplace(file + suffix, target + suffix, &err)) {
-                *reason = "moved it to " + Quoted(target) + " but not its file " + Quoted(file + suffix) + " (" +
+                *reason = "moved it to " + QuoteText(target) + " but not its file " + QuoteText(file + suffix) + " (" +
                           std::strerror(err) + ")";
                 return "";
             }
@@ -394,7 +392,7 @@ bool Missing(const std::string& file) {
     return fs::symlink_status(file, ec).type() == fs::file_type::not_found;
 }
 
-std::string Names(const std::string& path) { return "Settings file " + Quoted(path); }
+std::string Names(const std::string& path) { return "Settings file " + QuoteText(path); }
 
 }  // namespace
 
@@ -436,7 +434,7 @@ struct SettingsStoreOpener {
                 return Make(path, {});
             }
             *note = Names(path) + " is not a valid settings store (" + r.reason + "); moved it to " +
-                    Quoted(aside) + " and started with empty settings";
+                    QuoteText(aside) + " and started with empty settings";
             r = Load(file, SettingsStore::Access::Write);
         }
         if (r.fault == Fault::Foreign) {
@@ -502,7 +500,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path
     } else {
         const std::string file = ResolveLinks(path);
         if (Missing(file)) {
-            problem = "no settings file at " + Quoted(path);
+            problem = "no settings file at " + QuoteText(path);
         } else {
             Loaded r = Load(file, Access::Read);
             if (r.fault == Fault::Foreign)
@@ -569,7 +567,7 @@ bool SettingsStore::Save() {
     if (!clearAll_ && dirty_.empty() && deleted_.empty()) return true;
     if (db_) {
         if (std::string why = WritePending(); !why.empty()) {
-            lastError_ = "Saving settings to " + Quoted(path_) + " failed (" + why + "); not saved: " + PendingSummary();
+            lastError_ = "Saving settings to " + QuoteText(path_) + " failed (" + why + "); not saved: " + PendingSummary();
             if (onSaveFailed) onSaveFailed(lastError_);
             return false;
         }
