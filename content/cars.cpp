@@ -12,7 +12,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
-#include "platform/render/particle_system.h"
 #include "vehicle/car_info.h"
 #include "vehicle/drift_toggle.h"
 
@@ -82,16 +81,10 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
         beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
-    // A thin exhaust plume out of the back, low on the left; the settings' smoke switch finds it by its tag.
-    auto& exhaust = scene.Object("Exhaust", root).Tagged("Smoke").At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
-    auto& smoke = exhaust.Add<ParticleSystem>();
-    smoke.emission.rateOverTime = 8;
-    smoke.startLifetime = 1.2f;
-    smoke.startSpeed = 0.6f;
-    smoke.coneAngle = 15;
-    smoke.startSize = 0.18f;
-    smoke.startColor = {0.6f, 0.6f, 0.62f, 0.35f};
-    smoke.maxParticles = 30;
+    // A thin exhaust plume out of the back, low on the left.
+    auto& exhaust = scene.Object("Exhaust", root).At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
+    AddSmoke(exhaust, {.rate = 8, .lifetime = 1.2f, .speed = 0.6f, .cone = 15, .size = 0.18f,
+                       .color = {0.6f, 0.6f, 0.62f, 0.35f}, .maxParticles = 30});
 
     // A wheel's shape sits where its collider holds it at rest, half its travel down.
     for (WheelCollider* w : car.AllWheels()) {

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/particle_system.h"
 
 namespace carpark {
 
@@ -43,6 +44,19 @@ SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent,
     float lift = shape == PrimitiveShape::Plane ? 0 : size.y / 2;
     AddShape(o, shape, size, std::move(material), {0, lift, 0});
     return o;
+}
+
+ParticleSystem& AddSmoke(SceneObject& object, const SmokeLook& look) {
+    object.SetTag("Smoke");
+    auto& smoke = object.Add<ParticleSystem>();
+    smoke.emission.rateOverTime = look.rate;
+    smoke.startLifetime = look.lifetime;
+    smoke.startSpeed = look.speed;
+    smoke.coneAngle = look.cone;
+    smoke.startSize = look.size;
+    smoke.startColor = look.color;
+    smoke.maxParticles = look.maxParticles;
+    return smoke;
 }
 
 }  // namespace carpark

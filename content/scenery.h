@@ -10,6 +10,7 @@ namespace carpark {
 
 class Camera;
 class Light;
+class ParticleSystem;
 class SceneBuilder;
 class SceneObject;
 
@@ -33,5 +34,18 @@ MeshRenderer& AddShape(SceneObject& object, PrimitiveShape shape, Vector3 size, 
 // A new object that is only a shape, resting on the ground at `at` (its centre is size.y / 2 up).
 SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent, PrimitiveShape shape, Vector3 at,
                      Vector3 size, MaterialRef material, float yaw = 0);
+
+// How a smoke plume looks; it rises along its object's forward axis.
+struct SmokeLook {
+    float rate;      // particles per second
+    float lifetime;  // seconds
+    float speed;     // metres per second
+    float cone;      // half angle, degrees
+    float size;      // metres
+    Color color;
+    int maxParticles;
+};
+// Makes the object a smoke plume, tagged "Smoke" so the settings' smoke switch finds it.
+ParticleSystem& AddSmoke(SceneObject& object, const SmokeLook& look);
 
 }  // namespace carpark
