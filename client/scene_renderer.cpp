@@ -183,6 +183,13 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A colour as its material tints it (unchanged without one).
+Color Tinted(Color c, const MaterialRef& material) {
+    if (!material) return c;
+    const Color& m = material->color;
+    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+}
+
 void PushVertex(std::vector<float>& v, Vector3 p, const Color& c, Vector2 corner) {
     v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
 }
@@ -446,9 +453,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
     std::vector<float> v;
     for (const LineRenderer* line : engine.FindAll<LineRenderer>()) {
         if (!line->enabled() || line->positions.size() < 2) continue;
-        Color c = line->color;
-        if (line->material) c = Color{c.r * line->material->color.r, c.g * line->material->color.g,
-                                      c.b * line->material->color.b, c.a * line->material->color.a};
+        Color c = Tinted(line->color, line->material);
         float half = line->width * 0.5f;
         for (size_t i = 0; i + 1 < line->positions.size(); ++i) {
             Vector3 a = line->positions[i], b = line->positions[i + 1];
@@ -459,9 +464,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
     }
     for (const ParticleSystem* system : engine.FindAll<ParticleSystem>()) {
         if (!system->enabled()) continue;
-        Color base = system->startColor;
-        if (system->material) base = Color{base.r * system->material->color.r, base.g * system->material->color.g,
-                                           base.b * system->material->color.b, base.a * system->material->color.a};
+        Color base = Tinted(system->startColor, system->material);
         float half = system->startSize * 0.5f;
         for (const Particle& p : system->particles()) {
             Color c = base;
