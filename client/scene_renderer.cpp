@@ -363,8 +363,8 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glUniform1f(lit_.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
     // Reflections are as strong as the scene's reflection probe says (full without one).
     float reflection = 1;
-    if (auto probes = engine.FindAll<ReflectionProbe>(); !probes.empty())
-        reflection = std::clamp(probes.front()->intensity, 0.0f, 2.0f);
+    if (const ReflectionProbe* probe = engine.FindFirst<ReflectionProbe>())
+        reflection = std::clamp(probe->intensity, 0.0f, 2.0f);
     glUniform1f(lit_.Uniform("uReflection"), reflection);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
     glActiveTexture(GL_TEXTURE0);
