@@ -103,10 +103,7 @@ struct CityLooks {
 SceneObject& Solid(SceneBuilder& scene, std::string name, SceneObject& parent, Vector3 at, Vector3 size,
                    const MaterialRef& look, Vector3 euler = {}) {
     auto& o = scene.Object(std::move(name), parent).At(at, euler);
-    auto& box = o.Add<BoxCollider>();
-    box.SetSize(size);
-    box.SetCenter({0, size.y / 2, 0});
-    AddShape(o, S::Box, size, look, box.center());
+    AddShape(o, S::Box, size, look, AddStandingCollider(o, size).center());
     return o;
 }
 

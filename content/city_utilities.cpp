@@ -75,10 +75,8 @@ void Cones(SceneBuilder& scene, SceneObject& canvas) {
     MaterialRef orange = MakeMaterial("Cone", {1, 0.45f, 0.05f, 1});
     TemplateRef cone = MakeTemplate(kCone, [orange](SceneObject& root, SceneBuilder&) {
         root.SetTag(kCone);
-        auto& box = root.Add<BoxCollider>();
-        box.SetSize({0.4f, 0.7f, 0.4f});
-        box.SetCenter({0, 0.35f, 0});
-        AddShape(root, S::Cylinder, {0.4f, 0.7f, 0.4f}, orange, box.center());
+        constexpr Vector3 kSize{0.4f, 0.7f, 0.4f};
+        AddShape(root, S::Cylinder, kSize, orange, AddStandingCollider(root, kSize).center());
     });
 
     Button& spawn = MakeButton(scene, "SpawnCones", canvas, "Cones");

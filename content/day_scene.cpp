@@ -65,9 +65,7 @@ struct CourseLooks {
 SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name, Vector3 at, Vector3 size,
                       const Look& look, float yaw = 0) {
     auto& o = scene.Object(std::move(name), course).At(at, {0, yaw, 0});
-    auto& box = o.Add<BoxCollider>();
-    box.SetSize(size);
-    box.SetCenter({0, size.y / 2, 0});
+    auto& box = AddStandingCollider(o, size);
     o.Add<CollisionItem>();
     AddShape(o, look.shape, size, look.material, box.center());
     return o;

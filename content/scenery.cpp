@@ -1,6 +1,7 @@
 #include "content/scenery.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -36,6 +37,13 @@ MeshRenderer& AddShape(SceneObject& object, PrimitiveShape shape, Vector3 size, 
     r.center = center;
     r.material = std::move(material);
     return r;
+}
+
+BoxCollider& AddStandingCollider(SceneObject& object, Vector3 size) {
+    auto& box = object.Add<BoxCollider>();
+    box.SetSize(size);
+    box.SetCenter({0, size.y / 2, 0});
+    return box;
 }
 
 SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent, PrimitiveShape shape, Vector3 at,

@@ -8,6 +8,7 @@
 
 namespace carpark {
 
+class BoxCollider;
 class Camera;
 class Light;
 class ParticleSystem;
@@ -31,6 +32,8 @@ Light& AddSun(SceneBuilder& scene, float intensity = 1.1f, Vector3 euler = {50, 
 // Gives the object a shape; see MeshRenderer for what size and center mean.
 MeshRenderer& AddShape(SceneObject& object, PrimitiveShape shape, Vector3 size, MaterialRef material,
                        Vector3 center = {});
+// A box collider of `size` standing on the object's origin (its centre size.y / 2 up).
+BoxCollider& AddStandingCollider(SceneObject& object, Vector3 size);
 // A new object that is only a shape, resting on the ground at `at` (its centre is size.y / 2 up).
 SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent, PrimitiveShape shape, Vector3 at,
                      Vector3 size, MaterialRef material, float yaw = 0);
