@@ -208,6 +208,14 @@ struct SceneRenderer::Frame {
     Vector3 eye, cameraRight, cameraUp;
     Mat4 shadowMatrix;
     int shadowLight = -1;
+    // The meshes to draw, placed once for both the shadow and the main pass; the transparent
+    // ones far to near.
+    struct Item {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        float depth;
+    };
+    std::vector<Item> opaque, transparent;
 };
 
 SceneRenderer::SceneRenderer()
@@ -286,6 +294,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     frame.viewProj = Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane) *
                      View(frame.eye, rotation);
+    GatherMeshes(engine, frame);
 
     std::vector<Light*> lights;
     for (Light* l : engine.FindAll<Light>())
@@ -345,7 +354,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         const float reach = 30;
         Quaternion sunRotation = Quaternion::LookRotation(sunDir, std::abs(sunDir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up());
         frame.shadowMatrix = Ortho(-reach, reach, -reach, reach, 0.1f, 200) * View(focus - sunDir * 100, sunRotation);
-        DrawShadowMap(engine, frame);
+        DrawShadowMap(frame);
         glViewport(0, 0, width, height);
     }
     lit_.Use();
@@ -374,7 +383,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    DrawMeshes(engine, frame, lit_, false);
+    DrawMeshes(frame, lit_, false);
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -385,7 +394,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     }
 }
 
-void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
+void SceneRenderer::DrawShadowMap(const Frame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -394,18 +403,13 @@ void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
     glPolygonOffset(2, 4);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
-    DrawMeshes(engine, frame, depth_, true);
+    DrawMeshes(frame, depth_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
-void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shader, bool shadowPass) {
-    struct Item {
-        const MeshRenderer* renderer;
-        Mat4 model;
-        float depth;
-    };
-    std::vector<Item> opaque, transparent;
+void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
+    using Item = Frame::Item;
     for (const MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
         if (!r->enabled() || !r->material) continue;
         Vector3 size = r->size;
@@ -413,13 +417,14 @@ void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shade
         Mat4 model = WorldMatrix(r->transform()) * TRS(r->center, r->rotation, size);
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         Item item{r, model, SqrMagnitude(at - frame.eye)};
-        if (r->material->color.a < 0.999f) {
-            if (!shadowPass) transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        (r->material->color.a < 0.999f ? frame.transparent : frame.opaque).push_back(item);
     }
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(frame.transparent.begin(), frame.transparent.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::DrawMeshes(const Frame& frame, Shader& shader, bool shadowPass) {
+    using Item = Frame::Item;
     auto draw = [&](const Item& item) {
         const MeshRenderer& r = *item.renderer;
         glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, item.model.m);
@@ -435,15 +440,15 @@ void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shade
         float cap = r.size.y > 0 ? (r.size.x + r.size.z) * 0.25f / r.size.y : 0.5f;
         Mesh(r.shape, cap).Draw();
     };
-    for (const Item& item : opaque) draw(item);
-    if (transparent.empty()) return;
+    for (const Item& item : frame.opaque) draw(item);
+    if (shadowPass || frame.transparent.empty()) return;  // glass casts no shadow
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Glass that lies in a solid face (a window on a cabin) shows over it instead of flickering.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    for (const Item& item : transparent) draw(item);
+    for (const Item& item : frame.transparent) draw(item);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
