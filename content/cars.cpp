@@ -46,7 +46,7 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
     auto paint = MakeMaterial(design.name + " Paint", design.paint);
     paint->SetFloat("_Metallic", 0.3f);
     paint->SetFloat("_Glossiness", 0.7f);
-    auto glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    auto glass = MakeGlass();
     glass->SetFloat("_Glossiness", 0.9f);
     auto trim = MakeMaterial("Trim", {0.1f, 0.1f, 0.11f, 1});
     auto tyre = MakeMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});

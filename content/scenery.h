@@ -29,6 +29,9 @@ Camera& AddMainCamera(SceneBuilder& scene, Color skyColor, Vector3 at = {0, 1.5f
 // The sun: a directional light shining down at an angle.
 Light& AddSun(SceneBuilder& scene, float intensity = 1.1f, Vector3 euler = {50, -30, 0});
 
+// The dark tinted glass of cabins and cockpits.
+inline MaterialRef MakeGlass() { return MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f}); }
+
 // Gives the object a shape; see MeshRenderer for what size and center mean.
 MeshRenderer& AddShape(SceneObject& object, PrimitiveShape shape, Vector3 size, MaterialRef material,
                        Vector3 center = {});
