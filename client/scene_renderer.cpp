@@ -183,6 +183,13 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A colour as its material tints it (unchanged without one).
+Color Tinted(Color c, const MaterialRef& material) {
+    if (!material) return c;
+    const Color& m = material->color;
+    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+}
+
 void PushVertex(std::vector<float>& v, Vector3 p, const Color& c, Vector2 corner) {
     v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
 }
@@ -201,6 +208,14 @@ struct SceneRenderer::Frame {
     Vector3 eye, cameraRight, cameraUp;
     Mat4 shadowMatrix;
     int shadowLight = -1;
+    // The meshes to draw, placed once for both the shadow and the main pass; the transparent
+    // ones far to near.
+    struct Item {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        float depth;
+    };
+    std::vector<Item> opaque, transparent;
 };
 
 SceneRenderer::SceneRenderer()
@@ -279,6 +294,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     frame.viewProj = Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane) *
                      View(frame.eye, rotation);
+    GatherMeshes(engine, frame);
 
     std::vector<Light*> lights;
     for (Light* l : engine.FindAll<Light>())
@@ -338,7 +354,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         const float reach = 30;
         Quaternion sunRotation = Quaternion::LookRotation(sunDir, std::abs(sunDir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up());
         frame.shadowMatrix = Ortho(-reach, reach, -reach, reach, 0.1f, 200) * View(focus - sunDir * 100, sunRotation);
-        DrawShadowMap(engine, frame);
+        DrawShadowMap(frame);
         glViewport(0, 0, width, height);
     }
     lit_.Use();
@@ -356,8 +372,8 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glUniform1f(lit_.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
     // Reflections are as strong as the scene's reflection probe says (full without one).
     float reflection = 1;
-    if (auto probes = engine.FindAll<ReflectionProbe>(); !probes.empty())
-        reflection = std::clamp(probes.front()->intensity, 0.0f, 2.0f);
+    if (const ReflectionProbe* probe = engine.FindFirst<ReflectionProbe>())
+        reflection = std::clamp(probe->intensity, 0.0f, 2.0f);
     glUniform1f(lit_.Uniform("uReflection"), reflection);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
     glActiveTexture(GL_TEXTURE0);
@@ -367,7 +383,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    DrawMeshes(engine, frame, lit_, false);
+    DrawMeshes(frame, lit_, false);
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -378,7 +394,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     }
 }
 
-void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
+void SceneRenderer::DrawShadowMap(const Frame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -387,18 +403,13 @@ void SceneRenderer::DrawShadowMap(const Engine& engine, Frame& frame) {
     glPolygonOffset(2, 4);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
-    DrawMeshes(engine, frame, depth_, true);
+    DrawMeshes(frame, depth_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
-void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shader, bool shadowPass) {
-    struct Item {
-        const MeshRenderer* renderer;
-        Mat4 model;
-        float depth;
-    };
-    std::vector<Item> opaque, transparent;
+void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
+    using Item = Frame::Item;
     for (const MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
         if (!r->enabled() || !r->material) continue;
         Vector3 size = r->size;
@@ -406,13 +417,14 @@ void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shade
         Mat4 model = WorldMatrix(r->transform()) * TRS(r->center, r->rotation, size);
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         Item item{r, model, SqrMagnitude(at - frame.eye)};
-        if (r->material->color.a < 0.999f) {
-            if (!shadowPass) transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        (r->material->color.a < 0.999f ? frame.transparent : frame.opaque).push_back(item);
     }
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(frame.transparent.begin(), frame.transparent.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::DrawMeshes(const Frame& frame, Shader& shader, bool shadowPass) {
+    using Item = Frame::Item;
     auto draw = [&](const Item& item) {
         const MeshRenderer& r = *item.renderer;
         glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, item.model.m);
@@ -428,15 +440,15 @@ void SceneRenderer::DrawMeshes(const Engine& engine, Frame& frame, Shader& shade
         float cap = r.size.y > 0 ? (r.size.x + r.size.z) * 0.25f / r.size.y : 0.5f;
         Mesh(r.shape, cap).Draw();
     };
-    for (const Item& item : opaque) draw(item);
-    if (transparent.empty()) return;
+    for (const Item& item : frame.opaque) draw(item);
+    if (shadowPass || frame.transparent.empty()) return;  // glass casts no shadow
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Glass that lies in a solid face (a window on a cabin) shows over it instead of flickering.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    for (const Item& item : transparent) draw(item);
+    for (const Item& item : frame.transparent) draw(item);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -446,9 +458,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
     std::vector<float> v;
     for (const LineRenderer* line : engine.FindAll<LineRenderer>()) {
         if (!line->enabled() || line->positions.size() < 2) continue;
-        Color c = line->color;
-        if (line->material) c = Color{c.r * line->material->color.r, c.g * line->material->color.g,
-                                      c.b * line->material->color.b, c.a * line->material->color.a};
+        Color c = Tinted(line->color, line->material);
         float half = line->width * 0.5f;
         for (size_t i = 0; i + 1 < line->positions.size(); ++i) {
             Vector3 a = line->positions[i], b = line->positions[i + 1];
@@ -459,9 +469,7 @@ void SceneRenderer::DrawEffects(const Engine& engine, const Frame& frame) {
     }
     for (const ParticleSystem* system : engine.FindAll<ParticleSystem>()) {
         if (!system->enabled()) continue;
-        Color base = system->startColor;
-        if (system->material) base = Color{base.r * system->material->color.r, base.g * system->material->color.g,
-                                           base.b * system->material->color.b, base.a * system->material->color.a};
+        Color base = Tinted(system->startColor, system->material);
         float half = system->startSize * 0.5f;
         for (const Particle& p : system->particles()) {
             Color c = base;

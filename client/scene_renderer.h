@@ -28,8 +28,9 @@ public:
 private:
     struct Frame;
     const GpuMesh& Mesh(PrimitiveShape shape, float capHeight);
-    void DrawMeshes(const Engine& engine, Frame& frame, Shader& shader, bool shadowPass);
-    void DrawShadowMap(const Engine& engine, Frame& frame);
+    void GatherMeshes(const Engine& engine, Frame& frame);
+    void DrawMeshes(const Frame& frame, Shader& shader, bool shadowPass);
+    void DrawShadowMap(const Frame& frame);
     void DrawEffects(const Engine& engine, const Frame& frame);
 
     Shader lit_, depth_, unlit_, sky_;

@@ -12,7 +12,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
-#include "platform/render/particle_system.h"
 #include "vehicle/car_info.h"
 #include "vehicle/drift_toggle.h"
 
@@ -47,7 +46,7 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
     auto paint = MakeMaterial(design.name + " Paint", design.paint);
     paint->SetFloat("_Metallic", 0.3f);
     paint->SetFloat("_Glossiness", 0.7f);
-    auto glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    auto glass = MakeGlass();
     glass->SetFloat("_Glossiness", 0.9f);
     auto trim = MakeMaterial("Trim", {0.1f, 0.1f, 0.11f, 1});
     auto tyre = MakeMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
@@ -82,16 +81,10 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
         beam.SetEnabled(false);
         part(side < 0 ? "TaillampLeft" : "TaillampRight", {x, lampY, -front}, {0.3f, 0.1f, 0.05f}, taillamp);
     }
-    // A thin exhaust plume out of the back, low on the left; the settings' smoke switch finds it by its tag.
-    auto& exhaust = scene.Object("Exhaust", root).Tagged("Smoke").At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
-    auto& smoke = exhaust.Add<ParticleSystem>();
-    smoke.emission.rateOverTime = 8;
-    smoke.startLifetime = 1.2f;
-    smoke.startSpeed = 0.6f;
-    smoke.coneAngle = 15;
-    smoke.startSize = 0.18f;
-    smoke.startColor = {0.6f, 0.6f, 0.62f, 0.35f};
-    smoke.maxParticles = 30;
+    // A thin exhaust plume out of the back, low on the left.
+    auto& exhaust = scene.Object("Exhaust", root).At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
+    AddSmoke(exhaust, {.rate = 8, .lifetime = 1.2f, .speed = 0.6f, .cone = 15, .size = 0.18f,
+                       .color = {0.6f, 0.6f, 0.62f, 0.35f}, .maxParticles = 30});
 
     // A wheel's shape sits where its collider holds it at rest, half its travel down.
     for (WheelCollider* w : car.AllWheels()) {

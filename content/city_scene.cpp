@@ -88,7 +88,7 @@ struct CityLooks {
     MaterialRef pole = MakeMaterial("Lamp Pole", {0.25f, 0.26f, 0.28f, 1});
     MaterialRef lampGlow = MakeMaterial("Lamp Glow", {1, 0.92f, 0.7f, 1}, "Unlit/Color");
     MaterialRef ramp = MakeMaterial("Ramp", {0.85f, 0.55f, 0.1f, 1});
-    MaterialRef glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    MaterialRef glass = MakeGlass();
     std::vector<MaterialRef> walls = {
         MakeMaterial("Brick", {0.6f, 0.32f, 0.25f, 1}), MakeMaterial("Concrete", {0.7f, 0.7f, 0.68f, 1}),
         MakeMaterial("Sandstone", {0.82f, 0.72f, 0.55f, 1}), MakeMaterial("Blue Glass", {0.35f, 0.5f, 0.65f, 1}),
@@ -103,10 +103,7 @@ struct CityLooks {
 SceneObject& Solid(SceneBuilder& scene, std::string name, SceneObject& parent, Vector3 at, Vector3 size,
                    const MaterialRef& look, Vector3 euler = {}) {
     auto& o = scene.Object(std::move(name), parent).At(at, euler);
-    auto& box = o.Add<BoxCollider>();
-    box.SetSize(size);
-    box.SetCenter({0, size.y / 2, 0});
-    AddShape(o, S::Box, size, look, box.center());
+    AddShape(o, S::Box, size, look, AddStandingCollider(o, size).center());
     return o;
 }
 

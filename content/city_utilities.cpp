@@ -8,7 +8,6 @@
 #include "content/widgets.h"
 #include "platform/packages/styled_label.h"
 #include "platform/physics/collider.h"
-#include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "ui/button_click_handler.h"
 #include "ui/button_enable_and_distroy.h"
@@ -76,10 +75,8 @@ void Cones(SceneBuilder& scene, SceneObject& canvas) {
     MaterialRef orange = MakeMaterial("Cone", {1, 0.45f, 0.05f, 1});
     TemplateRef cone = MakeTemplate(kCone, [orange](SceneObject& root, SceneBuilder&) {
         root.SetTag(kCone);
-        auto& box = root.Add<BoxCollider>();
-        box.SetSize({0.4f, 0.7f, 0.4f});
-        box.SetCenter({0, 0.35f, 0});
-        AddShape(root, S::Cylinder, {0.4f, 0.7f, 0.4f}, orange, box.center());
+        constexpr Vector3 kSize{0.4f, 0.7f, 0.4f};
+        AddShape(root, S::Cylinder, kSize, orange, AddStandingCollider(root, kSize).center());
     });
 
     Button& spawn = MakeButton(scene, "SpawnCones", canvas, "Cones");
@@ -125,19 +122,13 @@ void Traffic(SceneBuilder& scene, SceneObject& canvas) {
     OnClick(on, onHandler, &ButtonEnableAndDistroy::OnButtonClick);
 }
 
-// A chimney in the plaza's north-east corner, smoking; the smoke is tagged for the settings.
+// A chimney in the plaza's north-east corner, smoking.
 void Chimney(SceneBuilder& scene) {
     auto& chimney = Scenery(scene, "Chimney", nullptr, S::Cylinder, {16, 0, 16}, {1.2f, 9, 1.2f},
                             MakeMaterial("Brick", {0.55f, 0.25f, 0.2f, 1}));
-    auto& smoke = scene.Object("ChimneySmoke", chimney).Tagged("Smoke").At({0, 9.2f, 0}, {-90, 0, 0});
-    auto& plume = smoke.Add<ParticleSystem>();
-    plume.emission.rateOverTime = 6;
-    plume.startLifetime = 4;
-    plume.startSpeed = 1.2f;
-    plume.coneAngle = 20;
-    plume.startSize = 1;
-    plume.startColor = {0.5f, 0.5f, 0.52f, 0.5f};
-    plume.maxParticles = 40;
+    auto& smoke = scene.Object("ChimneySmoke", chimney).At({0, 9.2f, 0}, {-90, 0, 0});
+    AddSmoke(smoke, {.rate = 6, .lifetime = 4, .speed = 1.2f, .cone = 20, .size = 1,
+                     .color = {0.5f, 0.5f, 0.52f, 0.5f}, .maxParticles = 40});
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct CourseLooks {
     Look carBody{PrimitiveShape::Box, MakeMaterial("Parked Paint", {0.35f, 0.38f, 0.42f, 1})};
     Look vanBody{PrimitiveShape::Box, MakeMaterial("Van Paint", {0.9f, 0.9f, 0.88f, 1})};
     Look mover{PrimitiveShape::Box, MakeMaterial("Hazard Yellow", {0.98f, 0.8f, 0.1f, 1})};
-    MaterialRef glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    MaterialRef glass = MakeGlass();
     MaterialRef laneMark = MakeMaterial("Lane Mark", {0.95f, 0.95f, 0.92f, 1});
     MaterialRef spot = MakeMaterial("Parking Spot", {0.2f, 0.85f, 0.35f, 0.6f});
     MaterialRef post = MakeMaterial("Post", {0.3f, 0.3f, 0.32f, 1});
@@ -65,9 +65,7 @@ struct CourseLooks {
 SceneObject& Obstacle(SceneBuilder& scene, SceneObject& course, std::string name, Vector3 at, Vector3 size,
                       const Look& look, float yaw = 0) {
     auto& o = scene.Object(std::move(name), course).At(at, {0, yaw, 0});
-    auto& box = o.Add<BoxCollider>();
-    box.SetSize(size);
-    box.SetCenter({0, size.y / 2, 0});
+    auto& box = AddStandingCollider(o, size);
     o.Add<CollisionItem>();
     AddShape(o, look.shape, size, look.material, box.center());
     return o;

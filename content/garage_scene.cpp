@@ -53,10 +53,7 @@ ReflectionProbe& BuildShowroom(SceneBuilder& scene, SceneObject& floor) {
     AddShape(floor, S::Box, {40, 1, 40}, MakeMaterial("Showroom Floor", {0.30f, 0.31f, 0.33f, 1}));
     auto wall = MakeMaterial("Showroom Wall", {0.55f, 0.56f, 0.6f, 1});
     auto solidWall = [&](const char* name, Vector3 at, Vector3 size) {
-        auto& o = Scenery(scene, name, nullptr, S::Box, at, size, wall).OnLayer(kWallLayer);
-        auto& box = o.Add<BoxCollider>();
-        box.SetSize(size);
-        box.SetCenter({0, size.y / 2, 0});
+        AddStandingCollider(Scenery(scene, name, nullptr, S::Box, at, size, wall).OnLayer(kWallLayer), size);
     };
     solidWall("WallBack", {0, 0, 10}, {24, 6, 0.3f});
     solidWall("WallLeft", {-12, 0, 0}, {0.3f, 6, 20});

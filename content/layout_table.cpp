@@ -10,8 +10,6 @@
 
 namespace carpark {
 
-namespace {
-
 SceneObject* FindPath(SceneObject& root, std::string_view path) {
     SceneObject* o = &root;
     while (o && !path.empty()) {
@@ -22,6 +20,8 @@ SceneObject* FindPath(SceneObject& root, std::string_view path) {
     }
     return o;
 }
+
+namespace {
 
 bool Dark(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f; }
 

@@ -60,6 +60,9 @@ inline Slot Backdrop(Color c) { return Fill("").WithImage(c); }
 // A loading screen: the whole window, opaque, over everything else on its canvas.
 inline Slot LoadingScreen(std::string_view path) { return Fill(path).WithImage(ui_color::Loading).OnTop(); }
 
+// The object at `path` below `root` ("GarageMenu/Buy"; empty for root itself), or null.
+SceneObject* FindPath(SceneObject& root, std::string_view path);
+
 // Makes `canvas` an interface root (a Canvas and its RectTransform) and applies the slots; a path
 // that names no object is logged as an error. Then every widget without an image gets a face
 // and every text label without a place fills its parent (a caption fills its button).

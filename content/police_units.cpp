@@ -27,7 +27,7 @@ constexpr float kTrack = 1.6f, kWheelbase = 2.8f;
 struct PoliceLooks {
     MaterialRef paint = MakeMaterial("Police Paint", {0.08f, 0.1f, 0.16f, 1});
     MaterialRef doors = MakeMaterial("Police White", {0.95f, 0.95f, 0.95f, 1});
-    MaterialRef glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    MaterialRef glass = MakeGlass();
     MaterialRef tyre = MakeMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
     MaterialRef red = MakeMaterial("Siren Red", {1, 0.08f, 0.05f, 1}, "Unlit/Color");
     MaterialRef blue = MakeMaterial("Siren Blue", {0.1f, 0.25f, 1, 1}, "Unlit/Color");
@@ -115,7 +115,7 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
 Behaviour& AddPoliceHelicopter(SceneBuilder& scene, Vector3 pad, float yaw) {
     auto hull = MakeMaterial("Helicopter Paint", {0.1f, 0.12f, 0.2f, 1});
     auto white = MakeMaterial("Helicopter White", {0.92f, 0.92f, 0.92f, 1});
-    auto glass = MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f});
+    auto glass = MakeGlass();
     auto blade = MakeMaterial("Rotor Blade", {0.15f, 0.15f, 0.15f, 1});
     auto flashLook = MakeMaterial("Muzzle Flash", {1, 0.85f, 0.3f, 1}, "Unlit/Color");
     auto padLook = MakeMaterial("Helipad", {0.3f, 0.32f, 0.3f, 1});

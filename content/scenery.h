@@ -8,8 +8,10 @@
 
 namespace carpark {
 
+class BoxCollider;
 class Camera;
 class Light;
+class ParticleSystem;
 class SceneBuilder;
 class SceneObject;
 
@@ -27,11 +29,29 @@ Camera& AddMainCamera(SceneBuilder& scene, Color skyColor, Vector3 at = {0, 1.5f
 // The sun: a directional light shining down at an angle.
 Light& AddSun(SceneBuilder& scene, float intensity = 1.1f, Vector3 euler = {50, -30, 0});
 
+// The dark tinted glass of cabins and cockpits.
+inline MaterialRef MakeGlass() { return MakeMaterial("Glass", {0.12f, 0.16f, 0.2f, 0.85f}); }
+
 // Gives the object a shape; see MeshRenderer for what size and center mean.
 MeshRenderer& AddShape(SceneObject& object, PrimitiveShape shape, Vector3 size, MaterialRef material,
                        Vector3 center = {});
+// A box collider of `size` standing on the object's origin (its centre size.y / 2 up).
+BoxCollider& AddStandingCollider(SceneObject& object, Vector3 size);
 // A new object that is only a shape, resting on the ground at `at` (its centre is size.y / 2 up).
 SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent, PrimitiveShape shape, Vector3 at,
                      Vector3 size, MaterialRef material, float yaw = 0);
+
+// How a smoke plume looks; it rises along its object's forward axis.
+struct SmokeLook {
+    float rate;      // particles per second
+    float lifetime;  // seconds
+    float speed;     // metres per second
+    float cone;      // half angle, degrees
+    float size;      // metres
+    Color color;
+    int maxParticles;
+};
+// Makes the object a smoke plume, tagged "Smoke" so the settings' smoke switch finds it.
+ParticleSystem& AddSmoke(SceneObject& object, const SmokeLook& look);
 
 }  // namespace carpark

@@ -78,13 +78,8 @@ void PanelButton(Button& button, UniversalPanelManager& manager, std::string pan
 // An existing button, found by its path below the canvas, handed over to the manager.
 void RewirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
                        bool open) {
-    Transform* t = &canvas.transform();
-    for (std::string_view rest = path; t && !rest.empty();) {
-        size_t slash = rest.find('/');
-        t = t->Find(rest.substr(0, slash));
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    }
-    Button* button = t ? t->object().Get<Button>() : nullptr;
+    SceneObject* o = FindPath(canvas, path);
+    Button* button = o ? o->Get<Button>() : nullptr;
     if (!button) return;
     button->onClick.RemoveAllListeners();
     PanelButton(*button, manager, panel, open);
