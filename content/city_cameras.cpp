@@ -16,6 +16,7 @@
 #include "content/scenery.h"
 #include "content/widgets.h"
 #include "platform/core/engine.h"
+#include "platform/core/set_all_active.h"
 #include "platform/packages/free_look_cam.h"
 #include "platform/packages/joystick.h"
 #include "platform/packages/player_camera.h"
@@ -68,12 +69,10 @@ struct View {
 void Show(const std::vector<View>& views, size_t shown) {
     for (size_t i = 0; i < views.size(); ++i) {
         if (i == shown) continue;
-        for (const auto& o : views[i].objects)
-            if (o) o->SetActive(false);
+        SetAllActive(views[i].objects, false);
         if (views[i].camera) views[i].camera->SetEnabled(false);
     }
-    for (const auto& o : views[shown].objects)
-        if (o) o->SetActive(true);
+    SetAllActive(views[shown].objects, true);
     if (views[shown].camera) views[shown].camera->SetEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 #include "content/delayed_activation.h"
 
-#include "platform/core/scene_object.h"
+#include "platform/core/set_all_active.h"
 
 namespace carpark {
 
@@ -8,8 +8,7 @@ void DelayedActivation::OnStarted() { StartSequence(ActivateAfterDelay()); }
 
 Sequence DelayedActivation::ActivateAfterDelay() {
     co_await WaitSeconds(delay);
-    for (const auto& o : objects)
-        if (o) o->SetActive(true);
+    SetAllActive(objects, true);
     for (const auto& b : behaviours)
         if (b) b->SetEnabled(true);
 }

@@ -1,15 +1,9 @@
 #include "flow/weather_manager.h"
 
 #include "flow/weather_selector.h"
+#include "platform/core/set_all_active.h"
 
 namespace carpark {
-
-namespace {
-void SetAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
-    for (const Ref<SceneObject>& o : objects)
-        if (o) o->SetActive(active);
-}
-}  // namespace
 
 void WeatherManager::OnStarted() {
     // Later lists win: an object in several ends as the last one sets it.

@@ -1,6 +1,7 @@
 #include "garage/garage_photo_mode.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/set_all_active.h"
 
 namespace carpark {
 
@@ -35,9 +36,6 @@ void GaragePhotoMode::TogglePhotoMode() {
     if (touchPad) touchPad->SetActive(isPhotoMode);
 }
 
-void GaragePhotoMode::SetUIElementsActive(bool isActive) {
-    for (const Ref<SceneObject>& element : uiElements)
-        if (element) element->SetActive(isActive);
-}
+void GaragePhotoMode::SetUIElementsActive(bool isActive) { SetAllActive(uiElements, isActive); }
 
 }  // namespace carpark

@@ -1,6 +1,7 @@
 #include "parking/car_parking_tutorial.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/set_all_active.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"
 
@@ -79,7 +80,7 @@ void CarParkingTutorial::SkipTutorial() {
 
 void CarParkingTutorial::HideTutorialUI() {
     SetActive(tutorialPanel, false);
-    for (const auto& page : tutorialSteps) SetActive(page, false);
+    SetAllActive(tutorialSteps, false);
     object().SetActive(false);
     SetButtonActive(replayButton, true);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/set_all_active.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"
 
@@ -13,8 +14,7 @@ void LevelLoader::OnStarted() {
         engine().log.Warning("LevelLoader: no levels are set; no course was activated.");
         return;
     }
-    for (auto& level : Levels)
-        if (level) level->SetActive(false);
+    SetAllActive(Levels, false);
 
     int levelId = engine().prefs().GetInt(kLevelID, 0);
     int count = static_cast<int>(Levels.size());

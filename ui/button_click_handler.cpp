@@ -1,13 +1,14 @@
 #include "ui/button_click_handler.h"
 
+#include "platform/core/set_all_active.h"
+
 namespace carpark {
 
 void ButtonClickHandler::OnButtonClick() {
     Engine& e = engine();
     for (const std::string& name : scriptNamesToDisable)
         for (Behaviour* b : e.FindBehaviours(name)) b->SetEnabled(false);
-    for (const Ref<SceneObject>& o : objectsToDisable)
-        if (o) o->SetActive(false);
+    SetAllActive(objectsToDisable, false);
     for (const std::string& tag : tagsToDisable)
         for (SceneObject* o : e.FindAllWithTag(tag)) o->SetActive(false);
     for (size_t i = 0; i < templatesToSpawn.size() && i < spawnPointTags.size(); ++i) {

@@ -1,13 +1,14 @@
 #include "ui/button_enable_and_distroy.h"
 
+#include "platform/core/set_all_active.h"
+
 namespace carpark {
 
 void ButtonEnableAndDistroy::OnButtonClick() {
     Engine& e = engine();
     for (const std::string& name : scriptNamesToEnable)
         for (Behaviour* b : e.FindBehaviours(name, true)) b->SetEnabled(true);
-    for (const Ref<SceneObject>& o : objectsToEnable)
-        if (o) o->SetActive(true);
+    SetAllActive(objectsToEnable, true);
     for (const std::string& tag : tagsToEnable)
         for (SceneObject* o : e.FindAllWithTag(tag, true))
             if (!o->activeSelf()) o->SetActive(true);

@@ -1,5 +1,6 @@
 #include "ui/smokedisable.h"
 
+#include "platform/core/set_all_active.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"
 
@@ -22,10 +23,7 @@ void Smokedisable::OnStarted() {
     }
 }
 
-void Smokedisable::SetActiveState(bool isActive) {
-    for (const Ref<SceneObject>& o : targetObjects)
-        if (o) o->SetActive(isActive);
-}
+void Smokedisable::SetActiveState(bool isActive) { SetAllActive(targetObjects, isActive); }
 
 void Smokedisable::OnToggleChanged(bool isOn) {
     SetActiveState(isOn);

@@ -1,5 +1,7 @@
 #include "ui/toggleby_name_with_switch.h"
 
+#include "platform/core/set_all_active.h"
+
 namespace carpark {
 
 namespace {
@@ -7,8 +9,7 @@ const char* StateWord(bool on) { return on ? "Enabled" : "Disabled"; }
 }  // namespace
 
 void TogglebyNameWithSwitch::ToggleAll() {
-    for (const Ref<SceneObject>& o : objectsToToggle)
-        if (o) o->SetActive(toggleState);
+    SetAllActive(objectsToToggle, toggleState);
     for (const std::string& name : scriptNamesToToggle) ToggleScriptByName(name, toggleState);
     engine().log.Info(std::string("All are ") + StateWord(toggleState));
 }
