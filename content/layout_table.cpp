@@ -41,7 +41,7 @@ void Finish(SceneObject& o, const Image* face = nullptr) {
 }  // namespace
 
 void ApplyLayout(SceneObject& canvas, std::initializer_list<Slot> slots) {
-    if (!canvas.Get<Canvas>()) canvas.Add<Canvas>();
+    canvas.GetOrAdd<Canvas>();
     if (!canvas.Get<RectTransform>()) FillParent(canvas);
     for (const Slot& s : slots) {
         SceneObject* o = FindPath(canvas, s.path);
@@ -54,10 +54,7 @@ void ApplyLayout(SceneObject& canvas, std::initializer_list<Slot> slots) {
         else if (o != &canvas)
             LayOut(*o, s.at, s.offset, s.size);
         if (s.onTop) o->transform().SetAsLastSibling();
-        if (s.image) {
-            Image* image = o->Get<Image>();
-            (image ? *image : o->Add<Image>()).color = *s.image;
-        }
+        if (s.image) o->GetOrAdd<Image>().color = *s.image;
     }
     Finish(canvas);
 }

@@ -10,10 +10,9 @@ namespace carpark {
 
 Camera& MakeMainCamera(SceneObject& object, Color skyColor) {
     object.SetTag("MainCamera");
-    Camera* camera = object.Get<Camera>();
-    if (!camera) camera = &object.Add<Camera>();
-    camera->clearColor = skyColor;
-    return *camera;
+    Camera& camera = object.GetOrAdd<Camera>();
+    camera.clearColor = skyColor;
+    return camera;
 }
 
 Camera& AddMainCamera(SceneBuilder& scene, Color skyColor, Vector3 at, Vector3 lookAt) {

@@ -44,7 +44,7 @@ Switches SettingsPanel(SceneBuilder& scene, SceneObject& canvas) {
     // On the main camera, beside the effect it switches.
     Camera* camera = Camera::Main(scene.engine());
     SceneObject& cameraObject = camera ? camera->object() : effects;
-    if (camera && !cameraObject.Get<AmbientOcclusion>()) cameraObject.Add<AmbientOcclusion>();
+    if (camera) cameraObject.GetOrAdd<AmbientOcclusion>();
     auto& ssao = cameraObject.Add<SSAOManager>();
     ssao.ssaoToggle = MakeToggle(scene, "SSAOToggle", panel, "Ambient occlusion");
     ssao.mainCamera = camera;
@@ -116,10 +116,9 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     OnClick(MakeButton(scene, "CloseHelp", help, "Close"), window, &Windowopenclose::ClosePanel);
 
     // The backdrop: a repeating cloud texture on a material of its own, drifting sideways.
-    Image* backdrop = canvas.Get<Image>();
-    if (!backdrop) backdrop = &canvas.Add<Image>();
-    backdrop->material = MakeMaterial("MenuBackground", backdrop->color, "UI/Default");
-    backdrop->material->mainTexture = "menu_clouds";
+    Image& backdrop = canvas.GetOrAdd<Image>();
+    backdrop.material = MakeMaterial("MenuBackground", backdrop.color, "UI/Default");
+    backdrop.material->mainTexture = "menu_clouds";
     auto& parallax = canvas.Add<Parallax>();
     parallax.speed = 0.02f;
 

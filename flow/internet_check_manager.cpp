@@ -6,8 +6,7 @@ namespace carpark {
 
 void InternetCheckManager::OnStarted() {
     if (noInternetPanel) {
-        CanvasGroup* group = noInternetPanel->Get<CanvasGroup>();
-        canvasGroup = group ? group : &noInternetPanel->Add<CanvasGroup>();
+        canvasGroup = noInternetPanel->GetOrAdd<CanvasGroup>();
         canvasGroup->alpha = 0;
         noInternetPanel->SetActive(false);
     }

@@ -7,10 +7,9 @@ namespace carpark {
 
 CanvasGroup* StartPanelManager::GetCanvasGroup(SceneObject* obj) {
     if (!obj) return nullptr;
-    CanvasGroup* group = obj->Get<CanvasGroup>();
-    if (!group) group = &obj->Add<CanvasGroup>();
-    group->alpha = 0;
-    return group;
+    CanvasGroup& group = obj->GetOrAdd<CanvasGroup>();
+    group.alpha = 0;
+    return &group;
 }
 
 void StartPanelManager::OnStarted() {

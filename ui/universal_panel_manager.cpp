@@ -44,8 +44,7 @@ void UniversalPanelManager::TogglePanel(const std::string& panelName) {
 }
 
 Sequence UniversalPanelManager::AnimatePanel(Ref<SceneObject> panel, bool isOpening) {
-    CanvasGroup* group = panel->Get<CanvasGroup>();
-    Ref<CanvasGroup> canvasGroup = group ? group : &panel->Add<CanvasGroup>();
+    Ref<CanvasGroup> canvasGroup = panel->GetOrAdd<CanvasGroup>();
     const float startAlpha = isOpening ? 0.0f : 1.0f;
     const float endAlpha = isOpening ? 1.0f : 0.0f;
     const Vector3 small{0.8f, 0.8f, 1}, full{1, 1, 1};

@@ -73,6 +73,12 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The component of the type on this object, added when there is none.
+    template <class T>
+    T& GetOrAdd() {
+        if (T* t = Get<T>()) return *t;
+        return Add<T>();
+    }
     // On this object, then its active children depth first.
     template <class T>
     T* GetInChildren(bool includeInactive = false) const {

@@ -4,15 +4,8 @@
 
 namespace carpark {
 
-namespace {
-RectTransform& Ensure(SceneObject& object) {
-    if (auto* rt = object.Get<RectTransform>()) return *rt;
-    return object.Add<RectTransform>();
-}
-}  // namespace
-
 RectTransform& LayOut(SceneObject& object, Vector2 at, Vector2 offset, Vector2 size) {
-    RectTransform& rt = Ensure(object);
+    RectTransform& rt = object.GetOrAdd<RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = at;
     rt.anchoredPosition = offset;
     rt.sizeDelta = size;
@@ -20,7 +13,7 @@ RectTransform& LayOut(SceneObject& object, Vector2 at, Vector2 offset, Vector2 s
 }
 
 RectTransform& FillParent(SceneObject& object, float inset) {
-    RectTransform& rt = Ensure(object);
+    RectTransform& rt = object.GetOrAdd<RectTransform>();
     rt.anchorMin = anchor::BottomLeft;
     rt.anchorMax = anchor::TopRight;
     rt.pivot = anchor::Center;
