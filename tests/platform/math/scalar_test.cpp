@@ -95,5 +95,12 @@ TEST(Scalar, SmoothDampAngleGoesTheShortWay) {
     EXPECT_GT(a, 350.0f);  // heads up through 360, not down through 180
 }
 
+TEST(Scalar, SmoothingFactorClosesAsMuchAtAnyFrameRate) {
+    EXPECT_EQ(SmoothingFactor(8, 0), 0.0f);  // paused: no easing
+    float half = SmoothingFactor(8, 0.01f);
+    EXPECT_NEAR(1 - (1 - half) * (1 - half), SmoothingFactor(8, 0.02f), 1e-6f);
+    EXPECT_NEAR(SmoothingFactor(1000, 1), 1, 1e-6f);
+}
+
 }  // namespace
 }  // namespace carpark
