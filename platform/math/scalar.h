@@ -87,6 +87,12 @@ inline bool Approximately(float a, float b) {
 // as one whole frame.
 inline float SmoothingFactor(float sharpness, float deltaTime) { return 1 - std::exp(-sharpness * deltaTime); }
 
+// 3t² − 2t³ of t clamped to 0..1: from 0 to 1 with flat ends.
+constexpr float SmoothStep01(float t) {
+    t = Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
 // Critically damped spring towards target, never overshooting it. The frame time is explicit:
 // this host has no global frame clock. Reaching (or standing on) the target sets the velocity to
 // zero, also with a zero frame time (a paused game), where the engine's formula divides 0 by 0.

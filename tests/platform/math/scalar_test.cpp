@@ -102,5 +102,12 @@ TEST(Scalar, SmoothingFactorClosesAsMuchAtAnyFrameRate) {
     EXPECT_NEAR(SmoothingFactor(1000, 1), 1, 1e-6f);
 }
 
+TEST(Scalar, SmoothStepIsFlatAtItsEndsAndClamps) {
+    struct Case {
+        float t, value;
+    } cases[] = {{-1, 0}, {0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(SmoothStep01(c.t), c.value) << c.t;
+}
+
 }  // namespace
 }  // namespace carpark
