@@ -6,8 +6,7 @@
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
-#include "content/game.h"
-#include "platform/core/engine.h"
+#include "app/session.h"
 #include "platform/math/numbers.h"
 #include "platform/store/settings_store.h"
 
@@ -84,30 +83,11 @@ int Run(const std::vector<std::string>& args, const std::string& prefsPath) {
     carpark::RunOptions options;
     if (std::string problem = ReadRunOptions(args, &options); !problem.empty()) return Usage(problem);
 
-    std::vector<carpark::ScriptCommand> script;
-    if (!options.script.empty()) {
-        std::string error;
-        if (!carpark::LoadScript(options.script, &script, &error)) {
-            std::cerr << "carpark: " << error << '\n';
-            return 2;
-        }
-    }
-
-    carpark::Engine engine;
-    carpark::RegisterGame(engine);
-    // A mistyped scene name is refused before the store is opened, so it creates nothing.
-    if (!engine.scenes().Find(options.scene)) {
-        std::cerr << "carpark: no scene named \"" << carpark::EchoText(options.scene) << "\"\n";
-        return 2;
-    }
-    std::string warning;
-    auto store = carpark::SettingsStore::OpenOrRecover(prefsPath, &warning);
-    store->onSaveFailed = [&engine](const std::string& message) { engine.log.Warning(message); };
-    engine.SetPrefs(store.get());
+    auto session = carpark::OpenSession(options.scene, options.script, prefsPath, std::cerr);
+    if (!session) return 2;
     // The store's complaint is the first line of the run, so it is never missed.
-    std::string pendingWarning = warning;
-    if (!pendingWarning.empty()) std::cout << "0.000 error " << pendingWarning << '\n';
-    return carpark::RunHeadless(engine, options, script, std::cout);
+    if (!session->storeWarning.empty()) std::cout << "0.000 error " << session->storeWarning << '\n';
+    return carpark::RunHeadless(session->engine, options, session->script, std::cout);
 }
 
 }  // namespace

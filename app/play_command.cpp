@@ -5,11 +5,10 @@
 #include <optional>
 
 #include "app/play_script.h"
+#include "app/session.h"
 #include "client/client.h"
-#include "content/game.h"
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
-#include "platform/store/settings_store.h"
 
 namespace carpark {
 
@@ -68,26 +67,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         }
     }
     if (options.screenshot.empty() == atGiven) return Usage("--screenshot FILE.png and --at SECONDS go together");
-    std::vector<ScriptCommand> script;
-    if (!scriptPath.empty()) {
-        std::string error;
-        if (!LoadScript(scriptPath, &script, &error)) {
-            std::cerr << "carpark: " << error << '\n';
-            return 2;
-        }
-    }
-
-    Engine engine;
-    RegisterGame(engine);
-    // A mistyped scene name is refused before the store is opened, so it creates nothing.
-    if (!engine.scenes().Find(scene)) {
-        std::cerr << "carpark: no scene named \"" << EchoText(scene) << "\"\n";
-        return 2;
-    }
-    std::string warning;
-    auto store = SettingsStore::OpenOrRecover(prefsPath, &warning);
-    store->onSaveFailed = [&engine](const std::string& message) { engine.log.Warning(message); };
-    engine.SetPrefs(store.get());
+    auto session = OpenSession(scene, scriptPath, prefsPath, std::cerr);
+    if (!session) return 2;
+    Engine& engine = session->engine;
     if (!options.record.empty()) {
         options.fixedDelta = kRecordDelta;
         options.recordHeader = "Recorded by carpark play, 60 frames a second.\nReplay: carpark run --scene " + scene +
@@ -99,29 +81,18 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         std::cerr << "carpark: " << error << '\n';
         return 1;
     }
-    engine.log.sink = [](const LogLine& l) {
-        std::cout << TimeStamp(l.time) << ' ' << LogLevelName(l.level) << ' ' << l.message << std::endl;
-    };
-    engine.sceneActivated.AddListener(
-        [&engine](const std::string& name) { std::cout << TimeStamp(engine.time.unscaledTime) << " scene " << name << std::endl; });
-    if (!warning.empty()) engine.log.Error(warning);
+    RunOutput output(engine, std::cout, true);
+    if (!session->storeWarning.empty()) engine.log.Error(session->storeWarning);
     for (const std::string& notice : client->notices()) engine.log.Info(notice);
-    engine.LoadScene(scene);
     // A script plays as the player would, in real time; the window stays open when it ends. The
-    // device it describes first is there before the first frame, which builds the scene as in the
-    // headless runner, so recorded input and script commands find the same objects there.
-    ScriptPlayer player(engine, script, std::cout);
-    player.RunSetup();
-    engine.Frame(kRecordDelta);
+    // scene starts as in the headless runner, so recorded input and script commands find the same
+    // objects there.
+    ScriptPlayer player(engine, session->script, std::cout);
+    StartScene(engine, scene, player, kRecordDelta);
     client->beforeFrame = [&player] { player.RunDue(); };
     int code = client->Run();
     if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
-    engine.log.sink = nullptr;
-    SettingsStore& prefs = engine.prefs();
-    if (!prefs.Save()) {
-        std::cout << TimeStamp(engine.time.unscaledTime) << " error " << prefs.LastError() << std::endl;
-        if (code == 0) code = 1;
-    }
+    if (!output.SaveAtEnd() && code == 0) code = 1;
     return code;
 }
 

@@ -146,7 +146,7 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSiz
     q.mode = kText;
     q.texture = t->id;
     // Light text gets a soft shadow, so it reads over a bright sky as over a dark floor.
-    if (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.6f) {
+    if (!IsDark(color)) {
         Quad shadow = q;
         float offset = std::max(1.0f, pixelSize / 16);
         shadow.x += offset;

@@ -14,22 +14,18 @@
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
 #include "content/pause_menu.h"
+#include "content/player_camera_rig.h"
 #include "content/player_car_lamps.h"
 #include "content/police_units.h"
 #include "content/scenery.h"
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
-#include "platform/media/audio_listener.h"
 #include "platform/packages/demo_manager.h"
-#include "platform/packages/player_camera.h"
 #include "platform/physics/collider.h"
-#include "platform/render/ambient_occlusion.h"
-#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "police/player_wanted_toggle.h"
-#include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
 #include "vehicle/control_mode_setter.h"
 #include "vehicle/drift_mode_button.h"
@@ -351,13 +347,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.1f, 0});
     spawn.Add<AutoSpawnCarFromTemplates>().demoManager = manager;
 
-    auto& cameraObject = scene.Object("PlayerCamera").At({0, 3, -7});
-    cameraObject.Add<Camera>();
-    cameraObject.Add<AudioListener>();
-    auto& playerCamera = cameraObject.Add<PlayerCamera>();
-    cameraObject.Add<AutoAssignPlayerCam>().cameraController = playerCamera;
-    MakeMainCamera(cameraObject, SkyColor(env));
-    cameraObject.Add<AmbientOcclusion>();
+    auto& cameraObject = AddPlayerCameraRig(scene, {0, 3, -7}, SkyColor(env));
     scene.Object("ControlMode").Add<ControlModeSetter>();
 
     // Light and weather.

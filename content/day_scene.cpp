@@ -6,6 +6,7 @@
 #include "content/layout_table.h"
 #include "content/menu_links.h"
 #include "content/pause_menu.h"
+#include "content/player_camera_rig.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/widgets.h"
@@ -20,20 +21,15 @@
 #include "parking/timer.h"
 #include "parking/touch_collider_to_open_panel.h"
 #include "platform/media/audio_clip.h"
-#include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
 #include "platform/packages/course_manager.h"
 #include "platform/packages/course_selection.h"
 #include "platform/packages/demo_manager.h"
-#include "platform/packages/player_camera.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/ambient_occlusion.h"
-#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
-#include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
 #include "vehicle/control_mode_setter.h"
 
@@ -311,11 +307,8 @@ void BuildDayScene(SceneBuilder& scene) {
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.1f, -24});
     spawn.Add<AutoSpawnCarFromTemplates>().demoManager = manager;
 
-    auto& cameraObject = scene.Object("PlayerCamera").Tagged("MainCamera").At({0, 3, -31});
-    cameraObject.Add<Camera>();
-    cameraObject.Add<AudioListener>();  // the course's alarm is heard, and the pause menu silences it
-    auto& playerCamera = cameraObject.Add<PlayerCamera>();
-    cameraObject.Add<AutoAssignPlayerCam>().cameraController = playerCamera;
+    // Its listener hears the course's alarm, which the pause menu silences.
+    AddPlayerCameraRig(scene, {0, 3, -31}, sky::Day);
     scene.Object("ControlMode").Add<ControlModeSetter>();
 
     // The interface.
@@ -370,8 +363,6 @@ void BuildDayScene(SceneBuilder& scene) {
     AddGuidance(scene);
 
     // What the scene shows around the courses.
-    MakeMainCamera(cameraObject, sky::Day);
-    cameraObject.Add<AmbientOcclusion>();
     AddSun(scene);
     AddShape(ground, PrimitiveShape::Plane, {200, 0, 200}, MakeMaterial("Asphalt", {0.24f, 0.25f, 0.27f, 1}));
     LayOutDayScene(canvas);

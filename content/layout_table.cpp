@@ -23,8 +23,6 @@ SceneObject* FindPath(SceneObject& root, std::string_view path) {
 
 namespace {
 
-bool Dark(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f; }
-
 // Inactive objects included: panels are laid out before they are first shown. `face` is the
 // nearest image at or above the object: text in the toolkit's dark grey turns light where it
 // would stand on the scene or on a dark panel, so that it can be read.
@@ -33,7 +31,7 @@ void Finish(SceneObject& o, const Image* face = nullptr) {
     if (const Image* own = o.Get<Image>()) face = own;
     if (auto* label = o.Get<TextLabel>()) {
         if (!o.Get<RectTransform>()) FillParent(o);
-        if (label->color == TextLabel{}.color && (!face || Dark(face->color))) label->color = ui_color::LightText;
+        if (label->color == TextLabel{}.color && (!face || IsDark(face->color))) label->color = ui_color::LightText;
     }
     for (Transform* child : o.transform().children()) Finish(child->object(), face);
 }

@@ -26,6 +26,12 @@ constexpr bool operator==(const Color& x, const Color& y) {
 }
 constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 
+// Brightness as the eye sees it, with the Rec. 709 weights of the channels; alpha plays no part.
+constexpr float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Dark colours want light text on them; a colour that is not dark is light.
+constexpr bool IsDark(const Color& c) { return Luminance(c) < 0.5f; }
+
 // Channel-wise interpolation with t clamped to 0..1.
 Color Lerp(const Color& from, const Color& to, float t);
 

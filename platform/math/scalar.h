@@ -82,6 +82,17 @@ inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::fmax(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
+// The fraction of the remaining way to close in a frame of `deltaTime` when easing towards a
+// target at `sharpness` per second: frame-rate independent, since two half frames close as much
+// as one whole frame.
+inline float SmoothingFactor(float sharpness, float deltaTime) { return 1 - std::exp(-sharpness * deltaTime); }
+
+// 3t² − 2t³ of t clamped to 0..1: from 0 to 1 with flat ends.
+constexpr float SmoothStep01(float t) {
+    t = Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
 // Critically damped spring towards target, never overshooting it. The frame time is explicit:
 // this host has no global frame clock. Reaching (or standing on) the target sets the velocity to
 // zero, also with a zero frame time (a paused game), where the engine's formula divides 0 by 0.

@@ -1,9 +1,9 @@
 #include "platform/packages/free_look_cam.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/math/scalar.h"
 
 namespace carpark {
 
@@ -24,8 +24,7 @@ void FreeLookCam::OnLateFrame() {
     if (!look) return;
     Vector3 towards = look->transform().Position() - t.Position();
     if (SqrMagnitude(towards) < 1e-8f) return;
-    float blend = 1 - std::exp(-lookSharpness * dt);
-    t.SetRotation(Slerp(t.Rotation(), Quaternion::LookRotation(towards), blend));
+    t.SetRotation(Slerp(t.Rotation(), Quaternion::LookRotation(towards), SmoothingFactor(lookSharpness, dt)));
 }
 
 }  // namespace carpark

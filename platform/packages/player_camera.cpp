@@ -1,8 +1,7 @@
 #include "platform/packages/player_camera.h"
 
-#include <cmath>
-
 #include "platform/core/engine.h"
+#include "platform/math/scalar.h"
 #include "platform/packages/car_controller.h"
 
 namespace carpark {
@@ -16,8 +15,7 @@ void PlayerCamera::SetPlayerCar(CarController& car) {
 
 void PlayerCamera::OnLateFrame() {
     // Frame-rate independent easing towards the place behind the car.
-    float dt = engine().time.deltaTime;
-    Place(1 - std::exp(-followSharpness * dt));
+    Place(SmoothingFactor(followSharpness, engine().time.deltaTime));
 }
 
 void PlayerCamera::Place(float blend) {

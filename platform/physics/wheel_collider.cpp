@@ -31,7 +31,7 @@ float WheelFrictionCurve::Evaluate(float slip) const {
         value = extremumValue * (1.5f * t - 0.5f * t * t * t);
     } else if (s < asymptoteSlip) {
         float u = (s - std::max(extremumSlip, 0.0f)) / (asymptoteSlip - std::max(extremumSlip, 0.0f));
-        value = extremumValue + (asymptoteValue - extremumValue) * u * u * (3 - 2 * u);
+        value = extremumValue + (asymptoteValue - extremumValue) * SmoothStep01(u);
     } else {
         value = asymptoteValue;
     }

@@ -13,8 +13,6 @@
 namespace carpark {
 namespace {
 
-float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
 template <class F>
 void ForTree(SceneObject& o, const Image* face, F&& fn) {
     if (const Image* own = o.Get<Image>()) face = own;

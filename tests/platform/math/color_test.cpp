@@ -83,5 +83,16 @@ TEST(Color, HsvRoundTrip) {
     }
 }
 
+// Green weighs most and blue least; mid grey is light, so light text stands on it.
+TEST(Color, DarkByLuminance) {
+    struct Case {
+        Color c;
+        bool dark;
+    } cases[] = {{Color::Black(), true}, {Color::Gray(), false}, {Color::Green(), false}, {Color::Red(), true},
+                 {{0.6f, 0.6f, 1, 1}, false}, {{0.45f, 0.45f, 0.45f, 1}, true}, {Color::Clear(), true}};
+    for (const Case& c : cases) EXPECT_EQ(IsDark(c.c), c.dark) << ColorToString(c.c);
+    EXPECT_FLOAT_EQ(Luminance(Color::White()), 1);
+}
+
 }  // namespace
 }  // namespace carpark

@@ -95,5 +95,19 @@ TEST(Scalar, SmoothDampAngleGoesTheShortWay) {
     EXPECT_GT(a, 350.0f);  // heads up through 360, not down through 180
 }
 
+TEST(Scalar, SmoothingFactorClosesAsMuchAtAnyFrameRate) {
+    EXPECT_EQ(SmoothingFactor(8, 0), 0.0f);  // paused: no easing
+    float half = SmoothingFactor(8, 0.01f);
+    EXPECT_NEAR(1 - (1 - half) * (1 - half), SmoothingFactor(8, 0.02f), 1e-6f);
+    EXPECT_NEAR(SmoothingFactor(1000, 1), 1, 1e-6f);
+}
+
+TEST(Scalar, SmoothStepIsFlatAtItsEndsAndClamps) {
+    struct Case {
+        float t, value;
+    } cases[] = {{-1, 0}, {0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(SmoothStep01(c.t), c.value) << c.t;
+}
+
 }  // namespace
 }  // namespace carpark
