@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Refresh() {
-    bool live = enabled_ && !destroying_ && !object_->destroying() && object_->activeInHierarchy();
+    bool live = enabled_ && !destroying_ && !object().destroying() && object().activeInHierarchy();
     if (live == live_) return;
     live_ = live;
     OnActiveChanged();

@@ -16,8 +16,8 @@ class Component : public Object, public Pooled {
 public:
     ~Component() override = default;
 
-    SceneObject& object() const { return *object_; }
-    Transform& transform() const;  // inline, in scene_object.h
+    SceneObject& object() const;   // inline, in scene_object.h
+    Transform& transform() const { return *transform_; }
     Engine& engine() const;        // inline, in scene_object.h
 
     // The class's simple name ("PauseMen"), for the buttons that address behaviours by class name.
@@ -45,7 +45,10 @@ private:
     friend class ObjectRegistry;
     void Refresh();  // recomputes live_ from the flags it depends on
 
-    SceneObject* object_ = nullptr;
+    // Its object is reached through the transform; the engine is kept too, so a behaviour
+    // moving its object does not read the scene object at all.
+    Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool destroying_ = false;
     bool live_ = false;

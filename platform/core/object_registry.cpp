@@ -16,7 +16,7 @@ SceneObject& ObjectRegistry::Create(std::string name, SceneObject* parent) {
     objects_.Add(std::move(o), ref.objectSlot_);
     Index(byName_, ref.name_, ref, &SceneObject::nameSlot_);
     Index(byTag_, ref.tag_, ref, &SceneObject::tagSlot_);
-    if (parent) ref.transform_.SetParent(&parent->transform_, false);
+    if (parent) ref.transform_->SetParent(parent->transform_.get(), false);
     return ref;
 }
 
@@ -70,7 +70,7 @@ void ObjectRegistry::RunCreated(SceneObject& o) {
         b->created_ = true;
         b->OnCreated();
     }
-    auto children = o.transform_.children();
+    auto children = o.children_;
     for (Transform* t : children)
         if (t->owner_.active_ && o.activeInHierarchy()) RunCreated(t->owner_);
 }
@@ -94,15 +94,9 @@ void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
     HoleList<Behaviour*>& list = hooked_[h];
     size_t n = list.extent();
-    // Large scenes outgrow the caches; the behaviours a few turns ahead and then their objects
-    // (reached through a behaviour fetched earlier) are asked for early, so the memory works while
-    // the hooks run.
-    constexpr size_t kAhead = 8;
+    // No software prefetch: behaviours and transforms each lie in creation order in the pool, which
+    // the hardware's own prefetch follows better.
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n)
-            if (Behaviour* later = list[i + 2 * kAhead]) __builtin_prefetch(later);
-        if (i + kAhead < n)
-            if (Behaviour* soon = list[i + kAhead]) __builtin_prefetch(soon->object_, 1);
         Behaviour* b = list[i];
         if (!b || !b->started_ || !b->live_) continue;
         if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
@@ -144,7 +138,7 @@ void ObjectRegistry::Destroy(SceneObject& o) {
     doomedObjects_.push_back(&o);
     for (auto& c : o.components_)
         if (!c->destroying_) Doom(*c);
-    for (Transform* t : o.transform_.children()) Destroy(t->owner_);
+    for (Transform* t : o.children_) Destroy(t->owner_);
 }
 
 void ObjectRegistry::DestroyAllButSurvivors() {
@@ -187,7 +181,7 @@ void ObjectRegistry::Flush() {
 
     // Components destroyed alone, on objects that stay.
     for (Component* c : components) {
-        SceneObject& o = *c->object_;
+        SceneObject& o = c->object();
         if (o.destroying_) continue;  // goes with its object
         c->OnDestroyed();
         Unlist(*c);
@@ -209,7 +203,7 @@ void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
         for (auto& c : o->components_) Unlist(*c);
         Unindex(byName_, o->name_, *o, &SceneObject::nameSlot_);
         Unindex(byTag_, o->tag_, *o, &SceneObject::tagSlot_);
-        if (Transform* p = o->transform_.parent_; p && !p->owner_.destroying_) std::erase(p->children_, &o->transform_);
+        if (Transform* p = o->transform_->parent_; p && !p->owner_.destroying_) std::erase(p->owner_.children_, o->transform_.get());
         freed.push_back(objects_.Take(o->objectSlot_));
     }
     objects_.Compact([](std::unique_ptr<SceneObject>& o) -> ListSlot& { return o->objectSlot_; });

@@ -4,17 +4,13 @@
 
 namespace carpark {
 
-// The pool keeps objects in 16-byte steps from cache-line-aligned blocks; rounded up, a scene
-// object fills whole cache lines, so each starts on one and a behaviour that moves its object reads
-// the engine and writes the position in that one line (see the member order).
-static_assert((sizeof(SceneObject) + 15) / 16 * 16 % 64 == 0, "keep scene objects a whole number of cache lines");
-
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), transform_(*this), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), transform_(std::make_unique<Transform>(*this)), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::parent() const {
-    return transform_.parent() ? &transform_.parent()->object() : nullptr;
+    return transform_->parent() ? &transform_->parent()->object() : nullptr;
 }
 
 void SceneObject::SetName(std::string name) {
@@ -57,7 +53,7 @@ void SceneObject::PropagateActive(bool active) {
         if (!active)
             if (auto* b = dynamic_cast<Behaviour*>(&c)) EngineAccess::Sequences(engine_).StopAll(*b);
     }
-    for (Transform* t : transform_.children())
+    for (Transform* t : children_)
         if (t->owner_.active_) t->owner_.PropagateActive(active);
 }
 
@@ -68,7 +64,8 @@ Component* SceneObject::GetByClassName(std::string_view className) const {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
-    c->object_ = this;
+    c->transform_ = transform_.get();
+    c->engine_ = &engine_;
     c->live_ = c->enabled_ && !destroying_ && activeInHierarchy_;
     Component& ref = *c;
     components_.push_back(std::move(c));

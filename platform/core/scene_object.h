@@ -20,8 +20,8 @@ public:
     ~SceneObject() override;
 
     Engine& engine() const { return engine_; }
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     SceneObject* parent() const;
 
     const std::string& name() const { return name_; }
@@ -48,8 +48,8 @@ public:
         return *this;
     }
     SceneObject& At(Vector3 position, Vector3 euler = {}) {
-        transform_.SetLocalPosition(position);
-        transform_.SetLocalEulerAngles(euler);
+        transform_->SetLocalPosition(position);
+        transform_->SetLocalEulerAngles(euler);
         return *this;
     }
     SceneObject& OnLayer(int l) {
@@ -83,7 +83,7 @@ public:
     template <class T>
     T* GetInChildren(bool includeInactive = false) const {
         if (T* t = Get<T>()) return t;
-        for (Transform* child : transform_.children()) {
+        for (Transform* child : transform_->children()) {
             SceneObject& o = child->object();
             if (o.destroying_ || (!includeInactive && !o.active_)) continue;
             if (T* t = o.GetInChildren<T>(includeInactive)) return t;
@@ -114,7 +114,7 @@ private:
         for (auto& c : components_)
             if (!c->destroying_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : transform_.children()) {
+        for (Transform* child : transform_->children()) {
             SceneObject& o = child->object();
             if (o.destroying_ || (!includeInactive && !o.active_)) continue;
             o.CollectInChildren(out, includeInactive);
@@ -126,20 +126,23 @@ private:
     void RefreshActive();
     void PropagateActive(bool active);
 
-    // What every frame reads comes first.
     Engine& engine_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
-    Transform transform_;
+    const std::unique_ptr<Transform> transform_;
+    // The transform's links, kept here so the transform itself stays one cache line.
+    std::vector<Transform*> children_;
+    TransformListener* watcher_ = nullptr;  // while this transform or one below it is watched
     std::string name_;
     std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     ListSlot objectSlot_ = kNoSlot, nameSlot_ = kNoSlot, tagSlot_ = kNoSlot;
 };
 
-inline Transform& Component::transform() const { return object_->transform(); }
-inline Engine& Component::engine() const { return object_->engine(); }
+inline const std::vector<Transform*>& Transform::children() const { return owner_.children_; }
+inline SceneObject& Component::object() const { return transform_->object(); }
+inline Engine& Component::engine() const { return *engine_; }
 
 }  // namespace carpark

@@ -7,7 +7,7 @@
 namespace carpark {
 
 Transform* Transform::Find(std::string_view childName) const {
-    for (Transform* c : children_)
+    for (Transform* c : children())
         if (c->owner_.name() == childName) return c;
     return nullptr;
 }
@@ -28,14 +28,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || (parent && parent->IsChildOf(*this))) return;
     Vector3 p = Position();
     Quaternion r = Rotation();
+    TransformListener* listener = owner_.watcher_;
     if (parent_) {
-        std::erase(parent_->children_, this);
-        if (watchCount_ > 0) parent_->AddWatches(-watchCount_, listener_);
+        std::erase(parent_->childList(), this);
+        if (watchCount_ > 0) parent_->AddWatches(-watchCount_, listener);
     }
     parent_ = parent;
     if (parent_) {
-        parent_->children_.push_back(this);
-        if (watchCount_ > 0) parent_->AddWatches(watchCount_, listener_);
+        parent_->childList().push_back(this);
+        if (watchCount_ > 0) parent_->AddWatches(watchCount_, listener);
     }
     Changed();
     if (worldPositionStays) SetPositionAndRotation(p, r);
@@ -44,20 +45,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
-    std::erase(parent_->children_, this);
-    parent_->children_.push_back(this);
+    std::erase(parent_->childList(), this);
+    parent_->childList().push_back(this);
 }
 
 void Transform::Watch(TransformListener& listener) { AddWatches(1, &listener); }
 
-void Transform::Unwatch() { AddWatches(-1, listener_); }
+void Transform::Unwatch() { AddWatches(-1, owner_.watcher_); }
 
 void Transform::AddWatches(int count, TransformListener* listener) {
     for (Transform* t = this; t; t = t->parent_) {
         t->watchCount_ += count;
-        t->listener_ = t->watchCount_ > 0 ? listener : nullptr;
+        t->owner_.watcher_ = t->watchCount_ > 0 ? listener : nullptr;
     }
 }
+
+void Transform::TellWatcher() { owner_.watcher_->OnTransformChanged(*this); }
+
+std::vector<Transform*>& Transform::childList() { return owner_.children_; }
 
 Vector3 Transform::LocalEulerAngles() const { return carpark::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }

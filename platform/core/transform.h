@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/pool.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
@@ -22,15 +23,21 @@ protected:
     ~TransformListener() = default;
 };
 
-class Transform {
+// Kept apart from its scene object, in one cache line, among the other transforms: a pass of
+// behaviours that move their objects streams through poses and not through whole scene objects.
+// The children and the watcher live with the object (see SceneObject).
+class Transform : public Pooled {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return owner_; }
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return i >= 0 && i < childCount() ? children_[i] : nullptr; }
+    // Inline, in scene_object.h.
+    const std::vector<Transform*>& children() const;
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int i) const { return i >= 0 && i < childCount() ? children()[i] : nullptr; }
     Transform* Find(std::string_view childName) const;  // direct child by name
     Transform& root();
     bool IsChildOf(const Transform& other) const;  // this is other or below it
@@ -93,19 +100,21 @@ private:
     friend class Engine;
     friend class ObjectRegistry;
     void Changed() {
-        if (watchCount_ > 0) listener_->OnTransformChanged(*this);
+        if (watchCount_ > 0) TellWatcher();
     }
+    void TellWatcher();
     void AddWatches(int count, TransformListener* listener);  // here and above
+    std::vector<Transform*>& childList();
 
-    // What a move touches comes first, so it shares its object's first cache line.
     int watchCount_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     SceneObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    TransformListener* listener_ = nullptr;
 };
+static_assert(sizeof(Transform) == 64, "a transform is one cache line");
 
 }  // namespace carpark
+
+#include "platform/core/scene_object.h"  // the inline accessors above
