@@ -3,6 +3,10 @@
 namespace carpark {
 
 void LoadingPanelController::OnStarted() {
+    if (!playButton || !loadingPanel) {
+        engine().log.Error("LoadingPanelController needs its play button and its loading panel.");
+        return;
+    }
     loadingPanel->SetActive(false);
     Ref<LoadingPanelController> self(this);
     playButton->onClick.AddListener([self] {
@@ -11,10 +15,13 @@ void LoadingPanelController::OnStarted() {
 }
 
 void LoadingPanelController::ShowLoadingPanel() {
+    if (!loadingPanel) return;
     loadingPanel->SetActive(true);
     Invoke(&LoadingPanelController::HideLoadingPanel, 3);
 }
 
-void LoadingPanelController::HideLoadingPanel() { loadingPanel->SetActive(false); }
+void LoadingPanelController::HideLoadingPanel() {
+    if (loadingPanel) loadingPanel->SetActive(false);
+}
 
 }  // namespace carpark

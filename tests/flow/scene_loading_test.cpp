@@ -190,6 +190,18 @@ TEST_F(LoadingTest, LoadingPanelShowsForThreeScaledSeconds) {
     EXPECT_FALSE(c->loadingPanel->activeSelf());
 }
 
+TEST_F(LoadingTest, APanelControllerWithoutItsFieldsSaysSoAndDoesNothing) {
+    LoadingPanelController* c = nullptr;
+    engine.scenes().Register("Menu", [&](SceneBuilder& s) {
+        c = &s.Object("Controller").Add<LoadingPanelController>();
+        c->playButton = s.Object("Play").Add<Button>();
+    });
+    Start("Menu");
+    EXPECT_TRUE(engine.log.Contains("LoadingPanelController needs its play button and its loading panel."));
+    c->ShowLoadingPanel();
+    engine.RunSeconds(4, kDt);
+}
+
 TEST_F(LoadingTest, AdvancedOptionsCrossIntoTheNextScene) {
     SceneLoaderWithFlag* flagged = nullptr;
     engine.scenes().Register("Menu", [&](SceneBuilder& s) {
