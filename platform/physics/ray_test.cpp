@@ -1,6 +1,7 @@
 #include "platform/physics/ray_test.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
@@ -16,11 +17,25 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     const PhysicsScene* scene = nullptr;
     const RayTest* ray = nullptr;
     btVector3 from{0, 0, 0};
+    btVector3 inverseSpan{0, 0, 0};  // per axis, 1 / (to - from), large where the ray is flat
+    unsigned spanSign[3] = {0, 0, 0};
     Collider* collider = nullptr;
     const SimObject* sim = nullptr;
     btVector3 normal{0, 1, 0};
 
+    void SetSpan(const btVector3& to) {
+        btVector3 span = to - from;
+        for (int i = 0; i < 3; ++i) {
+            inverseSpan[i] = span[i] == 0 ? BT_LARGE_FLOAT : 1 / span[i];
+            spanSign[i] = inverseSpan[i] < 0;
+        }
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // The broadphase hands over every box along the whole ray; one that starts beyond the
+        // nearest hit so far cannot hold a nearer one, and skipping it skips the costly shape test.
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar entry = 0;
+        if (!btRayAabb2(from, inverseSpan, spanSign, bounds, entry, 0, m_closestHitFraction)) return false;
         auto* s = SimObject::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return s && !(ray->ignore && s->body == ray->ignore) && !(s->trigger && !ray->hitTriggers);
     }
@@ -55,6 +70,7 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     q.ray = &ray;
     q.from = Bt(ray.origin);
     btVector3 to = Bt(ray.origin + ray.direction * ray.distance);
+    q.SetSpan(to);
     scene.world().rayTest(q.from, to, q);
     if (!q.collider) return false;
     out.distance = q.m_closestHitFraction * ray.distance;
