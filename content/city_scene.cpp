@@ -21,13 +21,10 @@
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
-#include "platform/packages/demo_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "police/player_wanted_toggle.h"
-#include "vehicle/auto_spawn_car_from_templates.h"
-#include "vehicle/control_mode_setter.h"
 #include "vehicle/drift_mode_button.h"
 #include "vehicle/drift_toggle_control.h"
 #include "vehicle/speedo_meter_ui.h"
@@ -343,12 +340,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     StreetFurniture(scene, city, looks);
 
     // The player's car, as in the parking scene: spawned in the middle of the plaza facing north.
-    auto& manager = scene.Object("DemoManager").Add<DemoManager>();
-    auto& spawn = scene.Object("SpawnPoint").At({0, 0.1f, 0});
-    spawn.Add<AutoSpawnCarFromTemplates>().demoManager = manager;
-
-    auto& cameraObject = AddPlayerCameraRig(scene, {0, 3, -7}, SkyColor(env));
-    scene.Object("ControlMode").Add<ControlModeSetter>();
+    auto& cameraObject = AddPlayerCarRig(scene, {0, 0.1f, 0}, SkyColor(env));
 
     // Light and weather.
     auto& times = scene.Object("TimeOfDay");

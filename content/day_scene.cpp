@@ -24,14 +24,11 @@
 #include "platform/media/audio_source.h"
 #include "platform/packages/course_manager.h"
 #include "platform/packages/course_selection.h"
-#include "platform/packages/demo_manager.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
-#include "vehicle/auto_spawn_car_from_templates.h"
-#include "vehicle/control_mode_setter.h"
 
 namespace carpark {
 
@@ -303,13 +300,8 @@ void BuildDayScene(SceneBuilder& scene) {
     walkable.planeSize = {44, 96};
     walkable.planeCenter = {0, 0, 12};
 
-    auto& manager = scene.Object("DemoManager").Add<DemoManager>();
-    auto& spawn = scene.Object("SpawnPoint").At({0, 0.1f, -24});
-    spawn.Add<AutoSpawnCarFromTemplates>().demoManager = manager;
-
-    // Its listener hears the course's alarm, which the pause menu silences.
-    AddPlayerCameraRig(scene, {0, 3, -31}, sky::Day);
-    scene.Object("ControlMode").Add<ControlModeSetter>();
+    // The camera's listener hears the course's alarm, which the pause menu silences.
+    AddPlayerCarRig(scene, {0, 0.1f, -24}, sky::Day);
 
     // The interface.
     auto& canvas = scene.Object("Canvas");
