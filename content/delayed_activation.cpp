@@ -9,8 +9,7 @@ void DelayedActivation::OnStarted() { StartSequence(ActivateAfterDelay()); }
 Sequence DelayedActivation::ActivateAfterDelay() {
     co_await WaitSeconds(delay);
     SetAllActive(objects, true);
-    for (const auto& b : behaviours)
-        if (b) b->SetEnabled(true);
+    SetAllEnabled(behaviours, true);
 }
 
 }  // namespace carpark

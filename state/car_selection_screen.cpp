@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/set_all_active.h"
 #include "platform/math/numbers.h"
 #include "platform/packages/car_package.h"
 #include "platform/store/settings_store.h"
@@ -53,8 +54,7 @@ void CarSelectionScreen::CreateVehicles() {
 }
 
 void CarSelectionScreen::SpawnVehicle() {
-    for (auto& car : _spawnedVehicles)
-        if (car) car->object().SetActive(false);
+    SetAllActive(_spawnedVehicles, false);
     if (CarController* car = CurrentVehicle()) {
         car->object().SetActive(true);
         engine().System<CarPackage>().SetActivePlayerVehicle(*car);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/set_all_active.h"
 #include "platform/math/scalar.h"
 #include "platform/render/light.h"
 #include "platform/ui/button.h"
@@ -38,8 +39,7 @@ void UniversalLightController::ToggleLights() {
             }
             break;
         default:
-            for (const auto& light : carLights)
-                if (light) light->SetEnabled(lightsOn_);
+            SetAllEnabled(carLights, lightsOn_);
     }
 }
 
