@@ -131,7 +131,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
-    const std::unique_ptr<Transform> transform_;
+    const std::unique_ptr<Transform> transform_;  // before components_: they may reach it as they go
     // The transform's links, kept here so the transform itself stays one cache line.
     std::vector<Transform*> children_;
     TransformListener* watcher_ = nullptr;  // while this transform or one below it is watched
