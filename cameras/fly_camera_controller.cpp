@@ -7,6 +7,17 @@
 
 namespace carpark {
 
+namespace {
+
+// The object of that name, or none after an error naming the missing control.
+SceneObject* FindControl(Engine& engine, const std::string& name, const char* what) {
+    SceneObject* found = engine.Find(name);
+    if (!found) engine.log.Error(std::string(what) + " '" + name + "' not found in the scene!");
+    return found;
+}
+
+}  // namespace
+
 void FlyCameraController::OnStarted() {
     FindJoysticks();
     FindSliders();
@@ -14,38 +25,23 @@ void FlyCameraController::OnStarted() {
 }
 
 void FlyCameraController::FindJoysticks() {
-    SceneObject* left = engine().Find(leftJoystickName);
-    SceneObject* right = engine().Find(rightJoystickName);
-    if (left)
-        leftJoystick = left->Get<Joystick>();
-    else
-        engine().log.Error("Left joystick '" + leftJoystickName + "' not found in the scene!");
-    if (right)
-        rightJoystick = right->Get<Joystick>();
-    else
-        engine().log.Error("Right joystick '" + rightJoystickName + "' not found in the scene!");
+    if (SceneObject* o = FindControl(engine(), leftJoystickName, "Left joystick"))
+        leftJoystick = o->Get<Joystick>();
+    if (SceneObject* o = FindControl(engine(), rightJoystickName, "Right joystick"))
+        rightJoystick = o->Get<Joystick>();
 }
 
 void FlyCameraController::FindSliders() {
-    SceneObject* vertical = engine().Find(verticalSliderName);
-    SceneObject* horizontal = engine().Find(horizontalSliderName);
-    if (vertical)
-        verticalSlider = vertical->Get<Slider>();
-    else
-        engine().log.Error("Vertical slider '" + verticalSliderName + "' not found in the scene!");
-    if (horizontal)
-        horizontalSlider = horizontal->Get<Slider>();
-    else
-        engine().log.Error("Horizontal slider '" + horizontalSliderName + "' not found in the scene!");
+    if (SceneObject* o = FindControl(engine(), verticalSliderName, "Vertical slider"))
+        verticalSlider = o->Get<Slider>();
+    if (SceneObject* o = FindControl(engine(), horizontalSliderName, "Horizontal slider"))
+        horizontalSlider = o->Get<Slider>();
     ResetSlidersToCenter();
 }
 
 void FlyCameraController::FindResetButton() {
-    SceneObject* button = engine().Find(resetButtonName);
-    if (!button) {
-        engine().log.Error("Reset button '" + resetButtonName + "' not found in the scene!");
-        return;
-    }
+    SceneObject* button = FindControl(engine(), resetButtonName, "Reset button");
+    if (!button) return;
     resetButton = button->Get<Button>();
     if (!resetButton) return;
     Ref<FlyCameraController> self(this);

@@ -61,12 +61,9 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     HandleSiren();
     PatrolLogic(distance);
 
-    if (PlayerWantedAlert::isPlayerWanted) {
-        lastWantedState_ = true;
-    } else {
-        if (lastWantedState_) SetNearestPatrolPoint();
-        lastWantedState_ = false;
-    }
+    // The chase just ended: resume the patrol from the point nearest to where it stopped.
+    if (lastWantedState_ && !PlayerWantedAlert::isPlayerWanted) SetNearestPatrolPoint();
+    lastWantedState_ = PlayerWantedAlert::isPlayerWanted;
 }
 
 void PoliceCarWithPatrol::PatrolLogic(float distanceToPoint) {
