@@ -1,8 +1,7 @@
 #pragma once
 // The workload of the frame benchmarks: an obstacle that moves along eased two-second legs between
 // two waypoints, there and back. The same maths runs in the engine and behind the bare floor.
-#include <cmath>
-
+#include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 
 namespace carpark::bench {
@@ -18,8 +17,7 @@ struct Legs {
         elapsed += dt;
         if (elapsed >= 2 * kLegSeconds) elapsed -= 2 * kLegSeconds;
         float leg = elapsed < kLegSeconds ? elapsed : elapsed - kLegSeconds;
-        float s = leg / kLegSeconds;
-        s = s * s * (3 - 2 * s);  // smoothstep
+        float s = SmoothStep01(leg / kLegSeconds);
         return elapsed < kLegSeconds ? LerpUnclamped(from, to, s) : LerpUnclamped(to, from, s);
     }
 };

@@ -162,7 +162,6 @@ private:
 // behaviours and game code cannot.
 class EngineAccess {
     friend class SceneObject;
-    friend class Transform;
     friend class Behaviour;
     static ObjectRegistry& Objects(Engine& e) { return e.objects_; }
     static SequenceScheduler& Sequences(Engine& e) { return e.sequences_; }

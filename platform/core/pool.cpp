@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <array>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>

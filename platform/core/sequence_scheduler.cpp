@@ -1,7 +1,5 @@
 #include "platform/core/sequence_scheduler.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 
 namespace carpark {

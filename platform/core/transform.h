@@ -97,7 +97,6 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Engine;
     friend class ObjectRegistry;
     void Changed() {
         if (watchCount_ > 0) TellWatcher();

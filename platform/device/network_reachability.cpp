@@ -1,6 +1,5 @@
 #include "platform/device/network_reachability.h"
 
-#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>

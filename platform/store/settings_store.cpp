@@ -394,6 +394,16 @@ bool Missing(const std::string& file) {
 
 std::string Names(const std::string& path) { return "Settings file " + QuoteText(path); }
 
+// What is wrong with a file that did not load, or empty when it loaded.
+std::string LoadProblem(const std::string& path, const Loaded& r) {
+    switch (r.fault) {
+        case Fault::None: return "";
+        case Fault::Foreign: return Names(path) + " is not a valid settings store (" + r.reason + ")";
+        case Fault::Inaccessible: return Names(path) + " cannot be opened (" + r.reason + ")";
+    }
+    return "";
+}
+
 }  // namespace
 
 struct SettingsStoreOpener {
@@ -429,20 +439,14 @@ struct SettingsStoreOpener {
             std::string why;
             std::string aside = MoveAside(file, &why);
             if (aside.empty()) {
-                *problem = Names(path) + " is not a valid settings store (" + r.reason +
-                           ") and could not be moved aside (" + OneLine(why) + ")";
+                *problem = LoadProblem(path, r) + " and could not be moved aside (" + OneLine(why) + ")";
                 return Make(path, {});
             }
-            *note = Names(path) + " is not a valid settings store (" + r.reason + "); moved it to " +
-                    QuoteText(aside) + " and started with empty settings";
+            *note = LoadProblem(path, r) + "; moved it to " + QuoteText(aside) + " and started with empty settings";
             r = Load(file, SettingsStore::Access::Write);
         }
-        if (r.fault == Fault::Foreign) {
-            *problem = Names(path) + " is not a valid settings store (" + r.reason + ")";
-            return Make(path, {});
-        }
-        if (r.fault == Fault::Inaccessible) {
-            *problem = Names(path) + " cannot be opened (" + r.reason + ")";
+        if (r.fault != Fault::None) {
+            *problem = LoadProblem(path, r);
             return Make(path, {});
         }
         if (std::string why = PrepareForWriting(r.db); !why.empty()) {
@@ -503,12 +507,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path
             problem = "no settings file at " + QuoteText(path);
         } else {
             Loaded r = Load(file, Access::Read);
-            if (r.fault == Fault::Foreign)
-                problem = Names(path) + " is not a valid settings store (" + r.reason + ")";
-            else if (r.fault == Fault::Inaccessible)
-                problem = Names(path) + " cannot be opened (" + r.reason + ")";
-            else
-                store = SettingsStoreOpener::Make(path, std::move(r.values));
+            problem = LoadProblem(path, r);
+            if (problem.empty()) store = SettingsStoreOpener::Make(path, std::move(r.values));
         }
     }
     if (!problem.empty()) store.reset();

@@ -12,7 +12,7 @@ float CanvasScaleFactor(const Canvas& canvas, Vector2 window) {
     if (!(window.x > 0 && window.y > 0 && ref.x > 0 && ref.y > 0)) return 1;
     float logWidth = std::log2(window.x / ref.x);
     float logHeight = std::log2(window.y / ref.y);
-    return std::exp2(Lerp(logWidth, logHeight, Clamp01(canvas.matchWidthOrHeight)));
+    return std::exp2(Lerp(logWidth, logHeight, canvas.matchWidthOrHeight));  // Lerp clamps the blend
 }
 
 }  // namespace carpark

@@ -24,12 +24,6 @@ std::vector<Component*> Snapshot(const SceneObject& object) {
     return out;
 }
 
-template <class F>
-void ForActiveBehaviours(SceneObject& object, F&& fn) {
-    for (Component* c : Snapshot(object))
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->isActiveAndEnabled()) fn(*b);
-}
-
 }  // namespace
 
 void ClickObject(SceneObject& object, const PointerEvent& event) {
@@ -47,13 +41,13 @@ void ClickObject(SceneObject& object, const PointerEvent& event) {
 
 void PointerEnter(SceneObject& object, const PointerEvent& event) {
     if (!Reachable(object)) return;
-    ForActiveBehaviours(object, [&](Behaviour& b) { b.OnPointerEntered(event); });
+    ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerEntered(event); });
 }
 
 void PointerExit(SceneObject& object, const PointerEvent& event) {
     // Leaving is reported even when the object stopped taking pointer events meanwhile.
     if (object.destroying() || !object.activeInHierarchy()) return;
-    ForActiveBehaviours(object, [&](Behaviour& b) { b.OnPointerLeft(event); });
+    ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerLeft(event); });
 }
 
 }  // namespace carpark
