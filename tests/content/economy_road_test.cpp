@@ -21,23 +21,6 @@ std::string Play(const std::string& storePath, const std::string& script) {
     return GamePlay(script, o).out;
 }
 
-// The lines of the n-th block under an event line ending in `header`; empty when there is none.
-std::vector<std::string> Block(const std::string& out, const std::string& header, int n) {
-    auto blocks = Blocks(out, header);
-    return n < static_cast<int>(blocks.size()) ? blocks[n] : std::vector<std::string>{};
-}
-
-// Some line holds every one of the parts.
-bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
-    for (const auto& l : lines) {
-        bool all = true;
-        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
-}
-bool Has(const std::vector<std::string>& lines, const std::string& part) { return Has(lines, {part}); }
-
 int CountOf(const std::string& out, const std::string& what) {
     int count = 0;
     for (const std::string& line : OutputLines(out)) count += line.find(what) != std::string::npos;
