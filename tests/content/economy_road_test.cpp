@@ -2,10 +2,10 @@
 // pause, retry, exit, and the balance across a restart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "tests/app/game_play.h"
+#include "tests/platform/store/store_test_dir.h"
 
 namespace carpark {
 namespace {
@@ -27,13 +27,7 @@ int CountOf(const std::string& out, const std::string& what) {
     return count;
 }
 
-struct EconomyRoad : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("carpark-economy-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::string path = (dir / "settings.db").string();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using EconomyRoad = SettingsStoreFileTest;
 
 TEST_F(EconomyRoad, FromAnEmptyStoreToADriveAndBackWithTheBalanceKept) {
     const std::string out = Play(path, R"(
