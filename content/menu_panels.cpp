@@ -76,8 +76,9 @@ void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
     selection.morning = MakeToggle(scene, "Morning", panel, "Morning");
     selection.afternoon = MakeToggle(scene, "Afternoon", panel, "Afternoon");
     selection.startButton = MakeButton(scene, "StartDrive", panel, "Drive");
-    SetActiveOnClick(MakeButton(scene, "Close", panel, "Close"), panel, false);
-    SetActiveOnClick(MakeButton(scene, "Environment", canvas, "Environment"), panel, true);
+    // The menu's panel animator opens and closes it, as it does the settings (AddMenuSettings).
+    MakeButton(scene, "Close", panel, "Close");
+    MakeButton(scene, "Environment", canvas, "Environment");
 }
 
 // The city, switched inside: a time of day and a weather.

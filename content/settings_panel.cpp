@@ -75,14 +75,11 @@ void PanelButton(Button& button, UniversalPanelManager& manager, std::string pan
     });
 }
 
-// An existing button, found by its path below the canvas, handed over to the manager.
-void RewirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
-                       bool open) {
+// A button built with the menu's other panels, found by its path below the canvas.
+void WirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
+                     bool open) {
     SceneObject* o = FindPath(canvas, path);
-    Button* button = o ? o->Get<Button>() : nullptr;
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    PanelButton(*button, manager, panel, open);
+    if (Button* button = o ? o->Get<Button>() : nullptr) PanelButton(*button, manager, panel, open);
 }
 
 }  // namespace
@@ -103,8 +100,8 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     PanelButton(MakeButton(scene, "CloseCredits", credits, "Close"), manager, "CreditsPanel", false);
 
     // The environment panel opens and closes like the others.
-    RewirePanelButton(canvas, "Environment", manager, "EnvironmentPanel", true);
-    RewirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
+    WirePanelButton(canvas, "Environment", manager, "EnvironmentPanel", true);
+    WirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
 
     auto& help = scene.Object("HelpPanel", canvas).Inactive();
     Label(scene, "Text", help, "Garage: buy and paint cars. Drive: park without touching anything. City: "
