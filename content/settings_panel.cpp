@@ -27,6 +27,7 @@ struct Switches {
     ParticleSystemToggler& particles;
     Smokedisable& smoke;
     SSAOManager& ssao;
+    Button& close;
 };
 
 // The panel with its three toggles and its close button; the switches sit outside it, on objects
@@ -49,8 +50,8 @@ Switches SettingsPanel(SceneBuilder& scene, SceneObject& canvas) {
     ssao.ssaoToggle = MakeToggle(scene, "SSAOToggle", panel, "Ambient occlusion");
     ssao.mainCamera = camera;
 
-    MakeButton(scene, "CloseSettings", panel, "Close");
-    return {panel, particles, smoke, ssao};
+    Button& close = MakeButton(scene, "CloseSettings", panel, "Close");
+    return {panel, particles, smoke, ssao, close};
 }
 
 void LayOutSettingsPanel(SceneObject& canvas) {
@@ -90,8 +91,7 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
 
     Switches settings = SettingsPanel(scene, canvas);
     PanelButton(MakeButton(scene, "OpenSettings", canvas, "Settings"), manager, "SettingsPanel", true);
-    PanelButton(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), manager, "SettingsPanel",
-                false);
+    PanelButton(settings.close, manager, "SettingsPanel", false);
 
     auto& credits = scene.Object("CreditsPanel", canvas).Inactive();
     Label(scene, "Title", credits, "Car Park").color = Color::White();
@@ -143,8 +143,7 @@ void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pau
     // Driving on closes the settings with the pause menu.
     if (Transform* resume = pausePanel.transform().Find("Resume"))
         if (auto* button = resume->object().Get<Button>()) OnClick(*button, window, &Windowopenclose::ClosePanel);
-    OnClick(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), window,
-            &Windowopenclose::ClosePanel);
+    OnClick(settings.close, window, &Windowopenclose::ClosePanel);
 
     // The car is spawned in the scene's second frame; the switches start in the one after.
     settings.particles.SetEnabled(false);
