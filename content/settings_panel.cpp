@@ -135,14 +135,13 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     });
 }
 
-void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel) {
+void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel, Button& resume) {
     Switches settings = SettingsPanel(scene, canvas);
     auto& window = settings.panel.Add<Windowopenclose>();
     window.panel = settings.panel;
     OnClick(MakeButton(scene, "OpenSettings", pausePanel, "Settings"), window, &Windowopenclose::OpenPanel);
     // Driving on closes the settings with the pause menu.
-    if (Transform* resume = pausePanel.transform().Find("Resume"))
-        if (auto* button = resume->object().Get<Button>()) OnClick(*button, window, &Windowopenclose::ClosePanel);
+    OnClick(resume, window, &Windowopenclose::ClosePanel);
     OnClick(settings.close, window, &Windowopenclose::ClosePanel);
 
     // The car is spawned in the scene's second frame; the switches start in the one after.

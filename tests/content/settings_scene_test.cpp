@@ -10,6 +10,7 @@
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/particle_system.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -90,6 +91,16 @@ TEST(SettingsScene, TheMenuHelpAndCreditsAndEnvironmentPanelsOpenAndClose) {
     }
     EXPECT_EQ(ObjectLine(dumps[0], "HelpPanel").find("alpha="), std::string::npos);  // no animation: no group
     EXPECT_EQ(run.out.find(" runner "), std::string::npos);
+}
+
+// The settings cover the pause menu, so Resume is pressed here as code would, not as a click.
+TEST(SettingsScene, ThePauseMenusResumeClosesItsSettingsToo) {
+    GamePlay run = Play("Day_Scene", "wait 4\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\n", nullptr);
+    SceneObject* panel = run.engine.Find("SettingsPanel", true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeSelf()) << run.out;
+    run.engine.Find("Resume")->Get<Button>()->onClick.Invoke();
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST(SettingsScene, ParticlesOffInADriveStopsEverySystemAndTheNextRunStartsWithThemStopped) {
