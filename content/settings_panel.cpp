@@ -5,6 +5,7 @@
 
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
+#include "content/scenery.h"
 #include "content/widgets.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
@@ -19,8 +20,6 @@
 namespace carpark {
 
 namespace {
-
-inline constexpr char kSmokeTag[] = "Smoke";
 
 struct Switches {
     SceneObject& panel;
