@@ -15,7 +15,7 @@ namespace carpark {
 namespace {
 
 constexpr const char* kPlayUsage =
-    "usage: carpark play [--scene NAME] [--prefs PATH] [--script FILE] [--width W] [--height H] [--fullscreen]\n"
+    "usage: carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
     "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
 
 // The recorded session runs at the headless runner's frame rate, so it replays frame for frame.

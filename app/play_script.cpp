@@ -174,15 +174,17 @@ void StopBody(SceneObject& o) {
     }
 }
 
+// "(x,y,z)" with two decimals.
+std::string PointText(Vector3 v) {
+    return "(" + FormatFixed(v.x, 2) + "," + FormatFixed(v.y, 2) + "," + FormatFixed(v.z, 2) + ")";
+}
+
 void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
-    Vector3 p = o.transform().Position();
     out << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
-        << (o.activeSelf() ? "active" : "inactive") << " pos=(" << FormatFixed(p.x, 2) << "," << FormatFixed(p.y, 2)
-        << "," << FormatFixed(p.z, 2) << ")";
+        << (o.activeSelf() ? "active" : "inactive") << " pos=" << PointText(o.transform().Position());
     if (const auto* line = o.Get<LineRenderer>()) {
         out << " points=";
-        for (Vector3 q : line->positions)
-            out << "(" << FormatFixed(q.x, 2) << "," << FormatFixed(q.y, 2) << "," << FormatFixed(q.z, 2) << ")";
+        for (Vector3 q : line->positions) out << PointText(q);
     }
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
     if (const auto* group = o.Get<CanvasGroup>()) out << " alpha=" << FormatFixed(group->alpha, 2);

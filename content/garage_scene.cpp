@@ -42,10 +42,6 @@ constexpr int kWallLayer = 9;
 // Car 0 is the free starter; car 1 costs exactly one ad.
 int CarPrice(int index) { return index == 0 ? 0 : T_Money::kRewardAmount + (index - 1) * 1500; }
 
-void SetActiveOnClick(Button& button, SceneObject& target, bool active) {
-    OnClick(button, target, [active](SceneObject& o) { o.SetActive(active); });
-}
-
 // The showroom around the car: floor, walls, the turntable it stands on, lamps and a probe for
 // the paint's reflections.
 ReflectionProbe& BuildShowroom(SceneBuilder& scene, SceneObject& floor) {

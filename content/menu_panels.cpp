@@ -18,13 +18,6 @@ namespace carpark {
 
 namespace {
 
-void Opens(Button& button, SceneObject& panel) {
-    OnClick(button, panel, [](SceneObject& p) { p.SetActive(true); });
-}
-void Closes(Button& button, SceneObject& panel) {
-    OnClick(button, panel, [](SceneObject& p) { p.SetActive(false); });
-}
-
 // A new player's guest entry and a returning player's start button, on a card that fades away
 // once the game starts. The buttons show through the card's group, which stays transparent
 // until then.
@@ -83,8 +76,9 @@ void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
     selection.morning = MakeToggle(scene, "Morning", panel, "Morning");
     selection.afternoon = MakeToggle(scene, "Afternoon", panel, "Afternoon");
     selection.startButton = MakeButton(scene, "StartDrive", panel, "Drive");
-    Closes(MakeButton(scene, "Close", panel, "Close"), panel);
-    Opens(MakeButton(scene, "Environment", canvas, "Environment"), panel);
+    // The menu's panel animator opens and closes it, as it does the settings (AddMenuSettings).
+    MakeButton(scene, "Close", panel, "Close");
+    MakeButton(scene, "Environment", canvas, "Environment");
 }
 
 // The city, switched inside: a time of day and a weather.
@@ -99,8 +93,8 @@ void CityPanel(SceneBuilder& scene, SceneObject& canvas) {
         OnClick(MakeButton(scene, "Weather" + std::to_string(i), panel, kCityWeathers[i]), selector,
                 [i](WeatherSelector& w) { w.SelectWeather(i); });
     OnClick(MakeButton(scene, "StartCity", panel, "Drive"), selector, &WeatherSelector::StartGame);
-    Closes(MakeButton(scene, "Close", panel, "Close"), panel);
-    Opens(MakeButton(scene, "City", canvas, "City: time & weather"), panel);
+    SetActiveOnClick(MakeButton(scene, "Close", panel, "Close"), panel, false);
+    SetActiveOnClick(MakeButton(scene, "City", canvas, "City: time & weather"), panel, true);
 }
 
 }  // namespace

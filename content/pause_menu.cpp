@@ -47,7 +47,7 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     OnClick(resume, menu, &PauseMen::Resume);
     OnClick(retry, menu, &PauseMen::Retry);
     OnClick(exit, menu, &PauseMen::Exit);
-    AddPauseSettings(scene, canvas, panel);
+    AddPauseSettings(scene, canvas, panel, resume);
     return menu;
 }
 

@@ -54,7 +54,7 @@ SceneObject& Scenery(SceneBuilder& scene, std::string name, SceneObject* parent,
 }
 
 ParticleSystem& AddSmoke(SceneObject& object, const SmokeLook& look) {
-    object.SetTag("Smoke");
+    object.SetTag(kSmokeTag);
     auto& smoke = object.Add<ParticleSystem>();
     smoke.emission.rateOverTime = look.rate;
     smoke.startLifetime = look.lifetime;

@@ -51,7 +51,9 @@ struct SmokeLook {
     Color color;
     int maxParticles;
 };
-// Makes the object a smoke plume, tagged "Smoke" so the settings' smoke switch finds it.
+// The tag of every smoke plume, which the settings' smoke switch looks for.
+inline constexpr char kSmokeTag[] = "Smoke";
+// Makes the object a smoke plume, tagged kSmokeTag.
 ParticleSystem& AddSmoke(SceneObject& object, const SmokeLook& look);
 
 }  // namespace carpark

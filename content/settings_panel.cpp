@@ -5,6 +5,7 @@
 
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
+#include "content/scenery.h"
 #include "content/widgets.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
@@ -20,13 +21,12 @@ namespace carpark {
 
 namespace {
 
-inline constexpr char kSmokeTag[] = "Smoke";
-
 struct Switches {
     SceneObject& panel;
     ParticleSystemToggler& particles;
     Smokedisable& smoke;
     SSAOManager& ssao;
+    Button& close;
 };
 
 // The panel with its three toggles and its close button; the switches sit outside it, on objects
@@ -49,8 +49,8 @@ Switches SettingsPanel(SceneBuilder& scene, SceneObject& canvas) {
     ssao.ssaoToggle = MakeToggle(scene, "SSAOToggle", panel, "Ambient occlusion");
     ssao.mainCamera = camera;
 
-    MakeButton(scene, "CloseSettings", panel, "Close");
-    return {panel, particles, smoke, ssao};
+    Button& close = MakeButton(scene, "CloseSettings", panel, "Close");
+    return {panel, particles, smoke, ssao, close};
 }
 
 void LayOutSettingsPanel(SceneObject& canvas) {
@@ -75,14 +75,11 @@ void PanelButton(Button& button, UniversalPanelManager& manager, std::string pan
     });
 }
 
-// An existing button, found by its path below the canvas, handed over to the manager.
-void RewirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
-                       bool open) {
+// A button built with the menu's other panels, found by its path below the canvas.
+void WirePanelButton(SceneObject& canvas, const char* path, UniversalPanelManager& manager, const char* panel,
+                     bool open) {
     SceneObject* o = FindPath(canvas, path);
-    Button* button = o ? o->Get<Button>() : nullptr;
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    PanelButton(*button, manager, panel, open);
+    if (Button* button = o ? o->Get<Button>() : nullptr) PanelButton(*button, manager, panel, open);
 }
 
 }  // namespace
@@ -93,8 +90,7 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
 
     Switches settings = SettingsPanel(scene, canvas);
     PanelButton(MakeButton(scene, "OpenSettings", canvas, "Settings"), manager, "SettingsPanel", true);
-    PanelButton(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), manager, "SettingsPanel",
-                false);
+    PanelButton(settings.close, manager, "SettingsPanel", false);
 
     auto& credits = scene.Object("CreditsPanel", canvas).Inactive();
     Label(scene, "Title", credits, "Car Park").color = Color::White();
@@ -103,8 +99,8 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     PanelButton(MakeButton(scene, "CloseCredits", credits, "Close"), manager, "CreditsPanel", false);
 
     // The environment panel opens and closes like the others.
-    RewirePanelButton(canvas, "Environment", manager, "EnvironmentPanel", true);
-    RewirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
+    WirePanelButton(canvas, "Environment", manager, "EnvironmentPanel", true);
+    WirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
 
     auto& help = scene.Object("HelpPanel", canvas).Inactive();
     Label(scene, "Text", help, "Garage: buy and paint cars. Drive: park without touching anything. City: "
@@ -138,16 +134,14 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     });
 }
 
-void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel) {
+void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel, Button& resume) {
     Switches settings = SettingsPanel(scene, canvas);
     auto& window = settings.panel.Add<Windowopenclose>();
     window.panel = settings.panel;
     OnClick(MakeButton(scene, "OpenSettings", pausePanel, "Settings"), window, &Windowopenclose::OpenPanel);
     // Driving on closes the settings with the pause menu.
-    if (Transform* resume = pausePanel.transform().Find("Resume"))
-        if (auto* button = resume->object().Get<Button>()) OnClick(*button, window, &Windowopenclose::ClosePanel);
-    OnClick(*settings.panel.transform().Find("CloseSettings")->object().Get<Button>(), window,
-            &Windowopenclose::ClosePanel);
+    OnClick(resume, window, &Windowopenclose::ClosePanel);
+    OnClick(settings.close, window, &Windowopenclose::ClosePanel);
 
     // The car is spawned in the scene's second frame; the switches start in the one after.
     settings.particles.SetEnabled(false);

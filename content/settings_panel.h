@@ -4,6 +4,7 @@
 
 namespace carpark {
 
+class Button;
 class SceneBuilder;
 class SceneObject;
 
@@ -14,7 +15,8 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas);
 
 // A driving scene's pause menu: "OpenSettings" on the pause panel shows the settings at once (time
 // stands still there, and so would an animation). The switches start once the player's car is in
-// the scene, so its exhaust is among what they switch. Call it after the scene's main camera exists.
-void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel);
+// the scene, so its exhaust is among what they switch; `resume` closes them with the pause menu.
+// Call it after the scene's main camera exists.
+void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel, Button& resume);
 
 }  // namespace carpark

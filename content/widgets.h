@@ -35,6 +35,11 @@ void OnClick(Button& button, T& target, F action) {
     });
 }
 
+// Clicking the button shows (`active`) or hides the target.
+inline void SetActiveOnClick(Button& button, SceneObject& target, bool active) {
+    OnClick(button, target, [active](SceneObject& o) { o.SetActive(active); });
+}
+
 inline Toggle& MakeToggle(SceneBuilder& scene, std::string name, SceneObject& parent, std::string caption) {
     auto& o = scene.Object(std::move(name), parent);
     auto& toggle = o.Add<Toggle>();

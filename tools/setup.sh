@@ -7,7 +7,7 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libepoxy-dev libpng-dev fonts-dejavu-core fonts-symbola
   # its tests: a virtual display and Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0)
-[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

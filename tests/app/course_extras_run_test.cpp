@@ -27,14 +27,7 @@ struct CourseRun : GamePlay {
         o.before = [level](Engine& e) { e.prefs().SetInt("LevelID", level); };
         return o;
     }
-    std::vector<std::string> Dumps() const {
-        std::vector<std::string> dumps;
-        for (const auto& block : Blocks(out, " dump Day_Scene")) {
-            dumps.emplace_back();
-            for (const auto& line : block) dumps.back() += line + "\n";
-        }
-        return dumps;
-    }
+    std::vector<std::string> Dumps() const { return DumpTexts(out, "Day_Scene"); }
 };
 
 // The dump line of the first object called `name`, below the first one called `under` if given.
@@ -53,12 +46,6 @@ std::string Line(const std::string& dump, const std::string& name, const std::st
 }
 
 bool Active(const std::string& line) { return line.find(" active ") != std::string::npos; }
-
-Vector3 Pos(const std::string& line) {
-    Vector3 v{NAN, NAN, NAN};
-    if (auto p = line.find("pos=("); p != std::string::npos) std::sscanf(line.c_str() + p, "pos=(%f,%f,%f)", &v.x, &v.y, &v.z);
-    return v;
-}
 
 std::vector<Vector3> Points(const std::string& line) {
     std::vector<Vector3> points;
@@ -115,16 +102,16 @@ TEST(CourseRun, TheBarrierEasesRoundItsLoopAndRReversesItAtTheEndOfItsLeg) {
     CourseRun run("frames 59\ndump\nframes 120\nkey R\nframes 120\ndump\n", 1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
-    Vector3 mid = Pos(Line(dumps[0], "MovingBarrier", "Level1"));
+    Vector3 mid = DumpedPosition(Line(dumps[0], "MovingBarrier", "Level1"));
     EXPECT_NEAR(mid.x, 0, 0.01f) << dumps[0];
     EXPECT_NEAR(mid.z, 21, 0.01f);
     // R went down halfway along the second leg; the third leg heads back to (5, 21), not on to
     // (-5, 23.5): halfway along it at frame 300.
-    Vector3 back = Pos(Line(dumps[1], "MovingBarrier", "Level1"));
+    Vector3 back = DumpedPosition(Line(dumps[1], "MovingBarrier", "Level1"));
     EXPECT_NEAR(back.x, 5, 0.05f) << dumps[1];
     EXPECT_NEAR(back.z, 22.25f, 0.1f);
     // The other course's barrier stands still with its course hidden.
-    EXPECT_EQ(Pos(Line(dumps[1], "MovingBarrier", "Level2")).x, -2);
+    EXPECT_EQ(DumpedPosition(Line(dumps[1], "MovingBarrier", "Level2")).x, -2);
 }
 
 // True when the point lies inside the collider's box, grown by `margin` across (heights ignored).
@@ -190,20 +177,20 @@ TEST(CourseRun, TheFollowerComesAfterThreeAndAHalfSecondsAboveAndBehindTheCar) {
     EXPECT_TRUE(Line(dumps[0], "FollowerMarker").empty()) << dumps[0];
     std::string follower = Line(dumps[1], "FollowerMarker");
     ASSERT_FALSE(follower.empty()) << dumps[1];
-    Vector3 car = Pos(Line(dumps[1], "Hatchback"));
-    Vector3 at = Pos(follower);
+    Vector3 car = DumpedPosition(Line(dumps[1], "Hatchback"));
+    Vector3 at = DumpedPosition(follower);
     EXPECT_NEAR(at.x, car.x, 0.011f);
     EXPECT_NEAR(at.y, car.y + 5, 0.011f);
     EXPECT_NEAR(at.z, car.z - 5, 0.011f);
     // Driving: it follows, a little behind the offset while the car gains on it.
-    Vector3 driving = Pos(Line(dumps[2], "Hatchback"));
-    Vector3 trailing = Pos(Line(dumps[2], "FollowerMarker"));
+    Vector3 driving = DumpedPosition(Line(dumps[2], "Hatchback"));
+    Vector3 trailing = DumpedPosition(Line(dumps[2], "FollowerMarker"));
     EXPECT_GT(driving.z - car.z, 3) << dumps[2];
     EXPECT_GT(trailing.z, at.z + 2);
     EXPECT_LT(trailing.z, driving.z - 5);
     // Put elsewhere, turned about, and left there: the same world offset, now in front of it.
-    Vector3 car3 = Pos(Line(dumps[3], "Hatchback"));
-    Vector3 at3 = Pos(Line(dumps[3], "FollowerMarker"));
+    Vector3 car3 = DumpedPosition(Line(dumps[3], "Hatchback"));
+    Vector3 at3 = DumpedPosition(Line(dumps[3], "FollowerMarker"));
     EXPECT_NEAR(at3.x, car3.x, 0.05f) << dumps[3];
     EXPECT_NEAR(at3.y, car3.y + 5, 0.05f);
     EXPECT_NEAR(at3.z, car3.z - 5, 0.05f);

@@ -2,7 +2,6 @@
 // placements that count contacts until the course fails.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -28,28 +27,15 @@ struct DayRun : GamePlay {
         return o;
     }
 
-    // The text printed by each dump, in order.
-    std::vector<std::string> Dumps() const {
-        std::vector<std::string> dumps;
-        for (const auto& block : Blocks(out, " dump Day_Scene")) {
-            dumps.emplace_back();
-            for (const auto& line : block) dumps.back() += line + "\n";
-        }
-        return dumps;
-    }
+    std::vector<std::string> Dumps() const { return DumpTexts(out, "Day_Scene"); }
 };
 
 // The world position printed for the first object of a dump tagged "Player", or NaN z.
 Vector3 PlayerPosition(const std::string& dump) {
     std::istringstream in(dump);
     std::string line;
-    while (std::getline(in, line)) {
-        if (line.find(" tag=Player ") == std::string::npos) continue;
-        auto p = line.find("pos=(");
-        Vector3 v;
-        std::sscanf(line.c_str() + p, "pos=(%f,%f,%f)", &v.x, &v.y, &v.z);
-        return v;
-    }
+    while (std::getline(in, line))
+        if (line.find(" tag=Player ") != std::string::npos) return DumpedPosition(line);
     return {0, 0, std::numeric_limits<float>::quiet_NaN()};
 }
 

@@ -3,8 +3,11 @@
 // printed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "app/runner.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
+#include "platform/math/vector.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
@@ -77,6 +81,49 @@ inline std::vector<std::vector<std::string>> Blocks(const std::string& out, cons
         if (in) blocks.back().push_back(line);
     }
     return blocks;
+}
+
+// The lines of the n-th block under an event line ending in `header`; empty when there is none.
+inline std::vector<std::string> Block(const std::string& out, const std::string& header, size_t n) {
+    auto blocks = Blocks(out, header);
+    return n < blocks.size() ? blocks[n] : std::vector<std::string>{};
+}
+
+// The text printed by each dump of `scene`, in order, its lines joined.
+inline std::vector<std::string> DumpTexts(const std::string& out, const std::string& scene) {
+    std::vector<std::string> dumps;
+    for (const auto& block : Blocks(out, " dump " + scene)) {
+        dumps.emplace_back();
+        for (const auto& line : block) dumps.back() += line + "\n";
+    }
+    return dumps;
+}
+
+// The line of the first object called `name` in a dump block ("" when it is not there).
+inline std::string ObjectLine(const std::vector<std::string>& block, const std::string& name) {
+    for (const std::string& line : block) {
+        size_t at = line.find_first_not_of(' ');
+        if (line.compare(at, name.size() + 5, name + " tag=") == 0) return line;
+    }
+    return "";
+}
+
+// Some line holds every one of the parts.
+inline bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
+    for (const auto& l : lines) {
+        bool all = true;
+        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+inline bool Has(const std::vector<std::string>& lines, const std::string& part) { return Has(lines, {part}); }
+
+// The position a dump line prints (`pos=(x,y,z)`), or NaN where it prints none.
+inline Vector3 DumpedPosition(const std::string& line) {
+    Vector3 v{NAN, NAN, NAN};
+    if (auto p = line.find("pos=("); p != std::string::npos) std::sscanf(line.c_str() + p, "pos=(%f,%f,%f)", &v.x, &v.y, &v.z);
+    return v;
 }
 
 }  // namespace carpark

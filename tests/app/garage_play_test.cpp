@@ -23,20 +23,6 @@ PlayOptions CarOneOnShow() {
     return o;
 }
 
-bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
-    for (const auto& l : lines) {
-        bool all = true;
-        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
-}
-
-std::vector<std::string> Block(const std::string& out, const std::string& header, size_t n) {
-    auto blocks = Blocks(out, header);
-    return n < blocks.size() ? blocks[n] : std::vector<std::string>{};
-}
-
 // The main camera's bearing about the car at the origin, seen from above (0 behind the car on
 // -z, growing clockwise), from the n-th dump.
 float CameraBearing(const std::string& out, size_t n) {

@@ -6,25 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/store/settings_store.h"
+#include "tests/platform/store/store_test_dir.h"
 
 namespace carpark {
 namespace {
 
-namespace fs = std::filesystem;
-
-class PrefsCommandTest : public ::testing::Test {
+class PrefsCommandTest : public SettingsStoreFileTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "carpark-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = (fs::path(dir) / "settings.db").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int Run(std::vector<std::string> args) {
         std::ostringstream o, e;
         int code = RunPrefsCommand(args, path, o, e);
@@ -33,7 +23,7 @@ protected:
         return code;
     }
 
-    std::string dir, path, out, err;
+    std::string out, err;
 };
 
 TEST_F(PrefsCommandTest, SetListGetDeleteClear) {

@@ -1,9 +1,7 @@
 // What the headless run prints, one event a line: its saving, the saved entries, the scene.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/prefs_command.h"
@@ -12,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text_label.h"
+#include "tests/app/carpark_binary.h"
 #include "tests/app/game_play.h"
 #include "tests/platform/store/store_test_dir.h"
 
@@ -80,17 +79,6 @@ TEST(RunOutput, ADumpShowsALabelOfSeveralLinesOnOneLine) {
         << play.out;
 }
 
-// The built game, run beside a game in this process that holds the store.
-int RunBinary(const std::string& args, std::string* out) {
-    std::string cmd = std::string(CARPARK_BIN) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    out->clear();
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out->append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(RunStoreTest, ASecondGameOnAHeldStoreWarnsFirstAndRunsInMemory) {
     auto game = SettingsStore::OpenOrRecover(path, nullptr);
     game->SetInt("TotalMoney", 5);
@@ -99,13 +87,13 @@ TEST_F(RunStoreTest, ASecondGameOnAHeldStoreWarnsFirstAndRunsInMemory) {
     const std::string prefs = " --prefs " + path;
 
     std::string out;
-    EXPECT_EQ(RunBinary("run --scene Boot --seconds 0.1" + prefs, &out), 0) << out;
+    EXPECT_EQ(RunCarpark("run --scene Boot --seconds 0.1" + prefs, &out), 0) << out;
     EXPECT_EQ(OutputLines(out).at(0), "0.000 error Settings file \"" + path + "\" is in use by " + holder +
                                           "; settings will not be saved this run");
 
-    EXPECT_EQ(RunBinary("prefs set TotalMoney int 9" + prefs, &out), 1);
+    EXPECT_EQ(RunCarpark("prefs set TotalMoney int 9" + prefs, &out), 1);
     EXPECT_EQ(out, "prefs: Settings file \"" + path + "\" is in use by " + holder + "\n");
-    EXPECT_EQ(RunBinary("prefs get TotalMoney" + prefs, &out), 0);
+    EXPECT_EQ(RunCarpark("prefs get TotalMoney" + prefs, &out), 0);
     EXPECT_EQ(out, "5\n");
     game.reset();
     EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 5);

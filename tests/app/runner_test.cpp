@@ -1,9 +1,8 @@
 #include "app/runner.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "tests/app/carpark_binary.h"
 #include "tests/app/game_play.h"
 
 namespace carpark {
@@ -191,16 +191,6 @@ struct Binary : ::testing::Test {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    int Run(const std::string& args, std::string* out = nullptr) {
-        std::string cmd = std::string(CARPARK_BIN) + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        std::string text;
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        int status = ::pclose(p);
-        if (out) *out = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 };
 
 TEST_F(Binary, BadScriptExitsTwoAndSavedKeysSurviveARestart) {
@@ -209,14 +199,14 @@ TEST_F(Binary, BadScriptExitsTwoAndSavedKeysSurviveARestart) {
         std::ofstream(dir / "bad.txt") << "wait 1\nbogus\n";
     }
     std::string out;
-    EXPECT_EQ(Run("run --script " + (dir / "bad.txt").string() + " " + prefs, &out), 2);
+    EXPECT_EQ(RunCarpark("run --script " + (dir / "bad.txt").string() + " " + prefs, &out), 2);
     EXPECT_NE(out.find("line 2"), std::string::npos);
 
-    EXPECT_EQ(Run("prefs set TotalMoney int 2000 " + prefs), 0);
+    EXPECT_EQ(RunCarpark("prefs set TotalMoney int 2000 " + prefs), 0);
     {
         std::ofstream(dir / "show.txt") << "prefs\n";
     }
-    EXPECT_EQ(Run("run --scene Boot --script " + (dir / "show.txt").string() + " " + prefs, &out), 0);
+    EXPECT_EQ(RunCarpark("run --scene Boot --script " + (dir / "show.txt").string() + " " + prefs, &out), 0);
     EXPECT_NE(out.find("  \"TotalMoney\" int 2000"), std::string::npos) << out;
 }
 
@@ -249,7 +239,7 @@ TEST_F(Binary, BadCommandLinesExitTwoAndSayWhy) {
              Case{"prefs set K float 1e39" + prefs, "\"1e39\" is not a finite 32-bit float"},
          }) {
         std::string out;
-        EXPECT_EQ(Run(c.args, &out), 2) << c.args << "\n" << out;
+        EXPECT_EQ(RunCarpark(c.args, &out), 2) << c.args << "\n" << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.db"));
@@ -287,8 +277,8 @@ prefs
     }
     std::string first, second;
     const std::string args = "run --scene Garage --seed 5 --script " + (dir / "road.txt").string();
-    ASSERT_EQ(Run(args + " --prefs " + (dir / "a.db").string(), &first), 0) << first;
-    ASSERT_EQ(Run(args + " --prefs " + (dir / "b.db").string(), &second), 0) << second;
+    ASSERT_EQ(RunCarpark(args + " --prefs " + (dir / "a.db").string(), &first), 0) << first;
+    ASSERT_EQ(RunCarpark(args + " --prefs " + (dir / "b.db").string(), &second), 0) << second;
     EXPECT_EQ(first, second);
     // The run went the whole road: bought, drove, touched a cone.
     EXPECT_NE(first.find("  \"Car1\" int 3\n"), std::string::npos) << first;
@@ -301,8 +291,8 @@ TEST_F(Binary, AForeignStoreIsSetAsideAndReported) {
         std::ofstream(dir / "settings.db") << "this is not a settings store";
     }
     std::string out;
-    EXPECT_EQ(Run("prefs list --prefs " + (dir / "settings.db").string(), &out), 1);
-    EXPECT_EQ(Run("run --scene Boot --seconds 0.1 --prefs " + (dir / "settings.db").string(), &out), 0);
+    EXPECT_EQ(RunCarpark("prefs list --prefs " + (dir / "settings.db").string(), &out), 1);
+    EXPECT_EQ(RunCarpark("run --scene Boot --seconds 0.1 --prefs " + (dir / "settings.db").string(), &out), 0);
     EXPECT_NE(out.find(" error "), std::string::npos) << out;
     int asides = 0;
     for (auto& e : std::filesystem::directory_iterator(dir))

@@ -2,10 +2,10 @@
 // pause, retry, exit, and the balance across a restart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "tests/app/game_play.h"
+#include "tests/platform/store/store_test_dir.h"
 
 namespace carpark {
 namespace {
@@ -21,36 +21,13 @@ std::string Play(const std::string& storePath, const std::string& script) {
     return GamePlay(script, o).out;
 }
 
-// The lines of the n-th block under an event line ending in `header`; empty when there is none.
-std::vector<std::string> Block(const std::string& out, const std::string& header, int n) {
-    auto blocks = Blocks(out, header);
-    return n < static_cast<int>(blocks.size()) ? blocks[n] : std::vector<std::string>{};
-}
-
-// Some line holds every one of the parts.
-bool Has(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
-    for (const auto& l : lines) {
-        bool all = true;
-        for (const auto& p : parts) all = all && l.find(p) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
-}
-bool Has(const std::vector<std::string>& lines, const std::string& part) { return Has(lines, {part}); }
-
 int CountOf(const std::string& out, const std::string& what) {
     int count = 0;
     for (const std::string& line : OutputLines(out)) count += line.find(what) != std::string::npos;
     return count;
 }
 
-struct EconomyRoad : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("carpark-economy-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::string path = (dir / "settings.db").string();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using EconomyRoad = SettingsStoreFileTest;
 
 TEST_F(EconomyRoad, FromAnEmptyStoreToADriveAndBackWithTheBalanceKept) {
     const std::string out = Play(path, R"(

@@ -21,12 +21,9 @@ namespace {
 
 // "active" or "inactive" for the object of that name in a dump block ("" when it is not there).
 std::string StateOf(const std::vector<std::string>& block, const std::string& name) {
-    for (const std::string& line : block) {
-        size_t at = line.find_first_not_of(' ');
-        if (line.compare(at, name.size() + 5, name + " tag=") != 0) continue;
-        return line.find(" active ") != std::string::npos ? "active" : "inactive";
-    }
-    return "";
+    std::string line = ObjectLine(block, name);
+    if (line.empty()) return "";
+    return line.find(" active ") != std::string::npos ? "active" : "inactive";
 }
 
 std::string LineOf(const std::vector<std::string>& block, const std::string& part) {

@@ -23,12 +23,6 @@ GamePlay PlayFrom(const std::string& scene, const std::string& script) {
     return GamePlay(script, o);
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& l : lines)
-        if (l.find(part) != std::string::npos) return true;
-    return false;
-}
-
 TEST(SceneFlow, OnceSelectStartsTheDriveTheGarageTakesNoChoiceAndTheSelectedCarIsDriven) {
     GamePlay run = PlayFrom("Garage", R"(
 frames 2

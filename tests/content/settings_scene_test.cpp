@@ -10,6 +10,7 @@
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/particle_system.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -24,14 +25,6 @@ GamePlay Play(const std::string& scene, const std::string& script, SettingsStore
     o.scene = scene;
     o.store = store;
     return GamePlay(script, o);
-}
-
-std::string LineOf(const std::vector<std::string>& block, const std::string& name) {
-    for (const std::string& line : block) {
-        size_t at = line.find_first_not_of(' ');
-        if (line.compare(at, name.size() + 5, name + " tag=") == 0) return line;
-    }
-    return "";
 }
 
 int Count(const std::vector<std::string>& block, const std::string& part) {
@@ -69,12 +62,12 @@ TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactiv
     SCOPED_TRACE(run.out);
     auto dumps = Blocks(run.out, " dump MainMenu");
     ASSERT_EQ(dumps.size(), 5u);
-    EXPECT_NE(LineOf(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "), std::string::npos);
-    EXPECT_EQ(LineOf(dumps[1], "SettingsPanel").find("alpha=1.00"), std::string::npos);
-    EXPECT_NE(LineOf(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(0,0,1280,720)"), std::string::npos);
-    EXPECT_NE(LineOf(dumps[3], "SettingsPanel").find(" active "), std::string::npos);
-    EXPECT_NE(LineOf(dumps[4], "SettingsPanel").find(" inactive "), std::string::npos);
-    EXPECT_NE(LineOf(dumps[4], "SettingsPanel").find("alpha=0.00"), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "), std::string::npos);
+    EXPECT_EQ(ObjectLine(dumps[1], "SettingsPanel").find("alpha=1.00"), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(0,0,1280,720)"), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[3], "SettingsPanel").find(" active "), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[4], "SettingsPanel").find(" inactive "), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[4], "SettingsPanel").find("alpha=0.00"), std::string::npos);
     const SceneObject* panel = run.engine.Find("SettingsPanel", true);
     EXPECT_EQ(panel->transform().LocalScale(), (Vector3{0.8f, 0.8f, 1}));
     EXPECT_EQ(UniversalPanelManager::instance->animationType, AnimationType::Scale);
@@ -93,11 +86,21 @@ TEST(SettingsScene, TheMenuHelpAndCreditsAndEnvironmentPanelsOpenAndClose) {
     auto dumps = Blocks(run.out, " dump MainMenu");
     ASSERT_EQ(dumps.size(), 2u);
     for (const char* panel : {"HelpPanel", "CreditsPanel", "EnvironmentPanel"}) {
-        EXPECT_NE(LineOf(dumps[0], panel).find(" active "), std::string::npos) << panel;
-        EXPECT_NE(LineOf(dumps[1], panel).find(" inactive "), std::string::npos) << panel;
+        EXPECT_NE(ObjectLine(dumps[0], panel).find(" active "), std::string::npos) << panel;
+        EXPECT_NE(ObjectLine(dumps[1], panel).find(" inactive "), std::string::npos) << panel;
     }
-    EXPECT_EQ(LineOf(dumps[0], "HelpPanel").find("alpha="), std::string::npos);  // no animation: no group
+    EXPECT_EQ(ObjectLine(dumps[0], "HelpPanel").find("alpha="), std::string::npos);  // no animation: no group
     EXPECT_EQ(run.out.find(" runner "), std::string::npos);
+}
+
+// The settings cover the pause menu, so Resume is pressed here as code would, not as a click.
+TEST(SettingsScene, ThePauseMenusResumeClosesItsSettingsToo) {
+    GamePlay run = Play("Day_Scene", "wait 4\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\n", nullptr);
+    SceneObject* panel = run.engine.Find("SettingsPanel", true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeSelf()) << run.out;
+    run.engine.Find("Resume")->Get<Button>()->onClick.Invoke();
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST(SettingsScene, ParticlesOffInADriveStopsEverySystemAndTheNextRunStartsWithThemStopped) {
@@ -126,8 +129,8 @@ TEST(SettingsScene, SmokeOffTakesAwayTheChimneyAndExhaustSmokeAndOnBringsThemBac
     auto dumps = Blocks(run.out, " dump Scene_Morning");
     ASSERT_EQ(dumps.size(), 2u);
     for (const char* smoke : {"ChimneySmoke", "Exhaust"}) {
-        EXPECT_NE(LineOf(dumps[0], smoke).find("tag=Smoke inactive"), std::string::npos) << smoke;
-        EXPECT_NE(LineOf(dumps[1], smoke).find("tag=Smoke active"), std::string::npos) << smoke;
+        EXPECT_NE(ObjectLine(dumps[0], smoke).find("tag=Smoke inactive"), std::string::npos) << smoke;
+        EXPECT_NE(ObjectLine(dumps[1], smoke).find("tag=Smoke active"), std::string::npos) << smoke;
     }
     EXPECT_EQ(store->GetInt("ToggleState_Smoke", -1), 1);
 }
