@@ -67,6 +67,8 @@ protected:
 private:
     void Refresh(bool area, bool sliders, bool hex, bool hue);
     void Notify();
+    // The colour from the hue, saturation and value shown (alpha kept); refreshes and notifies.
+    void TakeHsv();
     void OnChannel();   // a channel slider moved
     void OnHue(float hue);
     void OnHex(const std::string& text);
