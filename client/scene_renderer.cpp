@@ -183,13 +183,6 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
-// A colour as its material tints it (unchanged without one).
-Color Tinted(Color c, const MaterialRef& material) {
-    if (!material) return c;
-    const Color& m = material->color;
-    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
-}
-
 void PushVertex(std::vector<float>& v, Vector3 p, const Color& c, Vector2 corner) {
     v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
 }
