@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/quaternion.h"
+#include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 
 namespace carpark::client {
@@ -57,7 +58,7 @@ inline Mat4 View(Vector3 eye, const Quaternion& q) {
 }
 
 inline Mat4 Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
-    float f = 1.0f / std::tan(fovYDeg * 3.14159265f / 360.0f);
+    float f = 1.0f / std::tan(fovYDeg * kPi / 360.0f);
     Mat4 r;
     r.at(0, 0) = f / aspect;
     r.at(1, 1) = f;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/scalar.h"
+
 namespace carpark::client {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 void Quad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     auto base = static_cast<uint32_t>(m.vertices.size() / 6);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/scalar.h"
+
 namespace carpark::client {
 
 namespace {
@@ -108,7 +110,7 @@ void OcclusionPass::Resolve(const OcclusionSettings& s) {
     glUniform1f(shader_.Uniform("uFar"), s.farPlane);
     glUniform1f(shader_.Uniform("uIntensity"), s.intensity);
     glUniform1f(shader_.Uniform("uRadius"), s.radius);
-    float pixelsPerMetre = static_cast<float>(height_) * 0.5f / std::tan(s.fieldOfView * 3.14159265f / 360.0f);
+    float pixelsPerMetre = static_cast<float>(height_) * 0.5f / std::tan(s.fieldOfView * kPi / 360.0f);
     glUniform1f(shader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

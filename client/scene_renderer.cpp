@@ -183,13 +183,6 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
-// A colour as its material tints it (unchanged without one).
-Color Tinted(Color c, const MaterialRef& material) {
-    if (!material) return c;
-    const Color& m = material->color;
-    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
-}
-
 void PushVertex(std::vector<float>& v, Vector3 p, const Color& c, Vector2 corner) {
     v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
 }
@@ -310,7 +303,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         const Light& l = *lights[i];
         Vector3 p = l.transform().Position(), d = l.transform().Forward();
         float type = l.type == LightType::Directional ? 0.f : l.type == LightType::Point ? 1.f : 2.f;
-        float cosHalf = std::cos(l.spotAngle * 0.5f * 3.14159265f / 180.0f);
+        float cosHalf = std::cos(l.spotAngle * 0.5f * kPi / 180.0f);
         float* pp = pos + 4 * i;
         float* dd = dir + 4 * i;
         float* cc = col + 4 * i;
@@ -329,7 +322,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
             sunDirection = lights[0]->transform().Forward();
             sunColor = ToVector(lights[0]->color) * std::min(lights[0]->intensity, 1.5f);
         }
-        float tanHalf = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+        float tanHalf = std::tan(camera->fieldOfView * kPi / 360.0f);
         sky_.Use();
         glUniform3f(sky_.Uniform("uForward"), forward.x, forward.y, forward.z);
         glUniform3f(sky_.Uniform("uRight"), frame.cameraRight.x, frame.cameraRight.y, frame.cameraRight.z);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "client/text.h"
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/button.h"
@@ -204,16 +203,8 @@ void SdlInput::Type(const std::string& text) {
     SceneObject* o = pointer_.focused.get();
     InputField* f = Accepting<InputField>(o);
     if (!f) return;
-    editText_ += text;
-    if (f->characterLimit > 0) {
-        // The field keeps the first characters up to its limit; so does what we remember.
-        std::vector<char32_t> chars = DecodeUtf8(editText_);
-        if (chars.size() > static_cast<size_t>(f->characterLimit)) {
-            chars.resize(static_cast<size_t>(f->characterLimit));
-            editText_.clear();
-            for (char32_t c : chars) AppendUtf8(editText_, c);
-        }
-    }
+    // The field keeps the first characters up to its limit; so does what we remember.
+    editText_ = f->Limit(editText_ + text);
     Ref<InputField> r(f);
     std::string now = editText_;
     engine_.QueueInterfaceEvent([r, now] {

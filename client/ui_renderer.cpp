@@ -197,14 +197,11 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
             } else if (!fullWindow) {
                 q.radius = 6 * scale;
             }
-            if (image->material) {
-                const Material& m = *image->material;
-                q.color = Color{q.color.r * m.color.r, q.color.g * m.color.g, q.color.b * m.color.b, q.color.a * m.color.a};
-                if (!m.mainTexture.empty()) {
-                    q.mode = kPattern;
-                    q.offsetX = m.mainTextureOffset.x;
-                    q.offsetY = m.mainTextureOffset.y;
-                }
+            q.color = Tinted(q.color, image->material);
+            if (image->material && !image->material->mainTexture.empty()) {
+                q.mode = kPattern;
+                q.offsetX = image->material->mainTextureOffset.x;
+                q.offsetY = image->material->mainTextureOffset.y;
             }
             Fill(q);
         }

@@ -75,6 +75,11 @@ inline Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
     if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta)) return target;
     return current + d / std::sqrt(sq) * maxDelta;
 }
+inline Vector2 ClampMagnitude(Vector2 v, float maxLength) {
+    float sq = SqrMagnitude(v);
+    if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;
+    return v;
+}
 
 // ---- Vector3 ----
 

@@ -51,6 +51,10 @@ void ColorPicker::DragColor(Color c) {
 void ColorPicker::PickSaturationValue(float saturation, float value) {
     hsv_.s = Clamp01(saturation);
     hsv_.v = Clamp01(value);
+    TakeHsv();
+}
+
+void ColorPicker::TakeHsv() {
     Color c = HSVToRGB(hsv_.h, hsv_.s, hsv_.v);
     c.a = color_.a;
     color_ = c;
@@ -91,11 +95,7 @@ void ColorPicker::OnChannel() {
 
 void ColorPicker::OnHue(float hue) {
     hsv_.h = Clamp01(hue);
-    Color c = HSVToRGB(hsv_.h, hsv_.s, hsv_.v);
-    c.a = color_.a;
-    color_ = c;
-    Refresh(true, true, true, false);
-    Notify();
+    TakeHsv();
 }
 
 void ColorPicker::OnHex(const std::string& text) {

@@ -28,14 +28,13 @@ protected:
 // The notification and the select targets shared by every picker of one engine.
 class ColorPickers : public HostSystem {
 public:
-    explicit ColorPickers(Engine& engine) : engine_(engine) {}
+    explicit ColorPickers(Engine&) {}
     Event<Color> colorChanged;
     void AddTarget(ColorSelectTarget& target);
     // The first target created that is still on an active object, or none.
     ColorSelectTarget* FirstTarget();
 
 private:
-    Engine& engine_;
     std::vector<Ref<ColorSelectTarget>> targets_;
 };
 
@@ -67,6 +66,8 @@ protected:
 private:
     void Refresh(bool area, bool sliders, bool hex, bool hue);
     void Notify();
+    // The colour from the hue, saturation and value shown (alpha kept); refreshes and notifies.
+    void TakeHsv();
     void OnChannel();   // a channel slider moved
     void OnHue(float hue);
     void OnHex(const std::string& text);

@@ -8,15 +8,6 @@
 
 namespace carpark {
 
-namespace {
-
-Vector2 ClampToCircle(Vector2 v) {
-    float length = Magnitude(v);
-    return length > 1 ? v / length : v;
-}
-
-}  // namespace
-
 const RectTransform* Joystick::Ring() const {
     return background ? background.get() : object().Get<RectTransform>();
 }
@@ -57,7 +48,7 @@ void Joystick::Sync() {
             auto rect = ring ? WindowRect(ring->object(), screen) : std::nullopt;
             float radius = rect ? std::min(rect->width, rect->height) / 2 : 0;
             Vector2 offset = toWindow(it->position) - centre_;
-            touchValue_ = radius > 0 ? ClampToCircle(Vector2{offset.x, -offset.y} / radius) : Vector2{};
+            touchValue_ = radius > 0 ? ClampMagnitude(Vector2{offset.x, -offset.y} / radius, 1) : Vector2{};
             PlaceHandle();
             return;
         }

@@ -12,7 +12,6 @@ namespace carpark {
 
 namespace {
 
-constexpr float kMinExtent = 0.0005f;
 constexpr float kInsideTolerance = 0.0001f;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -49,7 +48,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
     switch (c.shape()) {
         case ColliderShape::Box: {
             Vector3 half = Scale(Abs(static_cast<const BoxCollider&>(c).size()), s) * 0.5f;
-            half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent), std::max(half.z, kMinExtent)};
+            half = {std::max(half.x, kMinShapeExtent), std::max(half.y, kMinShapeExtent),
+                    std::max(half.z, kMinShapeExtent)};
             auto shape = std::make_unique<btBoxShape>(Bt(half));
             // The margin sits inside the box; keep it small next to thin boxes.
             shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
@@ -57,14 +57,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
         }
         case ColliderShape::Sphere: {
             float r = std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
-            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+            return std::make_unique<btSphereShape>(std::max(r, kMinShapeExtent));
         }
         case ColliderShape::Capsule: {
             auto& capsule = static_cast<const CapsuleCollider&>(c);
             int axis = std::clamp(capsule.direction(), 0, 2);
             float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
             float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-            float radius = std::max(std::fabs(capsule.radius()) * across, kMinExtent);
+            float radius = std::max(std::fabs(capsule.radius()) * across, kMinShapeExtent);
             float height = std::max(std::fabs(capsule.height()) * along - 2 * radius, 0.0f);  // between the cap centres
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, height);
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, height);

@@ -10,6 +10,9 @@
 
 namespace carpark {
 
+// The smallest half extent or radius a shape is built with, so a flat or zero size stays solid.
+inline constexpr float kMinShapeExtent = 0.0005f;
+
 // Shape, size, scale and trigger flag as numbers: equal keys build equal shapes.
 using ShapeKey = std::array<float, 9>;
 

@@ -15,7 +15,6 @@ namespace {
 constexpr float kFriction = 0.7745967f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
-constexpr float kMinExtent = 0.0005f;
 
 // Pose of a point and rotation of `t`'s local space in the local space of `ancestor` (scale of
 // the ancestor itself not applied). Built from local values only, so it does not drift while
@@ -161,7 +160,7 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
             btVector3 lo, hi;
             sim->shape->getAabb(btTransform::getIdentity(), lo, hi);
             btVector3 half = (hi - lo) * 0.5f;
-            float smallest = std::max(std::min({half.x(), half.y(), half.z()}), kMinExtent);
+            float smallest = std::max(std::min({half.x(), half.y(), half.z()}), kMinShapeExtent);
             body->setCcdMotionThreshold(smallest);
             body->setCcdSweptSphereRadius(smallest * 0.5f);
         }

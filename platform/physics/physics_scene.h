@@ -43,8 +43,6 @@ struct SimObject {
     const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
 };
 
-struct ColliderRec;
-
 struct BodyRec {
     Rigidbody* rb = nullptr;
     uint64_t id = 0;

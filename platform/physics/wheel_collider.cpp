@@ -46,6 +46,8 @@ float WheelCollider::Inertia() const {
     return 0.5f * std::max(wheelMass, kMinWheelMass) * r * r;
 }
 
+float WheelCollider::RayLength() const { return std::max(suspensionDistance, 0.0f) + std::max(radius, kMinRadius); }
+
 float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * kPi); }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

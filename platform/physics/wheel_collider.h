@@ -83,6 +83,8 @@ public:
         Vector3 point;  // where it acts
     };
     Output Step(const Contact& contact, float dt);
+    // How far below the top of the travel the ground is looked for: the travel and the radius.
+    float RayLength() const;
     void ClearGround();  // off any body: no ground, no forces
 
 private:

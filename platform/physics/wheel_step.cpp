@@ -40,7 +40,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         RayTest ray;
         ray.origin = t.TransformPoint(w->center);
         ray.direction = -c.up;
-        ray.distance = std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.01f);
+        ray.distance = w->RayLength();
         ray.ignore = b;
         ray.matrixLayer = LayerOf(w->object());
         RaycastHit hit;

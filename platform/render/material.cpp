@@ -17,6 +17,12 @@ void Material::SetFloat(std::string_view property, float value) {
 
 bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
 
+Color Tinted(Color c, const MaterialRef& material) {
+    if (!material) return c;
+    const Color& m = material->color;
+    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+}
+
 MaterialRef MakeMaterial(std::string name, Color color, std::string shader) {
     auto m = std::make_shared<Material>();
     m->name = std::move(name);

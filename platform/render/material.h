@@ -37,4 +37,7 @@ using MaterialRef = std::shared_ptr<Material>;
 // "_Metallic" 0 and "_Glossiness" 0.5.
 MaterialRef MakeMaterial(std::string name, Color color, std::string shader = "Standard");
 
+// A colour as its material tints it, channel by channel (unchanged without one).
+Color Tinted(Color c, const MaterialRef& material);
+
 }  // namespace carpark

@@ -18,9 +18,10 @@ public:
     // Cuts the text to characterLimit; notifies only when the text changes.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
+    // The text cut to characterLimit, whole characters kept.
+    std::string Limit(std::string text) const;
 
 private:
-    std::string Limit(std::string text) const;
     std::string text_;
 };
 

@@ -66,6 +66,8 @@ TEST(Vector, AnglesAndProjections) {
     EXPECT_TRUE(Near(Project(Vector3{1, 2, 3}, Vector3{0, 5, 0}), {0, 2, 0}));
     EXPECT_TRUE(Near(Reflect(Vector3{1, -1, 0}, Vector3::Up()), {1, 1, 0}));
     EXPECT_TRUE(Near(ClampMagnitude(Vector3{0, 0, 10}, 2), {0, 0, 2}));
+    EXPECT_EQ(ClampMagnitude(Vector2{0, 10}, 2), Vector2(0, 2));
+    EXPECT_EQ(ClampMagnitude(Vector2{0.3f, 0.4f}, 1), Vector2(0.3f, 0.4f));  // inside: unchanged
 }
 
 TEST(Vector, SmoothDampReachesTargetAndStops) {
