@@ -106,11 +106,12 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
     CityPanel(scene, canvas);
     NoInternetNotice(scene, canvas);
 
-    // The start card and the environment choices down the left, music top right, the notice along
-    // the bottom; the choice panels and the notice over the menu.
+    // The start card above the left column (clear of its buttons), the environment choices down the
+    // left, music top right, the notice along the bottom; the choice panels and the notice over the
+    // menu.
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("StartPanel", Left, {40, 120}, {320, 200}).WithImage(ui_color::Panel),
+        Place("StartPanel", Left, {40, 240}, {320, 200}).WithImage(ui_color::Panel),
         Place("StartPanel/GuestLogin", Top, {0, -16}, {280, 60}),
         Place("StartPanel/Text", Center, {0, 0}, {280, 36}),
         Place("StartPanel/Start", Bottom, {0, 16}, {280, 60}),

@@ -1,6 +1,7 @@
 // Every scene of the game shows something and lays out its interface where a player can use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/cars.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
+#include "state/saved_keys.h"
 
 namespace carpark {
 namespace {
@@ -32,6 +34,24 @@ void ForTree(SceneObject& o, F&& fn) {
 
 std::string PathOf(const SceneObject& o) {
     return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+// The selectables active now.
+std::vector<std::pair<SceneObject*, Rect>> ShownSelectables(Engine& engine) {
+    std::vector<std::pair<SceneObject*, Rect>> shown;
+    for (Canvas* c : engine.FindAll<Canvas>(true))
+        ForTree(c->object(), [&](SceneObject& o) {
+            if (o.Get<Selectable>() && o.activeInHierarchy())
+                if (auto r = WindowRect(o, {1280, 720})) shown.emplace_back(&o, *r);
+        });
+    return shown;
+}
+
+void ExpectApart(const std::vector<std::pair<SceneObject*, Rect>>& shown) {
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                << PathOf(*shown[i].first) << " and " << PathOf(*shown[j].first);
 }
 
 struct SceneLook : ::testing::TestWithParam<const char*> {
@@ -68,14 +88,12 @@ TEST_P(SceneLook, EveryInterfaceObjectHasARectangleInsideTheCanvasAndButtonsDoNo
     std::vector<SceneObject*> canvases;
     for (Canvas* c : engine.FindAll<Canvas>(true)) canvases.push_back(&c->object());
     ASSERT_FALSE(canvases.empty());
-    std::vector<std::pair<SceneObject*, Rect>> shown;  // selectables active now
     for (SceneObject* canvas : canvases) {
         ForTree(*canvas, [&](SceneObject& o) {
             auto r = WindowRect(o, {1280, 720});
             if (!r) return ADD_FAILURE() << PathOf(o) << " has no rectangle";
             EXPECT_TRUE(r->Within(kWindow)) << PathOf(o) << ' ' << RectText(o);
             EXPECT_GT(r->width * r->height, 0) << PathOf(o);
-            if (o.Get<Selectable>() && o.activeInHierarchy()) shown.emplace_back(&o, *r);
         });
         // Widgets of one panel never overlap, whether the panel shows yet or not.
         ForTree(*canvas, [&](SceneObject& panel) {
@@ -89,16 +107,28 @@ TEST_P(SceneLook, EveryInterfaceObjectHasARectangleInsideTheCanvasAndButtonsDoNo
                 }
         });
     }
-    for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
-                << PathOf(*shown[i].first) << " and " << PathOf(*shown[j].first);
+    ExpectApart(ShownSelectables(engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScenes, SceneLook,
                          ::testing::Values("Boot", "Intro", "MenuScene", "MainMenu", "Garage", "Shop", "Day_Scene",
                                            "Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
                                            "scene_overcast"));
+
+// A returning player sees the start button in place of the guest entry; it too keeps clear of the
+// menu's other buttons.
+TEST(SceneLookMenu, AReturningPlayersStartButtonIsClearOfTheMenu) {
+    Engine engine;
+    RegisterGame(engine);
+    WriteSwitch(engine.prefs(), kGuestLoggedIn, true);
+    engine.LoadScene("MainMenu");
+    engine.RunSeconds(2, 1.0f / 60);
+    SceneObject* start = engine.Find("Start");
+    ASSERT_TRUE(start);
+    auto shown = ShownSelectables(engine);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return s.first == start; }));
+    ExpectApart(shown);
+}
 
 TEST(SceneLookCars, TheFiveCarsDifferAndEachCopyHasItsOwnStandardPaint) {
     Engine engine;
