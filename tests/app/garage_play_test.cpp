@@ -36,6 +36,45 @@ float CameraBearing(const std::string& out, size_t n) {
     return 0;
 }
 
+TEST(GaragePlay, TheGarageSaysOwnedRemindsToBuyFirstAndCountsDownAnAd) {
+    PlayOptions o;
+    o.scene = "Garage";
+    GamePlay play(R"(
+frames 2
+dump            # 0: the starter car, owned
+click Next
+frames 1
+click Select
+frames 1
+dump            # 1: a locked car, and a reminder
+wait 2.1
+click WatchAd
+frames 2
+dump            # 2: the reminder gone, the ad counting down
+wait 3
+dump            # 3
+wait 2.5
+dump            # 4: paid, the panel gone
+)", o);
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    auto shown = [&](size_t n, const std::string& name) {
+        return ObjectLine(Block(out, " dump Garage", n), name).find(" active ") != std::string::npos;
+    };
+    auto text = [&](size_t n, const std::string& line) { return Has(Block(out, " dump Garage", n), line); };
+    EXPECT_TRUE(shown(0, "Owned"));
+    EXPECT_FALSE(shown(0, "Lock"));
+    EXPECT_FALSE(shown(1, "Owned"));
+    EXPECT_TRUE(shown(1, "BuyFirstNotice"));
+    EXPECT_EQ(play.engine.ActiveSceneName(), "Garage");  // nothing was loaded
+    EXPECT_FALSE(shown(2, "BuyFirstNotice"));
+    EXPECT_TRUE(shown(2, "AdPanel"));
+    EXPECT_TRUE(text(2, "text=\"Reward in 5 s\""));
+    EXPECT_TRUE(text(3, "text=\"Reward in 2 s\""));
+    EXPECT_FALSE(shown(4, "AdPanel"));
+    EXPECT_TRUE(text(4, "text=\"2,000 $\""));
+}
+
 TEST(GaragePlay, PaintAppliedInTheGarageRidesOnTheDrive) {
     GamePlay play(R"(
 frames 2
