@@ -39,7 +39,7 @@ namespace carpark {
 
 namespace {
 
-// The showroom's walls, which the photo-mode camera stays inside.
+// The showroom's walls and floor, which the photo-mode camera stays inside.
 constexpr int kWallLayer = 9;
 
 // Car 0 is the free starter; car 1 costs exactly one ad.
@@ -178,7 +178,7 @@ void AddPhotoMode(SceneBuilder& scene, Camera& camera, SceneObject& garageCanvas
 void LayOutGarage(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
-        Fill("GarageDragArea"),
+        Fill("GarageDragArea").WithImage(Color::Clear()),  // catches the fingers no widget takes
         Place("Title", Top, {0, -20}, {400, 60}),
         Place("Lock", Center, {0, 160}, {240, 56}).WithImage(ui_color::Badge),
         Place("Owned", Center, {0, 160}, {240, 56}).WithImage(ui_color::Owned),
@@ -250,6 +250,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
+    floor.layer = kWallLayer;  // the photo-mode camera stops at the floor as at the walls
     floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});

@@ -196,6 +196,42 @@ dump                  # 3: the normal view
     EXPECT_TRUE(Has(normal, {"TouchPad ", " inactive "}));
 }
 
+TEST(GaragePlay, OnlyAFingerThatCameDownOnTheShowroomTurnsItsCamera) {
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+dump                  # 0
+touch 0 began 1060 258
+frames 1
+touch 0 moved 1160 258
+frames 1
+touch 0 moved 400 258
+frames 1
+dump                  # 1: a finger from the metallic slider, dragged over the showroom
+touch 0 ended 400 258
+frames 1
+touch 1 began 300 360
+frames 1
+touch 1 moved 360 360
+frames 1
+dump                  # 2: a finger on the showroom itself
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    EXPECT_NEAR(Repeat(CameraBearing(out, 1) - CameraBearing(out, 0), 360.0f), 0, 1e-3f);
+    EXPECT_GT(std::abs(Repeat(CameraBearing(out, 2) - CameraBearing(out, 1) + 180, 360.0f) - 180), 5);
+}
+
+TEST(GaragePlay, ThePhotoCameraStopsAtTheFloor) {
+    for (int dy : {-30, -200}) {
+        GamePlay play("frames 2\nclick PhotoMode\nframes 1\ntouch 0 began 600 300\nframes 1\ntouch 0 moved 600 " +
+                          std::to_string(300 + dy) + "\nframes 1\n",
+                      CarOneOnShow());
+        EXPECT_GE(play.engine.Find("Main Camera")->transform().Position().y, -1e-3f) << dy;
+    }
+}
+
 TEST(GaragePlay, CodesPayOnceUntilTheHotkeyForgetsThem) {
     GamePlay play(R"(
 frames 2
