@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -122,23 +123,38 @@ TEST(CourseRoutes, EveryCarAtEveryCornerOfEveryCoursesLineTouchesNothing) {
                 e.RunFrames(2, 1.0f / 60);
             }
 
-            // At each corner, pointing the way the line goes on from it (the last one the way it came).
-            for (size_t i = 0; i < line.size(); ++i) {
-                Vector3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
-                std::string hit = course.Hits(CarAt(*body, line[i], d, -1));
-                EXPECT_EQ(hit, "") << where << ": the car at corner " << i << " (" << line[i].x << ", " << line[i].z
-                                   << ") of " << line.size() << " touches it";
+            // The line from the spawn point, and the routes the line would show from two other
+            // places beside the courses, found on the same mesh.
+            std::vector<std::vector<Vector3>> routes = {line};
+            const NavMesh* mesh = e.System<NavSystem>().Mesh();
+            ASSERT_TRUE(mesh) << where;
+            const Vector3 spot = e.FindWithTag("Target")->transform().Position();
+            for (Vector3 from : {Vector3{-9, 0, 6}, Vector3{10, 0, 0}}) {
+                routes.emplace_back();
+                EXPECT_TRUE(mesh->FindPath(from, spot, routes.back())) << where << " from " << from.x << ", " << from.z;
             }
-            // Along every leg, the car's width is clear, at any time.
-            for (size_t i = 0; i + 1 < line.size(); ++i) {
-                Vector3 d = line[i + 1] - line[i];
-                int samples = std::max(1, static_cast<int>(Magnitude(d) / 0.1f));
-                for (int k = 0; k <= samples; ++k) {
-                    Vector3 p = LerpUnclamped(line[i], line[i + 1], static_cast<float>(k) / samples);
-                    std::string hit = course.Hits(CarAt(*body, p, d, 0.05f));
-                    if (!hit.empty()) {
-                        ADD_FAILURE() << where << ": leg " << i << " at (" << p.x << ", " << p.z << ") meets " << hit;
-                        break;
+            for (size_t r = 0; r < routes.size(); ++r) {
+                const std::vector<Vector3>& route = routes[r];
+                const std::string which = where + ", route " + std::to_string(r);
+                // At each corner, pointing the way the line goes on from it (the last one the way
+                // it came).
+                for (size_t i = 0; i < route.size(); ++i) {
+                    Vector3 d = i + 1 < route.size() ? route[i + 1] - route[i] : route[i] - route[i - 1];
+                    std::string hit = course.Hits(CarAt(*body, route[i], d, -1));
+                    EXPECT_EQ(hit, "") << which << ": the car at corner " << i << " (" << route[i].x << ", "
+                                       << route[i].z << ") of " << route.size() << " touches it";
+                }
+                // Along every leg, the car's width is clear, at any time.
+                for (size_t i = 0; i + 1 < route.size(); ++i) {
+                    Vector3 d = route[i + 1] - route[i];
+                    int samples = std::max(1, static_cast<int>(Magnitude(d) / 0.1f));
+                    for (int k = 0; k <= samples; ++k) {
+                        Vector3 p = LerpUnclamped(route[i], route[i + 1], static_cast<float>(k) / samples);
+                        std::string hit = course.Hits(CarAt(*body, p, d, 0.05f));
+                        if (!hit.empty()) {
+                            ADD_FAILURE() << which << ": leg " << i << " at (" << p.x << ", " << p.z << ") meets " << hit;
+                            break;
+                        }
                     }
                 }
             }
