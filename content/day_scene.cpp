@@ -176,8 +176,8 @@ void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     ParkingSpot(scene, course, {0, 0, 22.5f}, {3.2f, 5}, parkHere, looks);
 }
 
-// Course 1: a slalom between barriers past a turnstile and under a swinging gate, a barrier
-// going round in front of the bay, then the bay against a wall.
+// Course 1: a slalom between barriers past a turnstile and a swinging gate, a barrier going
+// round beside the way to the bay, then the bay against a wall.
 void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks, SceneObject& parkHere) {
     for (int i = 0; i < 5; ++i) {
         float x = i % 2 == 0 ? -1.5f : 1.5f;

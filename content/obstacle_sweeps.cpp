@@ -28,11 +28,7 @@ std::vector<Vector3> CornerOffsets(const SceneObject& obstacle) {
     std::vector<Vector3> out;
     for (const BoxCollider* box : obstacle.GetAllInChildren<BoxCollider>()) {
         if (box->isTrigger()) continue;
-        Vector3 h = box->size() / 2;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 corner = box->center() + Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
-            out.push_back(toLocal * (box->transform().TransformPoint(corner) - t.Position()));
-        }
+        for (Vector3 corner : box->WorldCorners()) out.push_back(toLocal * (corner - t.Position()));
     }
     return out;
 }

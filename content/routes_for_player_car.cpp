@@ -14,11 +14,8 @@ float RoutesForPlayerCar::HalfWidth(const SceneObject& car) {
     float half = 0;
     for (const BoxCollider* box : car.GetAllInChildren<BoxCollider>()) {
         if (box->isTrigger()) continue;
-        Vector3 h = box->size() / 2;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 corner = box->center() + Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
-            half = std::max(half, std::fabs(root.InverseTransformPoint(box->transform().TransformPoint(corner)).x));
-        }
+        for (Vector3 corner : box->WorldCorners())
+            half = std::max(half, std::fabs(root.InverseTransformPoint(corner).x));
     }
     return half;
 }
