@@ -202,10 +202,14 @@ TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
     cars.SetBehaviorPreset(3);
     EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
     EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Behavior preset 3 does not exist; the preset stays Drift."), 1);
+    // Simulation gives every car back its own tyres: the test car keeps the wheels' defaults.
     cars.SetBehaviorPreset(kSimulationPreset);
+    const WheelFrictionCurve own = engine.CreateObject("SpareWheel").Add<WheelCollider>().sidewaysFriction;
     for (CarController* car : engine.FindAll<CarController>())
-        for (WheelCollider* w : car->AllWheels())
-            EXPECT_EQ(w->sidewaysFriction.stiffness, cars.presets()[kSimulationPreset].rearSidewaysFriction.stiffness);
+        for (WheelCollider* w : car->AllWheels()) {
+            EXPECT_EQ(w->sidewaysFriction.stiffness, own.stiffness);
+            EXPECT_EQ(w->sidewaysFriction.extremumSlip, own.extremumSlip);
+        }
 }
 
 TEST_F(CarPackageTest, PlayerCameraFollowsItsCarFromBehind) {
