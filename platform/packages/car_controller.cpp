@@ -14,6 +14,8 @@ namespace carpark {
 namespace {
 constexpr float kStopSpeed = 1.0f;       // m/s: below it "back" means reverse, not brake
 constexpr float kPedalDeadZone = 0.05f;
+// Of the torque the tyre takes at its peak, what traction control lets a spinning wheel keep.
+constexpr float kSpinningTorqueShare = 0.3f;
 }  // namespace
 
 Rigidbody* CarController::body() const { return object().Get<Rigidbody>(); }
@@ -152,11 +154,18 @@ void CarController::ApplyWheels() {
         w->motorTorque = 0;
         w->brakeTorque = brake_ > 0 ? brake_ * maxBrakeTorque : (throttle_ == 0 ? idleBrakeTorque : 0.0f);
     }
-    // Traction control: no wheel gets more torque than its tyre can put down, so the drive
-    // stays at the grip's peak instead of spinning the wheel up onto the curve's lower tail.
+    // Traction control: no wheel gets more torque than its tyre can put down, and a wheel that
+    // spins past the grip's peak gets much less until it is back, so the drive stays at the
+    // peak instead of spinning the wheel up onto the curve's lower tail.
     for (WheelCollider* w : driven) {
+        WheelHit hit;
+        if (!w->GetGroundHit(hit)) {
+            w->motorTorque = perWheel;
+            continue;
+        }
         float most = w->peakForwardForce() * w->radius;
-        w->motorTorque = w->isGrounded() ? Clamp(perWheel, -most, most) : perWheel;
+        if (std::fabs(hit.forwardSlip) > w->forwardFriction.extremumSlip) most *= kSpinningTorqueShare;
+        w->motorTorque = Clamp(perWheel, -most, most);
     }
 }
 
