@@ -77,6 +77,12 @@ void CarController::Restore(const Tuning& t) {
 }
 
 void CarController::ApplyPreset(const BehaviorPreset& preset) {
+    // A car that has not started yet (one kept inactive, one spawned this frame) takes the
+    // package's preset at its first physics step, once its own set-up is in place.
+    if (!started()) {
+        presetPending_ = true;
+        return;
+    }
     presetPending_ = false;
     if (preset.ownSetUp) {
         if (own_) Restore(*own_);
@@ -102,7 +108,7 @@ void CarController::ApplyPreset(const BehaviorPreset& preset) {
 }
 
 void CarController::OnPhysicsStep() {
-    // After every started hook, so the preset starts from the car's own set-up (its drift
+    // After every started hook of the car, so the preset starts from its own set-up (its drift
     // toggle's normal tyres included).
     if (presetPending_) ApplyPreset(engine().System<CarPackage>().behaviorPreset());
     ReadInput();

@@ -63,7 +63,8 @@ public:
     std::vector<WheelCollider*> RearWheels() const;
     std::vector<WheelCollider*> AllWheels() const;
 
-    // Re-tunes the wheels to a handling preset (called by the package for every car). A preset
+    // Re-tunes the wheels to a handling preset (called by the package for every car; a car that
+    // has not started takes the package's preset at its first physics step instead). A preset
     // that keeps the car's own set-up gives back exactly what the car had before the first preset
     // that changed it.
     void ApplyPreset(const BehaviorPreset& preset);

@@ -231,17 +231,22 @@ TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
         return t;
     };
     const BehaviorPreset& drift = cars.presets()[kDriftPreset];
-    // One car there before the preset, one spawned under it that sets itself up when it starts.
+    // One car there before the preset, one kept inactive until after it and one spawned under
+    // it; each sets itself up when it starts.
     CarController& before = SpawnDriveable();
     engine.Frame(kDt);
     before.object().Add<OwnTuning>();
+    CarController& kept = SpawnDriveable({-20, 0.1f, 0});
+    kept.object().SetActive(false);
+    kept.object().Add<OwnTuning>();
     engine.Frame(kDt);
     std::vector<float> own = tuning(before);
     cars.SetBehaviorPreset(kDriftPreset);
     CarController& later = SpawnDriveable({20, 0.1f, 0});
     later.object().Add<OwnTuning>();
+    kept.object().SetActive(true);
     engine.Frame(kDt);
-    for (CarController* car : {&before, &later}) {
+    for (CarController* car : {&before, &kept, &later}) {
         EXPECT_EQ(car->RearWheels()[0]->sidewaysFriction.stiffness, drift.rearSidewaysFriction.stiffness);
         EXPECT_EQ(car->FrontWheels()[0]->sidewaysFriction.extremumSlip, drift.frontSidewaysFriction.extremumSlip);
         EXPECT_EQ(car->body()->drag, drift.linearDrag);
@@ -250,6 +255,7 @@ TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
     cars.SetBehaviorPreset(kArcadePreset);  // from one preset to another keeps the own set-up aside
     cars.SetBehaviorPreset(kSimulationPreset);
     EXPECT_EQ(tuning(before), own);
+    EXPECT_EQ(tuning(kept), own);
     EXPECT_EQ(tuning(later), own);
 }
 
