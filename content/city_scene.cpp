@@ -18,6 +18,7 @@
 #include "content/player_car_lamps.h"
 #include "content/police_units.h"
 #include "content/scenery.h"
+#include "content/touch_drive_controls.h"
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
@@ -306,16 +307,16 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
 
     AddPauseMenu(scene, canvas);
 
-    // Speed bottom left, drift controls bottom right, lights top left; the pause button stays
-    // top right.
+    // Speed bottom centre, between the driving controls in the bottom corners; lights top left;
+    // the drift controls top right, under the pause button.
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Title", Top, {0, -12}, {240, 40}),
-        Place("SpeedText", BottomLeft, {20, 20}, {260, 72}).WithImage(ui_color::Shade),
-        Place("DriftMode", BottomRight, {-20, 20}, {200, 64}),
-        Place("DriftControl", BottomRight, {-20, 94}, {200, 132}),
-        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 60}),
-        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 60}),
+        Place("SpeedText", Bottom, {0, 20}, {260, 72}).WithImage(ui_color::Shade),
+        Place("DriftMode", TopRight, {-20, -104}, {200, 56}),
+        Place("DriftControl", TopRight, {-20, -168}, {200, 120}),
+        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 56}),
+        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 56}),
         Place("CarLights", TopLeft, {20, -20}, {180, 260}),
         Place("CarLights/Lights", Top, {0, 0}, {180, 60}),
         Place("CarLights/LightsStatic", Top, {0, -68}, {180, 56}),
@@ -366,6 +367,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
+    // The fly camera's sticks take the corners while it flies.
+    AddTouchDriveControls(scene, canvas, {"FlyControls"});
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).
