@@ -13,9 +13,6 @@ namespace carpark {
 
 namespace {
 
-// A dark glass face the scene shows through, lit in the control's colour while held.
-constexpr Color kFace{0.06f, 0.08f, 0.11f, 0.55f};
-
 struct Control {
     const char* name;
     const char* axis;
@@ -23,25 +20,28 @@ struct Control {
     Vector2 at, offset, size;
     const char* symbol;
     const char* caption;
-    Color symbolColor;
-    Color pressed;
+    Color face;     // dark glass the scene shows through, tinted by what the control does
+    Color pressed;  // lit while held
 };
 
 // Thumb-sized, in the bottom corners, clear of each other: the pedals at the right (the gas
 // taller, at the edge), the steering at the left.
-constexpr Color kGreen{0.25f, 0.78f, 0.4f, 0.9f}, kRed{0.86f, 0.25f, 0.2f, 0.9f}, kBlue{0.25f, 0.55f, 0.9f, 0.9f};
 const Control kControls[] = {
-    {"SteerLeft", "Horizontal", -1, anchor::BottomLeft, {20, 20}, {140, 140}, "◀", "", ui_color::LightText, kBlue},
-    {"SteerRight", "Horizontal", 1, anchor::BottomLeft, {180, 20}, {140, 140}, "▶", "", ui_color::LightText, kBlue},
-    {"BrakePedal", "Vertical", -1, anchor::BottomRight, {-170, 20}, {130, 150}, "▼", "BRAKE", {1, 0.55f, 0.5f, 1}, kRed},
-    {"GasPedal", "Vertical", 1, anchor::BottomRight, {-20, 20}, {130, 190}, "▲", "GAS", {0.55f, 1, 0.62f, 1}, kGreen},
+    {"SteerLeft", "Horizontal", -1, anchor::BottomLeft, {20, 20}, {140, 140}, "◀", "",
+     {0.06f, 0.08f, 0.11f, 0.55f}, {0.22f, 0.5f, 0.88f, 0.92f}},
+    {"SteerRight", "Horizontal", 1, anchor::BottomLeft, {180, 20}, {140, 140}, "▶", "",
+     {0.06f, 0.08f, 0.11f, 0.55f}, {0.22f, 0.5f, 0.88f, 0.92f}},
+    {"BrakePedal", "Vertical", -1, anchor::BottomRight, {-170, 20}, {130, 150}, "▼", "BRAKE",
+     {0.24f, 0.06f, 0.05f, 0.6f}, {0.82f, 0.2f, 0.16f, 0.92f}},
+    {"GasPedal", "Vertical", 1, anchor::BottomRight, {-20, 20}, {130, 190}, "▲", "GAS",
+     {0.04f, 0.2f, 0.09f, 0.6f}, {0.16f, 0.64f, 0.3f, 0.92f}},
 };
 
 void AddControl(SceneBuilder& scene, SceneObject& parent, const Control& c) {
     auto& o = scene.Object(c.name, parent);
     LayOut(o, c.at, c.offset, c.size);
     auto& face = o.Add<Image>();
-    face.color = kFace;
+    face.color = c.face;
     face.sprite = "TouchControl";
     auto& button = o.Add<AxisTouchButton>();
     button.axisName = c.axis;
@@ -53,7 +53,7 @@ void AddControl(SceneBuilder& scene, SceneObject& parent, const Control& c) {
     auto& symbol = scene.Object("Symbol", o).Add<TextLabel>();
     symbol.text = c.symbol;
     symbol.fontSize = 56;
-    symbol.color = c.symbolColor;
+    symbol.color = ui_color::LightText;
     LayOut(symbol.object(), anchor::Top, {0, 0}, {c.size.x, c.size.y - (captioned ? 40 : 0)});
     if (!captioned) return;
     auto& caption = scene.Object("Caption", o).Add<TextLabel>();
