@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/city_cameras.h"
+#include "content/city_chase.h"
 #include "content/city_utilities.h"
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
@@ -25,7 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
-#include "police/player_wanted_toggle.h"
+#include "police/chase_ending.h"
 #include "vehicle/drift_mode_button.h"
 #include "vehicle/drift_toggle_control.h"
 #include "vehicle/speedo_meter_ui.h"
@@ -308,15 +309,15 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
     AddPauseMenu(scene, canvas);
 
     // Speed bottom centre, between the driving controls in the bottom corners; lights top left;
-    // the drift controls top right, under the pause button.
+    // the drift controls down the right, below the pause and wanted buttons.
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Title", Top, {0, -12}, {240, 40}),
         Place("SpeedText", Bottom, {0, 20}, {260, 72}).WithImage(ui_color::Shade),
-        Place("DriftMode", TopRight, {-20, -104}, {200, 56}),
-        Place("DriftControl", TopRight, {-20, -168}, {200, 120}),
-        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 56}),
-        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 56}),
+        Place("DriftMode", TopRight, {-20, -184}, {200, 52}),
+        Place("DriftControl", TopRight, {-20, -244}, {200, 112}),
+        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 52}),
+        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 52}),
         Place("CarLights", TopLeft, {20, -20}, {180, 260}),
         Place("CarLights/Lights", Top, {0, 0}, {180, 60}),
         Place("CarLights/LightsStatic", Top, {0, -68}, {180, 56}),
@@ -361,20 +362,20 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     Behaviour& police2 = AddPoliceCar(scene, "PoliceCar2", {kRing, 0.1f, 12}, 180, {se, s, sw, nw, n, ne}, points);
     Behaviour& helicopter = AddPoliceHelicopter(scene, {kPitch, 0, -kPitch}, -45);
 
-    scene.Object("WantedToggle").Add<PlayerWantedToggle>();
-
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
+    ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
     // The fly camera's sticks take the corners while it flies.
     AddTouchDriveControls(scene, canvas, {"FlyControls"});
+    RaisePauseMenu(canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).
     auto& activation = scene.Object("StartAfterSpawn").Add<DelayedActivation>();
     activation.delay = 0.5f;
-    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps};
+    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps, chaseEnding};
 }
 
 }  // namespace

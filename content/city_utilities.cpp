@@ -143,8 +143,8 @@ void AddCityUtilities(SceneBuilder& scene, SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Location", Top, {0, -52}, {240, 36}),
-        Place("HideHUD", Right, {-20, -10}, {200, 56}),
-        Place("ShowHUD", Right, {-20, -80}, {200, 56}),
+        Place("HideHUD", TopRight, {-20, -364}, {200, 52}),
+        Place("ShowHUD", TopRight, {-20, -424}, {200, 52}),
         Place("NextLightMode", TopLeft, {208, -88}, {64, 56}),
         Place("SpawnCones", TopLeft, {20, -284}, {180, 56}),
         Place("ClearCones", TopLeft, {20, -348}, {180, 56}),
