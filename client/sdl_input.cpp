@@ -29,6 +29,14 @@ W* Accepting(SceneObject* o) {
     return w && w->AcceptsPlayerInput() ? w : nullptr;
 }
 
+// Fingers on the screen itself: not the mouse made into a finger, nor a touchpad's fingers, whose
+// positions are on the pad, not in the window.
+bool OnScreen(SDL_TouchID device) {
+    if (device == SDL_MOUSE_TOUCHID) return false;
+    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
 }  // namespace
 
 std::optional<Key> KeyForSdl(int keycode) {
@@ -76,7 +84,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) Finger(e, window);  // not the mouse made a finger
+            if (OnScreen(e.tfinger.touchId)) Finger(e, window);
             break;
         case SDL_TEXTINPUT:
             if (pointer_.focused) Type(e.text.text);
