@@ -62,6 +62,7 @@ std::string_view KeyName(Key key) {
 }
 
 float Input::GetAxis(std::string_view name) const {
+    if (suspended_) return 0;
     auto it = axes_.find(name);
     float host = it == axes_.end() ? 0.0f : it->second;
     auto share = onScreenAxes_.find(name);
@@ -124,7 +125,8 @@ std::optional<Vector2> Input::PutFingerPosition(int fingerId) const {
     return held->second;
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(bool suspended) {
+    suspended_ = suspended;
     onScreenAxes_.clear();
     // A key pressed for one frame is released at the start of the following one.
     up_ = std::move(pendingUp_);

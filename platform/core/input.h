@@ -36,16 +36,18 @@ enum class CursorLockMode { None, Locked, Confined };
 class Input {
 public:
     // What behaviours read.
-    bool GetKeyDown(Key k) const { return down_.count(k) > 0; }
-    bool GetKeyUp(Key k) const { return up_.count(k) > 0; }
-    bool GetKey(Key k) const { return held_.count(k) > 0 || down_.count(k) > 0; }
+    // While the scene is suspended (it is being left) every one of these reads as idle.
+    bool GetKeyDown(Key k) const { return !suspended_ && down_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return !suspended_ && up_.count(k) > 0; }
+    bool GetKey(Key k) const { return !suspended_ && (held_.count(k) > 0 || down_.count(k) > 0); }
     // The host's value of a named axis plus the on-screen controls' share (see AddOnScreenAxis).
     float GetAxis(std::string_view name) const;
-    const std::vector<Touch>& Touches() const { return touches_; }
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
-    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
-    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
-    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    const std::vector<Touch>& Touches() const { return suspended_ ? kNoTouches : touches_; }
+    int TouchCount() const { return static_cast<int>(Touches().size()); }
+    bool GetMouseButtonDown(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseDown_[b]; }
+    bool GetMouseButton(int b) const { return !suspended_ && b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
+    bool GetMouseButtonUp(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseUp_[b]; }
+    bool suspended() const { return suspended_; }
     Vector2 MousePosition() const { return mousePosition_; }
     bool TouchSupported() const { return touchSupported; }
 
@@ -71,7 +73,9 @@ public:
     // Where a finger given by PutTouch is now (its latest event's position), while it is down.
     std::optional<Vector2> PutFingerPosition(int fingerId) const;
     void SetMouse(Vector2 position, int button, bool held);
-    void BeginFrame();
+    // Applies what was supplied; a suspended frame keeps it all (held keys stay held) but shows
+    // none of it to the scene.
+    void BeginFrame(bool suspended = false);
 
     // What the game's on-screen controls add to a named axis this frame (a held pedal gives
     // "Vertical" 1), so that every reader of the axis sees them as it sees the keys. They are
@@ -80,6 +84,8 @@ public:
     void AddOnScreenAxis(std::string_view name, float value);
 
 private:
+    static inline const std::vector<Touch> kNoTouches;
+    bool suspended_ = false;
     std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, float, std::less<>> onScreenAxes_;

@@ -109,6 +109,18 @@ TEST(TouchDriving, TheCitysCarDrivesByTouchWhileTheKeysStillDrive) {
     EXPECT_GT(CarIn(dumps[2]).z - CarIn(dumps[1]).z, 1.0f);
 }
 
+TEST(TouchDriving, UnderTheFreeCameraTheGasMovesTheCameraAndNotTheCar) {
+    GamePlay run("wait 1.5\nclick FreeCamera\nwait 0.5\ndump\ntouch 1 began " + kGas + "\nwait 1\ndump\n",
+                 In("Scene_Morning"));
+    auto dumps = DumpTexts(run.out, "Scene_Morning");
+    ASSERT_EQ(dumps.size(), 2u) << run.out;
+    auto camera = [](const std::string& dump) {
+        return DumpedPosition(ObjectLine(OutputLines(dump), "FreeCam"));
+    };
+    EXPECT_GT(camera(dumps[1]).z - camera(dumps[0]).z, 1.0f) << run.out;
+    EXPECT_NEAR(CarIn(dumps[1]).z, CarIn(dumps[0]).z, 0.01f);
+}
+
 TEST(TouchDriving, AFingerThatIsNotDownCannotEndWhereItIs) {
     GamePlay run("touch 3 ended\nframes 1\n", In("Day_Scene"));
     EXPECT_NE(run.out.find("runner no finger 3 is down"), std::string::npos) << run.out;
