@@ -57,11 +57,11 @@ struct Loaded {
 };
 
 // Only what would stop any file here just as well leaves the file in place: a lock another
-// program holds, a permission this process lacks, the machine short of memory or disk space or
-// failing to read or write it. Every other failure is the bytes' own fault, however SQLite words
-// it (a damaged header can give a plain SQLITE_ERROR, "unsupported file format"). A plain
+// program holds, a permission this process lacks, a disk that is full or fails to read or write.
+// Every other failure is the bytes' own fault, however SQLite words it: a damaged header can give
+// a plain SQLITE_ERROR ("unsupported file format"), a damaged record SQLITE_NOMEM, and a plain
 // SQLITE_READONLY comes only after the file and its folder were found writable, so from a header
-// that forbids writing it.
+// that forbids writing.
 Fault Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -70,7 +70,6 @@ Fault Classify(int rc) {
         case SQLITE_PERM:
         case SQLITE_AUTH:
         case SQLITE_CANTOPEN:
-        case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_NOLFS:
@@ -203,7 +202,9 @@ Loaded Verify(Loaded r) {
     if (appId != 0 && appId != kApplicationId)
         return Fail(std::move(r), Fault::Foreign, "it belongs to another application");
 
-    rc = QueryText(r.db, "PRAGMA quick_check", &text);
+    // The full check: the quicker one passes an index that no longer matches its table, which the
+    // first save would find. A store is a few pages, so this costs little.
+    rc = QueryText(r.db, "PRAGMA integrity_check", &text);
     if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
     if (text != "ok") return Fail(std::move(r), Fault::Foreign, "it is damaged: " + OneLine(text, 200));
 

@@ -47,8 +47,8 @@ public:
     //   and the link stays);
     // - a file held by another process, or one that cannot be written (read-only file or folder,
     //   a lock held by another SQLite program), is read into a copy that lives in memory;
-    // - a file that cannot be opened at all (not a regular file, no permission, the machine out
-    //   of memory or disk space or failing) is left alone and the game starts empty in memory.
+    // - a file that cannot be opened at all (not a regular file, no permission, a disk that is
+    //   full or failing) is left alone and the game starts empty in memory.
     // Such a copy in memory keeps its changes pending: every Save fails, naming them.
     // Parent folders are created as needed.
     static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* warning);

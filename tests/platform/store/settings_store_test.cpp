@@ -251,6 +251,9 @@ const std::vector<BadFile> kBadFiles = {
     {"schema format 9 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
                                       "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"},
      "", 44, std::string("\0\0\0\x09", 4)},
+    {"an index that no longer matches its table",
+     {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"}, "index"},
     {"read version 3 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "", 19, "\x03"},
 };
 
@@ -277,6 +280,25 @@ TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
                 std::string b = ReadBytes(path);
                 ASSERT_GT(b.size(), 8192u);
                 for (size_t i = 4096 + 100; i < b.size(); i += 7) b[i] = static_cast<char>(i * 31);
+                WriteBytes(path, b);
+            }
+            if (bad.bytes == "index") {
+                // The key's copy in the primary key's index changes, the row stays.
+                sqlite3* db = nullptr;
+                sqlite3_open(path.c_str(), &db);
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db,
+                                   "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                   "WHERE name = 'sqlite_autoindex_settings_1'",
+                                   -1, &st, nullptr);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                const size_t page = sqlite3_column_int(st, 0), pageSize = sqlite3_column_int(st, 1);
+                sqlite3_finalize(st);
+                sqlite3_close(db);
+                std::string b = ReadBytes(path);
+                const size_t at = b.find("TotalMoney", (page - 1) * pageSize);
+                ASSERT_LT(at, page * pageSize);
+                b[at] = 'W';
                 WriteBytes(path, b);
             }
             if (!bad.patch.empty()) {
