@@ -303,9 +303,9 @@ Loaded Load(const std::string& file, SettingsStore::Access access) {
     return r;
 }
 
-// Makes an open store ready for saves: SQLITE_OK, or the failing code with *why. The write-ahead log with
-// full syncs makes a save one disk sync and keeps every completed save through a crash or a power
-// loss. SQLite copies the log back into the file when the store closes and, between, once every
+// Makes an open store ready for saves: SQLITE_OK, or the failing code with *why. The write-ahead
+// log with full syncs makes a save one disk sync and keeps every completed save through a crash or
+// a power loss. SQLite copies the log back into the file when the store closes and, between, once every
 // thousand pages written (that save and the next cost two or three syncs more). Where the file
 // system cannot share memory between processes SQLite keeps its rollback journal, as safe at a
 // few syncs more. The first write happens here, so a file that cannot be written (read-only file
@@ -472,8 +472,7 @@ struct SettingsStoreOpener {
             return ReadCopy(path, file, *problem);
         }
         Loaded r = LoadForWriting(file);
-        Values held;
-        bool carried = false;
+        bool carried = false;  // settings read from a file set aside go on in the fresh store
         if (r.fault == Fault::Foreign && recover) {
             std::string why;
             std::string aside = MoveAside(file, &why);
@@ -481,12 +480,11 @@ struct SettingsStoreOpener {
                 *problem = LoadProblem(path, r) + " and could not be moved aside (" + OneLine(why) + ")";
                 return Unsaved(path, std::move(r.values), *problem);
             }
-            // What could be read of it (a header that forbids writing hides nothing) goes on in the
-            // fresh store.
-            held = std::move(r.values);
-            *note = LoadProblem(path, r) + "; moved it to " + QuoteText(aside) + " and started with " +
-                    (held.empty() ? std::string("empty settings") : "the " + std::to_string(held.size()) + " settings read from it");
+            // A header that forbids writing hides nothing: what could be read goes on.
+            Values held = std::move(r.values);
             carried = !held.empty();
+            *note = LoadProblem(path, r) + "; moved it to " + QuoteText(aside) + " and started with " +
+                    (carried ? "the " + std::to_string(held.size()) + " settings read from it" : "empty settings");
             r = LoadForWriting(file);
             r.values.merge(held);
         }
@@ -497,8 +495,7 @@ struct SettingsStoreOpener {
         auto store = Make(path, std::move(r.values));
         store->db_ = r.db;
         store->lock_ = std::move(lock);
-        // Settings carried over from a file set aside are saved at once.
-        if (carried) {
+        if (carried) {  // saved at once, as any other change would be
             for (const auto& [key, value] : store->values_) store->dirty_.insert(key);
             store->Save();
         }
