@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
@@ -157,8 +158,8 @@ void SdlInput::Release(Vector2 at, Vector2 window) {
     }
     // A click is a press and a release on the same widget.
     if (!pressed || WidgetAt(engine_, at, window) != pressed) return;
-    if (Accepting<Button>(pressed)) Record("click " + pressed->name());
-    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + pressed->name() + (t->isOn() ? " off" : " on"));
+    if (Accepting<Button>(pressed)) Record("click " + QuoteWord(pressed->name()));
+    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + QuoteWord(pressed->name()) + (t->isOn() ? " off" : " on"));
     Ref<SceneObject> r(*pressed);
     PointerEvent event{at, 0};
     engine_.QueueInterfaceEvent([r, event] {
@@ -173,7 +174,7 @@ void SdlInput::DragSlider(Vector2 at, Vector2 window) {
     if (!s || !rect || rect->width <= 0) return;
     float n = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
     float value = s->minValue + n * (s->maxValue - s->minValue);
-    Record("slider " + o->name() + " " + FormatFloat(value));
+    Record("slider " + QuoteWord(o->name()) + " " + FormatFloat(value));
     Ref<Slider> r(s);
     engine_.QueueInterfaceEvent([r, value] {
         if (r) r->SetValue(value);
@@ -192,7 +193,8 @@ void SdlInput::EndEdit() {
     SDL_StopTextInput();
     InputField* f = o ? o->Get<InputField>() : nullptr;
     if (!f) return;
-    Record("type " + o->name() + " " + editText_);
+    // Always in quotes: the blanks at its ends, a '#' and a '"' stay the player's text.
+    Record("type " + QuoteWord(o->name()) + " " + QuoteText(editText_));
     Ref<InputField> r(f);
     engine_.QueueInterfaceEvent([r] {
         if (r) r->onEndEdit.Invoke(r->text());
@@ -240,7 +242,7 @@ void SdlInput::BeginFrame(Vector2 window) {
         if (it == fedAxes_.end() ? value == 0 : it->second == value) continue;
         fedAxes_[name] = value;
         input.SetAxis(name, value);
-        Record(std::string("axis ") + name + " " + FormatFloat(value));
+        Record("axis " + QuoteWord(name) + " " + FormatFloat(value));
     }
 
     // The mouse as touch 0 while its button is held; positions from the bottom left, y up.
