@@ -12,27 +12,27 @@ bool ScriptRecorder::Open(const std::string& path, const std::string& header, st
     path_ = path;
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        *error = "cannot write the recording " + QuoteText(path) + ": " + std::strerror(errno);
+        *error = Problem(errno);
         return false;
     }
     std::istringstream lines(header);
     std::string text;
     for (std::string line; std::getline(lines, line);) text += "# " + line + '\n';
-    if (!Write(text)) {
-        *error = error_;
-        std::fclose(file_);
-        file_ = nullptr;
-        return false;
-    }
-    return true;
+    if (Write(text)) return true;
+    *error = error_;
+    error_.clear();  // a recording that never began has not failed
+    return false;
+}
+
+std::string ScriptRecorder::Problem(int err) const {
+    return "cannot write the recording " + QuoteText(path_) + ": " + std::strerror(err);
 }
 
 bool ScriptRecorder::Write(const std::string& text) {
     if (!file_) return false;
     // Flushed at once: what a full disk refuses is known now, not at the end.
     if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return true;
-    error_ = "cannot write the recording " + QuoteText(path_) + ": " + std::strerror(errno) +
-             "; the input after this moment is not in it";
+    error_ = Problem(errno);
     std::fclose(file_);
     file_ = nullptr;
     return false;
@@ -52,9 +52,8 @@ bool ScriptRecorder::Command(const std::string& line) {
 
 bool ScriptRecorder::Close() {
     if (file_ && FlushFrames()) {
-        const bool closed = std::fclose(file_) == 0;
+        if (std::fclose(file_) != 0) error_ = Problem(errno);
         file_ = nullptr;
-        if (!closed) error_ = "cannot write the recording " + QuoteText(path_) + ": " + std::strerror(errno);
     }
     return error_.empty();
 }

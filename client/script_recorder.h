@@ -29,6 +29,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    std::string Problem(int err) const;
     bool Write(const std::string& text);
     bool FlushFrames();
 

@@ -235,7 +235,7 @@ void SdlInput::BeginFrame(Vector2 window) {
     const std::pair<const char*, float> axes[] = {{"Vertical", vertical},
                                                   {"Horizontal", horizontal},
                                                   {"Mouse X", motion_.x * kMouseAxisPerPixel},
-                                                  {"Mouse Y", -motion_.y * kMouseAxisPerPixel}};
+                                                  {"Mouse Y", 0.0f - motion_.y * kMouseAxisPerPixel}};  // never -0
     // An axis changes only when the player changes it, so an axis a script holds stays held.
     for (auto [name, value] : axes) {
         auto it = fedAxes_.find(name);
