@@ -140,7 +140,10 @@ std::optional<std::string> UnquoteText(std::string_view* s, std::string* error) 
                 break;
             default: break;
         }
-        *error = "\\" + std::string(1, e) + " is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)";
+        // The character after the backslash as it reads, or as \xHH when it is not plain text.
+        char shown[8] = {e, 0};
+        if (static_cast<uint8_t>(e) <= 0x20 || static_cast<uint8_t>(e) >= 0x7F) std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<uint8_t>(e));
+        *error = "\\" + std::string(shown) + " is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)";
         return std::nullopt;
     }
     *error = "the double quotes are not closed";

@@ -53,6 +53,7 @@ TEST(UnquoteText, ReadsBackWhatQuoteTextWroteAndTakesOnlyTheQuotes) {
              Bad{"\"\\q\"", "\\q is not an escape"},
              Bad{"\"\\x4\"", "\\x is not an escape"},
              Bad{"\"\\uD800\"", "\\u is not an escape"},  // a lone surrogate is no character
+             Bad{"\"\\\x01\"", "\\\\x01 is not an escape"},  // what follows the backslash, shown as text
              Bad{"plain", "no opening double quote"},
          }) {
         std::string_view rest = bad.text;
