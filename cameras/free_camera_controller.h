@@ -32,6 +32,9 @@ public:
 protected:
     void OnStarted() override;
     void OnFrame() override;
+    // The cursor is this camera's only while it runs: a switch to another camera, or leaving the
+    // scene, gives it back to the player, and a switch back takes it again.
+    void OnActiveChanged() override;
 
 private:
     void HandleFreeLook();

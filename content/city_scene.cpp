@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/city_cameras.h"
+#include "content/city_chase.h"
 #include "content/city_utilities.h"
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
@@ -24,7 +25,8 @@
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
-#include "police/player_wanted_toggle.h"
+#include "police/chase_ending.h"
+#include "ui/toggleby_name_with_switch.h"
 #include "vehicle/drift_mode_button.h"
 #include "vehicle/drift_toggle_control.h"
 #include "vehicle/speedo_meter_ui.h"
@@ -100,11 +102,37 @@ SceneObject& Solid(SceneBuilder& scene, std::string name, SceneObject& parent, V
     return o;
 }
 
+constexpr const char* kStreetLightTag = "StreetLight";
+
+// A switch for every street lamp's light, in the pause menu's settings: on at every start.
+void AddStreetLampSwitch(SceneBuilder& scene, SceneObject& canvas) {
+    SceneObject* settings = FindPath(canvas, "SettingsPanel");
+    if (!settings) return;
+    auto& lamps = scene.Object("StreetLampSwitch").Add<TogglebyNameWithSwitch>();
+    for (SceneObject* light : scene.engine().FindAllWithTag(kStreetLightTag)) lamps.objectsToToggle.emplace_back(*light);
+    Toggle& toggle = MakeToggle(scene, "StreetLampsToggle", *settings, "Street lamps");
+    toggle.SetIsOnWithoutNotify(lamps.toggleState);
+    Ref<TogglebyNameWithSwitch> lampsRef(lamps);
+    toggle.onValueChanged.AddListener([lampsRef](bool on) {
+        if (!lampsRef) return;
+        lampsRef->toggleState = on;
+        lampsRef->ToggleAll();
+    });
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("SettingsPanel/StreetLampsToggle", Center, {0, -110}, {360, 56}),
+        Place("SettingsPanel/CloseSettings", Center, {0, -200}, {300, 64}),
+    });
+}
+
 void StreetLamp(SceneBuilder& scene, SceneObject& parent, const std::string& name, Vector3 at, const CityLooks& looks) {
     auto& lamp = Scenery(scene, name, &parent, S::Cylinder, at, {0.2f, 5, 0.2f}, looks.pole);
     auto& head = scene.Object("Head", lamp).At({0, 5.1f, 0}, {90, 0, 0});
     AddShape(head, S::Sphere, {0.5f, 0.5f, 0.5f}, looks.lampGlow);
-    auto& light = head.Add<Light>();
+    // The light on an object of its own, which the settings' street lamp switch turns off.
+    auto& glow = scene.Object("Glow", head);
+    glow.SetTag(kStreetLightTag);
+    auto& light = glow.Add<Light>();
     light.type = LightType::Spot;  // shining down on the pavement
     light.color = looks.lampGlow->color;
     light.intensity = 1.5f;
@@ -360,18 +388,19 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     Behaviour& police2 = AddPoliceCar(scene, "PoliceCar2", {kRing, 0.1f, 12}, 180, {se, s, sw, nw, n, ne}, points);
     Behaviour& helicopter = AddPoliceHelicopter(scene, {kPitch, 0, -kPitch}, -45);
 
-    scene.Object("WantedToggle").Add<PlayerWantedToggle>();
-
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
+    AddStreetLampSwitch(scene, canvas);
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
+    ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
+    RaisePauseMenu(canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).
     auto& activation = scene.Object("StartAfterSpawn").Add<DelayedActivation>();
     activation.delay = 0.5f;
-    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps};
+    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps, chaseEnding};
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
     EXPECT_EQ(look.engine.Find("FreeCam")->Get<FreeCameraController>()->pitch, -80);
     EXPECT_EQ(look.engine.input.cursorLock, CursorLockMode::Locked);
     EXPECT_FALSE(look.engine.input.cursorVisible);
+    GamePlay back("wait 1\nclick FreeCamera\nwait 0.1\nclick FollowCamera\nwait 0.1\n", City());
+    EXPECT_EQ(back.engine.input.cursorLock, CursorLockMode::None);
+    EXPECT_TRUE(back.engine.input.cursorVisible);
 
     // Straight ahead of the free camera stands a building whose face is at z = 36.
     GamePlay walk("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\n", City());

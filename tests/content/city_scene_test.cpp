@@ -16,6 +16,7 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text_label.h"
+#include "police/chase_ending.h"
 #include "police/helicopter_chase_ai.h"
 #include "police/player_wanted_alert.h"
 #include "police/police_car_with_patrol.h"
@@ -101,6 +102,28 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
     }
 }
 
+TEST(CityScenes, ThePauseSettingsSwitchEveryStreetLampOffAndOn) {
+    GamePlay run(
+        "wait 4\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\ntoggle StreetLampsToggle off\nframes 1\n"
+        "dump\ntoggle StreetLampsToggle on\nframes 1\ndump\n",
+        [] {
+            PlayOptions o;
+            o.scene = "Scene_Morning";
+            return o;
+        }());
+    SCOPED_TRACE(run.out);
+    EXPECT_EQ(run.out.find("runner"), std::string::npos);
+    auto count = [&](size_t n, const char* state) {
+        int lights = 0;
+        for (const std::string& line : Block(run.out, " dump Scene_Morning", n))
+            lights += line.find("Glow tag=StreetLight " + std::string(state) + " ") != std::string::npos;
+        return lights;
+    };
+    EXPECT_EQ(count(0, "inactive"), 36);
+    EXPECT_EQ(count(0, "active"), 0);
+    EXPECT_EQ(count(1, "active"), 36);
+}
+
 TEST(CityScenes, EachEnvironmentShowsItsOwnLightAndWeatherAndTheMorningCarriesThemAll) {
     WeatherSelector::SelectedWeatherName = "Morning";
     WeatherSelector::SelectedTimeOfDay = "Morning";
@@ -133,6 +156,7 @@ TEST(CityScenes, EachEnvironmentShowsItsOwnLightAndWeatherAndTheMorningCarriesTh
 
 TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     City city;
+    city.engine.FindFirst<ChaseEnding>()->SetEnabled(false);  // the player gives up by hand
     const Vector3 parked = city.Car().transform().Position();
     city.Press(Key::P);
     EXPECT_EQ(city.engine.log.Count(LogLevel::Info, kWanted), 1);
@@ -266,6 +290,7 @@ frames 2
 
 TEST(CityChase, ALongChaseKeepsTheSceneBoundedAndFinite) {
     City city;
+    city.engine.FindFirst<ChaseEnding>()->SetEnabled(false);  // a chase that never ends
     size_t before = city.engine.ObjectCount();
     city.Press(Key::P);
     size_t most = 0;

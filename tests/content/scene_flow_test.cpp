@@ -6,6 +6,7 @@
 
 #include "flow/pause_men.h"
 #include "flow/scene_loader.h"
+#include "flow/scene_loader_with_flag.h"
 #include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_system.h"
@@ -76,6 +77,26 @@ TEST(SceneFlow, ButtonsOpenTheirSceneThroughTheLoaderWhicheverSceneTheRunStartsI
         EXPECT_EQ(run.engine.FindAll<SceneLoader>().size(), 1u);
         EXPECT_EQ(run.out.find(" warning "), std::string::npos);
     }
+}
+
+TEST(SceneFlow, ExactlyOneOptionSetShowsWhicheverWayTheSceneIsEntered) {
+    struct Case {
+        bool flagged, advanced;
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}})
+        for (const char* scene : {"Garage", "Day_Scene"}) {
+            SCOPED_TRACE(std::string(scene) + (c.flagged ? " flagged" : "") + (c.advanced ? " advanced" : ""));
+            SceneLoaderWithFlag::disableFlag = c.flagged;
+            SceneLoaderWithFlag::advancedOptionsEnabled = c.advanced;
+            Engine engine;
+            RegisterGame(engine);
+            engine.LoadScene(scene);
+            engine.RunFrames(2, 1.0f / 60);
+            EXPECT_NE(engine.Find("StandardOptions") != nullptr, engine.Find("AdvancedOptions") != nullptr);
+            EXPECT_EQ(engine.Find("AdvancedOptions") != nullptr, c.advanced);
+        }
+    SceneLoaderWithFlag::disableFlag = false;
+    SceneLoaderWithFlag::advancedOptionsEnabled = false;
 }
 
 TEST(SceneFlow, EveryScenePlayingSoundHasAnEar) {
