@@ -65,6 +65,8 @@ bool Client::Frame() {
     float pixelsPerPoint = pointsW > 0 ? size.x / static_cast<float>(pointsW) : 1.0f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // SDL turns SIGINT and SIGTERM into a quit, so a signalled session ends here as a closed
+        // window does: its recording complete, its settings saved.
         if (e.type == SDL_QUIT) over_ = true;
         input_->Handle(e, size, pixelsPerPoint);
     }
