@@ -21,6 +21,8 @@
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
+#include "platform/nav/nav_scene_settings.h"
+#include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -325,9 +327,25 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
     return {&speedo, &drift, &lampLink};
 }
 
+// The police cars' routes: the streets and the plaza, with the kerbs, buildings, parked cars and
+// ramps carved out wide enough for a car to turn past them.
+void AddCityNavigation(SceneObject& ground) {
+    auto& walkable = ground.Add<NavWalkable>();
+    float across = 2 * (kOuter + kRoad);  // the outer road and a road's width of verge beyond it
+    walkable.planeSize = {across, across};
+    NavBakeSettings& bake = ground.Add<NavSceneSettings>().settings;
+    bake.agentRadius = 2;
+    bake.agentHeight = 2;
+    bake.cellSize = 0.4f;
+    // Below the kerbs' height, so that a kerb counts as a wall and not a step.
+    bake.cellHeight = 0.05f;
+    bake.maxClimb = 0.05f;
+}
+
 void BuildCity(SceneBuilder& scene, const Environment& env) {
     auto& ground = scene.Object("Ground");
     ground.Add<PlaneCollider>();
+    AddCityNavigation(ground);
     CityLooks looks;
     AddShape(ground, S::Plane, {400, 0, 400}, MakeMaterial("Ground", {0.34f, 0.4f, 0.3f, 1}));
 

@@ -1,10 +1,12 @@
 #include "content/police_units.h"
 
+#include "content/cars.h"
 #include "content/lifetime.h"
 #include "content/scenery.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -52,8 +54,9 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     auto& car = scene.Object(name).At(at, {0, yaw, 0}).Tagged("Police");
     auto& body = car.Add<Rigidbody>();
     body.SetMass(kCarMass);
-    // Enough drag that the chase torque gives a pace the car can still turn at.
-    body.drag = 0.5f;
+    // Little drag, so that the chase torque can carry it past the fastest car's top speed; its
+    // driver keeps it to what the corners and the stop allow.
+    body.drag = 0.05f;
     body.angularDrag = 0.5f;
     body.SetCenterOfMass({0, kBodyLift + 0.1f, 0});
     auto& box = car.Add<BoxCollider>();
@@ -68,6 +71,13 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     police.stopDistance = 10;
     police.brakeForce = 1500;
     police.maxSteerAngle = 40;
+    // Routes round the blocks; the car itself or the player's car may stand in the band the bake
+    // keeps clear along kerbs and walls.
+    auto& agent = car.Add<NavMeshAgent>();
+    agent.reach = {8, 2, 8};
+    police.agent = agent;
+    police.topSpeed = FastestCarTopSpeed();
+    police.patrolTopSpeed = 30 / 3.6f;
 
     float x = kTrack / 2, z = kWheelbase / 2, top = kWheelRadius + 0.15f;
     auto wheel = [&](const char* suffix, float wx, float wz, Ref<WheelCollider>& col, Ref<SceneObject>& mesh) {
