@@ -30,11 +30,12 @@ float BrakingSpeed(float speed, float distance, float deceleration) {
 }  // namespace
 
 float DrivingRoute::CornerSpeed(float degrees, float radius, float grip) {
-    float half = std::clamp(degrees, 0.0f, 180.0f) * 0.5f * kDeg2Rad;
-    if (half < 1e-3f) return std::numeric_limits<float>::infinity();
+    if (!(degrees > 0.1f)) return std::numeric_limits<float>::infinity();  // straight on (or no turn known)
+    if (degrees >= 179.9f) return kMinCornerSpeed;                         // turning back
     // An arc that leaves one leg and joins the next `radius` from the corner.
-    float arc = std::max(radius, 0.0f) / std::tan(half);
-    return std::max(std::sqrt(std::max(grip, 0.0f) * arc), kMinCornerSpeed);
+    float arc = std::max(radius, 0.0f) / std::tan(degrees * 0.5f * kDeg2Rad);
+    float speed = std::sqrt(std::max(grip, 0.0f) * arc);
+    return std::isfinite(speed) ? std::max(speed, kMinCornerSpeed) : kMinCornerSpeed;
 }
 
 void DrivingRoute::Set(std::vector<Vector3> corners) {
