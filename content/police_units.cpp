@@ -131,7 +131,7 @@ Behaviour& AddPoliceHelicopter(SceneBuilder& scene, Vector3 pad, float yaw) {
     auto padLook = MakeMaterial("Helipad", {0.3f, 0.32f, 0.3f, 1});
     auto markLook = MakeMaterial("Helipad Mark", {0.95f, 0.85f, 0.2f, 1});
 
-    auto& padObject = Scenery(scene, "Helipad", nullptr, S::Cylinder, {pad.x, 0, pad.z}, {14, 0.05f, 14}, padLook);
+    auto& padObject = Scenery(scene, "Helipad", nullptr, S::Cylinder, pad, {14, 0.05f, 14}, padLook);
     AddShape(scene.Object("Mark", padObject).At({0, 0.06f, 0}), S::Box, {1.2f, 0.02f, 6}, markLook);
 
     // No collider: it is moved by hand every frame and its shots leave from under it.
