@@ -133,6 +133,29 @@ TEST(PoliceTrack, StandingByThePlayerOrAtItsPointIsNotBeingStuck) {
     }
 }
 
+TEST(PoliceTrack, WithNoRouteToThePlayerItDrivesStraightAtIt) {
+    struct Case {
+        const char* why;
+        Vector3 player;
+        Vector2 walkable;
+    };
+    const Case cases[] = {
+        {"nothing walkable", {30, 0, 60}, {}},
+        {"the player off the mesh", {30, 0, 150}, {200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PoliceTrack track(c.player, c.walkable);
+        PlayerWantedAlert::isPlayerWanted = true;
+        track.Step();
+        const DrivingRoute& route = track.police->route();
+        ASSERT_EQ(route.corners().size(), 2u);
+        EXPECT_EQ(route.goal(), c.player);
+        EXPECT_NEAR(track.police->wheelFL->steerAngle, 40 * std::sin(std::atan2(30.0f, c.player.z)), 0.5f);
+        EXPECT_GT(track.Motor(), 0);
+    }
+}
+
 // The city with the player's car parked somewhere on its roads.
 struct CityPursuit {
     Engine engine;
