@@ -65,10 +65,11 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
 
     auto& police = car.Add<PoliceCarWithPatrol>();
     police.SetEnabled(false);
-    // A chase arrives fast: braking from further out, and harder, stops the car a few metres
-    // short of the player's car instead of in it, and a tighter lock lets it turn away from the
-    // car when the chase ends.
-    police.stopDistance = 10;
+    // Its driver brakes ahead of the stop, so it stops at the stop distance: 7 m between centres
+    // leaves about 2 m between bumpers, close enough to hem the player's car in. Braking hard lets
+    // it come down from the top speed late, and a tighter lock lets it turn away from the car when
+    // the chase ends.
+    police.stopDistance = 7;
     police.brakeForce = 1500;
     police.maxSteerAngle = 40;
     // Routes round the blocks; the car itself or the player's car may stand in the band the bake

@@ -1,5 +1,6 @@
 #include "police/police_car_with_patrol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,17 +60,20 @@ float PoliceCarWithPatrol::GetSteering(Vector3 direction) const {
 
 void PoliceCarWithPatrol::OnPhysicsStep() {
     Vector3 here = transform().Position();
-    UpdateRoute(GetTargetPosition());
+    Vector3 target = GetTargetPosition();
+    UpdateRoute(target);
     Vector3 direction = route_.SteeringTarget() - here;
     direction.y = 0;
-    float distance = route_.RemainingDistance(here);
+    // Arrival is by the straight distance, as without a route; the route's own length only says
+    // how far it still has to drive.
+    float distance = FlatDistance(here, target);
     float steer = GetSteering(direction);
     bool arrived = distance <= stopDistance;
     float motor = arrived ? 0 : (PlayerWantedAlert::isPlayerWanted ? chaseSpeed : patrolSpeed);
     float brake = arrived ? brakeForce : 0;
     if (Rigidbody* body = object().Get<Rigidbody>(); body && !body->isKinematic()) {
         if (!arrived) KeepPace(*body, motor, brake);
-        Recover(*body, distance, steer, motor, brake);
+        Recover(*body, std::max(distance, route_.RemainingDistance(here)), steer, motor, brake);
     }
 
     for (WheelCollider* w : {wheelFL.get(), wheelFR.get()})
@@ -135,13 +139,32 @@ void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) 
     float speed = Dot(body.velocity(), transform().Forward());
     float cap = PlayerWantedAlert::isPlayerWanted ? topSpeed : patrolTopSpeed;
     if (cap > 0 && speed >= cap) motor = 0;
-    float limit = route_.SpeedLimit(transform().Position(), transform().Forward(), Plan());
+    float limit = std::min(route_.SpeedLimit(transform().Position(), transform().Forward(), Plan()), GapLimit());
     if (speed > limit + kBrakeMargin) {
         motor = 0;
         brake = brakeForce;
     } else if (speed > limit) {
         motor = 0;  // coasting down to it
     }
+}
+
+float PoliceCarWithPatrol::GapLimit() const {
+    float limit = std::numeric_limits<float>::infinity();
+    const Transform& t = transform();
+    auto keepBehind = [&](const SceneObject* other) {
+        if (!other || other == &object() || other->destroying()) return;
+        Vector3 local = t.InverseTransformPoint(other->transform().Position());
+        if (!(local.z > 0) || std::fabs(local.x) > laneHalfWidth) return;
+        // It may be driving away: only what it is slower than this car counts.
+        float ahead = 0;
+        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
+        limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
+    };
+    keepBehind(player_.get());
+    const std::string& own = object().tag();
+    if (!own.empty() && own != "Untagged")
+        for (SceneObject* other : engine().FindAllWithTag(own)) keepBehind(other);
+    return limit;
 }
 
 void PoliceCarWithPatrol::Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake) {

@@ -51,6 +51,9 @@ public:
     float stuckSpeed = 1 / 3.6f;     // m/s
     float stuckTime = 2;             // seconds
     float reverseTime = 1.5f;        // seconds
+    // The player's car or another car with this one's tag ahead of it, in its lane: it keeps
+    // stopDistance behind it.
+    float laneHalfWidth = 2.5f;      // metres either side of its centre line
 
     int currentPoint() const { return currentPoint_; }
     const DrivingRoute& route() const { return route_; }
@@ -75,6 +78,7 @@ private:
     void UpdateRoute(Vector3 target);
     CornerPlan Plan() const;
     void KeepPace(Rigidbody& body, float& motor, float& brake) const;
+    float GapLimit() const;  // the speed it can still stop from behind the nearest car ahead
     void Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake);
 
     int currentPoint_ = 0;

@@ -176,10 +176,11 @@ struct CityPursuit {
 };
 
 TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinute) {
-    // Spots round the city's roads, each with blocks between it and both police cars.
+    // Spots round the city's roads, most with blocks between them and both police cars.
     struct Case {
         const char* where;
         Vector3 at;
+        bool behindABlock = true;
     };
     const Case cases[] = {
         {"north-east corner of the outer road", {81, 0, 81}},
@@ -190,6 +191,8 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
         {"between two blocks in the south", {-27, 0, -60}},
         {"beside a parked car", {-79, 0, -40}},
         {"beside a ramp", {-76, 0, -10}},
+        {"where the second car comes up behind the first", {-81, 0, 45}},
+        {"on the ring road, where the patrol resumes past the car", {25, 0, 23}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -209,8 +212,11 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
             }
         }
         ASSERT_NE(caught, nullptr);
-        EXPECT_GE(longestRoute, 3u);  // round a block, not straight at it
-        EXPECT_LT(Flat(city.Car().transform().Position(), parked), 0.5f);  // stopped short, not rammed
+        if (c.behindABlock) EXPECT_GE(longestRoute, 3u);  // round a block, not straight at it
+        // Stopped short, not rammed: neither by the second car nor by one driving off once the
+        // chase ends.
+        city.engine.RunFrames(5 * 60, CityPursuit::kFrame);
+        EXPECT_LT(Flat(city.Car().transform().Position(), parked), 0.5f);
     }
 }
 
