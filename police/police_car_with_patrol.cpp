@@ -96,7 +96,7 @@ void PoliceCarWithPatrol::UpdateRoute(Vector3 target) {
     Vector3 here = transform().Position();
     NavMeshAgent* nav = agent.get();
     const NavMesh* mesh = nav ? engine().System<NavSystem>().Mesh() : nullptr;
-    if (!mesh) {
+    if (!mesh || !IsFinite(target) || !IsFinite(here)) {
         route_.Set({here, target});  // straight at it
         return;
     }
@@ -155,7 +155,7 @@ float PoliceCarWithPatrol::GapLimit() const {
         if (!other || other == &object() || other->destroying()) return;
         Vector3 local = t.InverseTransformPoint(other->transform().Position());
         if (!(local.z > 0) || std::fabs(local.x) > laneHalfWidth) return;
-        // It may be driving away: only what it is slower than this car counts.
+        // A car ahead that drives on at some speed is followed, not stopped behind.
         float ahead = 0;
         if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
         limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
