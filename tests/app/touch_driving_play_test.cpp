@@ -51,11 +51,12 @@ TEST(TouchDriving, HoldingTheGasDrivesForwardAndTheBrakeStopsAndThenReverses) {
 TEST(TouchDriving, TwoFingersGiveGasAndSteeringAtOnce) {
     const std::pair<std::string, float> sides[] = {{kRight, 1}, {kLeft, -1}};
     for (const auto& [steer, sign] : sides) {
-        GamePlay run("wait 1.5\ndump\ntouch 1 began " + kGas + "\ntouch 2 began " + steer + "\nwait 2.5\ndump\n",
+        GamePlay run("wait 1.5\ndump\ntouch 1 began " + kGas + "\ntouch 2 began " + steer + "\nwait 1.2\ndump\n",
                      In("Day_Scene"));
         auto dumps = DumpTexts(run.out, "Day_Scene");
         ASSERT_EQ(dumps.size(), 2u) << run.out;
         Vector3 rest = CarIn(dumps[0]), driven = CarIn(dumps[1]);
+        // Short of the half circle a car at full lock drives in: still ahead, and off to the side.
         EXPECT_GT(driven.z - rest.z, 1.0f) << steer;
         EXPECT_GT((driven.x - rest.x) * sign, 0.5f) << steer;
     }

@@ -266,9 +266,11 @@ TEST(GameWindow, TheMouseAndAFingerHoldThePedalsAndTheRecordedTouchesReplayHeadl
     std::filesystem::remove(path);
 }
 
-// Runs `carpark play` with the environment changed as `env` says; its exit code and output.
-std::pair<int, std::string> Play(const std::string& env) {
-    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none 2>&1";
+// Runs `carpark play` with the environment changed as `env` says; its exit code and output (or
+// standard error alone).
+std::pair<int, std::string> Play(const std::string& env, bool errorOnly = false) {
+    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none " +
+                          (errorOnly ? "2>&1 >/dev/null" : "2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, "cannot run " + command};
     std::string out;
@@ -278,10 +280,11 @@ std::pair<int, std::string> Play(const std::string& env) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
-    auto [code, out] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("cannot open a window"), std::string::npos) << out;
+TEST(GameWindow, WithoutADisplayPlaySaysSoFirstAndExitsWithOne) {
+    // Without XDG_RUNTIME_DIR the Wayland library SDL tries complains of it on standard error.
+    auto [code, err] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", true);
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_EQ(err.rfind("carpark: cannot open a window: no display", 0), 0u) << err;
 }
 
 TEST(GameWindow, WithoutOpenGl33PlaySaysSoAndExitsWithOne) {
