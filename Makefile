@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run play test build setup sanitize bench fuzz clean
+.PHONY: run play test build setup sanitize bench fuzz web serve clean
 
 setup:
 	@bash tools/setup.sh
@@ -40,5 +40,19 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -R '^fuzz[.]'
 
+# The game in the browser: WebAssembly from Debian's Emscripten into build-web/ (index.html and
+# its files), over libraries built once from Debian's sources into ~/.cache/carpark/.
+WEB_PORT ?= 8026
+web:
+	@bash tools/setup.sh web
+	@deps="$$(JOBS=$(JOBS) bash tools/web_deps.sh)" && \
+		emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCARPARK_WEB_DEPS="$$deps" >/dev/null
+	@cmake --build build-web -j $(JOBS) --target carpark
+
+serve:
+	@test -f build-web/index.html || { echo "no build-web/index.html: run make web first" >&2; exit 1; }
+	@echo "carpark: serving build-web/ at http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-web

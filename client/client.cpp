@@ -90,11 +90,16 @@ bool Client::Frame() {
     window_->Swap();
     if (engine_.device.quitRequested) over_ = true;
     // A fixed frame keeps to the wall clock too, so a recorded session plays at its real speed;
-    // without vsync a frame lasts at least 1/240 s rather than spinning the processor.
+    // without vsync a frame lasts at least 1/240 s rather than spinning the processor. The
+    // browser's animation callback paces its frames itself.
+#ifndef __EMSCRIPTEN__
     if (options_.screenshot.empty()) {
         float least = options_.fixedDelta.value_or(SDL_GL_GetSwapInterval() == 0 ? 1.0f / 240 : 0.0f);
         std::this_thread::sleep_until(frameStart + std::chrono::duration<float>(least));
     }
+#else
+    (void)frameStart;
+#endif
     return !over_;
 }
 
@@ -117,6 +122,8 @@ int Client::Run() {
     EndRecording();
     return error_.empty() && !recordingFailed_ ? 0 : 1;
 }
+
+void Client::Wait() { lastCounter_ = SDL_GetPerformanceCounter(); }
 
 void Client::Record(const std::string& line) {
     if (!recordingFailed_ && !recorder_->Command(line)) RecordingFailed();

@@ -46,6 +46,9 @@ public:
     // Frames until the session is over, then ends the recording; the process exit code: 1 when
     // the screenshot or the recording failed.
     int Run();
+    // The session waits (a page asks the player to turn the phone): the time until the next
+    // Frame() is no frame's, so the game stands still meanwhile.
+    void Wait();
     // Writes the frames since the last recorded input; a recording that failed, now or before,
     // is an error line in the log. Run() does this; so does the destructor, if nothing did.
     void EndRecording();

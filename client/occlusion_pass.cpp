@@ -8,7 +8,7 @@ namespace carpark::client {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -20,7 +20,7 @@ void main() {
 // opposite sides of a point average to the point's own: no darkening. In a crease they come out
 // nearer than the point (their inverse depth larger); past an object's outline (a depth jump
 // larger than the radius) a sample does not count.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uColor, uDepth;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr int kShadowSize = 2048;
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel, uViewProj, uShadowMatrix;
@@ -37,7 +37,7 @@ void main() {
 
 // Blinn-Phong with a metallic/smoothness finish: metals tint their highlights and reflections,
 // smooth surfaces reflect the sky and the ground more, at grazing angles most.
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld, vNormal;
 in vec4 vShadow;
 out vec4 fragColor;
@@ -112,7 +112,7 @@ void main() {
 
 // The sky: the camera's clear colour overhead, paler towards a hazy horizon, with a glow where
 // the sun is. Below the horizon the haze goes on, so the edge of the world fades into it.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 uniform vec3 uForward, uRight, uUp;
 uniform vec2 uTanHalf;
 out vec3 vDirection;
@@ -122,7 +122,7 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec3 vDirection;
 out vec4 fragColor;
 uniform vec3 uSky, uHaze, uSunDirection, uSunColor;
@@ -134,15 +134,15 @@ void main() {
     fragColor = vec4(c, 1.0);
 })";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel, uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); })";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {})";
 
-const char* kUnlitVertex = R"(#version 330 core
+const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
@@ -152,7 +152,7 @@ out vec2 vCorner;
 void main() { vColor = aColor; vCorner = aCorner; gl_Position = uViewProj * vec4(aPosition, 1.0); })";
 
 // Particles are soft discs (corners at distance 1 or more fade out); lines have no corners.
-const char* kUnlitFragment = R"(#version 330 core
+const char* kUnlitFragment = R"(
 in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;

@@ -20,7 +20,7 @@
 
 namespace carpark::client {
 
-const char* UiRenderer::kVertex = R"(#version 330 core
+const char* UiRenderer::kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uWindow;
@@ -32,7 +32,7 @@ void main() {
 
 // Plain rectangles with rounded corners, text from a texture, a generated moving picture for
 // videos (no video files ship with the game), and a scrolling pattern for textured images.
-const char* UiRenderer::kFragment = R"(#version 330 core
+const char* UiRenderer::kFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;

@@ -37,9 +37,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return Refuse(held, error, "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)");
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -50,11 +56,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                                   options.width, options.height, flags);
     if (!w->window_) return Refuse(held, error, std::string("cannot open a window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
+#ifdef __EMSCRIPTEN__
+    if (!w->context_) return Refuse(held, error, std::string("no WebGL 2 in this browser: ") + SDL_GetError());
+#endif
     if (!w->context_) return Refuse(held, error, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33)
         return Refuse(held, error,
                       "no OpenGL 3.3 core context: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                           std::to_string(epoxy_gl_version() % 10));
+#endif
     // Late swaps tear rather than stall where the driver allows it.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

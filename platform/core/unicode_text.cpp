@@ -1,8 +1,5 @@
 #include "platform/core/unicode_text.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -10,13 +7,9 @@
 
 namespace carpark {
 
-std::string ToUpperUnicode(std::string_view utf8) {
-    if (utf8.size() > static_cast<size_t>(INT32_MAX)) utf8 = utf8.substr(0, INT32_MAX);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    std::string out;
-    text.toUpper(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
+namespace {
+bool IsBlank(UChar32 c) { return c >= 0 && IsUnicodeWhiteSpace(static_cast<char32_t>(c)); }
+}  // namespace
 
 std::string TrimUnicode(std::string_view utf8) {
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
@@ -26,7 +19,7 @@ std::string TrimUnicode(std::string_view utf8) {
         int32_t next = begin;
         UChar32 c;
         U8_NEXT(s, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (!IsBlank(c)) break;
         begin = next;
     }
     int32_t end = length;
@@ -34,7 +27,7 @@ std::string TrimUnicode(std::string_view utf8) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(s, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (!IsBlank(c)) break;
         end = previous;
     }
     return std::string(utf8.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));

@@ -1,5 +1,6 @@
 #pragma once
-// Letter case and white space by Unicode's rules (ICU), for text the player types.
+// Letter case and white space by Unicode's rules, for text the player types. The two rules come
+// from ICU (unicode_rules.cpp), or from the browser's own Unicode in the browser build.
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace carpark {
 // Upper case with the root locale's full mapping ("café" → "CAFÉ", "straße" → "STRASSE").
 // Bytes that are not UTF-8 become U+FFFD.
 std::string ToUpperUnicode(std::string_view utf8);
+
+// Unicode's White_Space property (spaces, tabs, line ends, no-break and ideographic spaces).
+bool IsUnicodeWhiteSpace(char32_t c);
 
 // Without leading and trailing Unicode white space (spaces, tabs, line ends, no-break and
 // ideographic spaces). Bytes that are not UTF-8 are kept as they are.

@@ -633,6 +633,7 @@ bool SettingsStore::Save() {
     dirty_.clear();
     deleted_.clear();
     lastError_.clear();
+    if (db_ && onSaved) onSaved();
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     bool Save();
     const std::string& LastError() const { return lastError_; }
     std::function<void(const std::string&)> onSaveFailed;
+    // Told after every Save that wrote changes to the file (a host that keeps files elsewhere copies it then).
+    std::function<void()> onSaved;
 
     // False for a store that lives in memory (saves keep nothing, or fail for a copy).
     bool Durable() const { return db_ != nullptr; }
