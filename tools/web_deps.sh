@@ -91,9 +91,9 @@ while read -r package version; do
         emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_ENABLE_FTS5=0 -c sqlite3.c -o sqlite3.o >>"$log" 2>&1 &&
         emar rcs "$out/lib/libsqlite3.a" sqlite3.o && mkdir -p "$out/include" && cp sqlite3.h sqlite3ext.h "$out/include/") ;;
     bullet)
-      # Debian builds Bullet in double precision; the game's headers must see the same.
-      cmake_build "$src" -DUSE_DOUBLE_PRECISION=ON -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-        -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+      # Single precision, as Debian builds it; only the three libraries the game links.
+      cmake_build "$src" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+        -DBUILD_BULLET2_DEMOS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
         -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DBUILD_SHARED_LIBS=OFF ;;
     recastnavigation)
       cmake_build "$src" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF ;;

@@ -18,8 +18,6 @@ endfunction()
 carpark_web_library(SQLite::SQLite3 sqlite3)
 carpark_web_library(PkgConfig::BULLET BulletDynamics BulletCollision LinearMath)
 set_property(TARGET PkgConfig::BULLET APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/bullet")
-# Debian's Bullet is built in double precision, and so is the cache's.
-set_property(TARGET PkgConfig::BULLET PROPERTY INTERFACE_COMPILE_DEFINITIONS BT_USE_DOUBLE_PRECISION)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # one thread in the browser
 
 # ICU natively; here its header-only UTF-8 macros alone, since the text rules go through the
@@ -40,3 +38,9 @@ carpark_web_library(PkgConfig::CLIENT_DEPS SDL2_ttf freetype SDL2 png16 z)
 # The game catches exceptions (a shader that does not compile, for one); Emscripten leaves that off.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A coroutine hands over to the next one with a tail call (WebAssembly's tail calls, in every
+# browser with WebGL 2 since 2023).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+# Emscripten 3.1.6's libc++ lacks <coroutine> and the floating point <charconv>: web/compat/ fills them in.
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)

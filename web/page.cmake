@@ -13,3 +13,8 @@ target_link_options(carpark PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js -lGL
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html" ${preload})
 set_property(TARGET carpark APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+
+# The text rules' cases, run under Node by `make web-test`.
+add_executable(carpark_unicode_test web/unicode_rules_test.cpp)
+target_link_libraries(carpark_unicode_test PRIVATE carpark_lib)
+set_target_properties(carpark_unicode_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -114,7 +114,7 @@ private:
     SceneObject& owner_;
     Transform* parent_ = nullptr;
 };
-static_assert(sizeof(Transform) == 64, "a transform is one cache line");
+static_assert(sizeof(Transform) <= 64, "a transform fits one cache line (64 bytes with 64-bit pointers)");
 
 }  // namespace carpark
 

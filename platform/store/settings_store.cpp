@@ -353,11 +353,13 @@ std::string UtcStamp() {
 
 // rename() that refuses to replace an existing file.
 bool RenameNoReplace(const std::string& from, const std::string& to, int* err) {
+#ifdef RENAME_NOREPLACE  // a C library without renameat2 takes the check below
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         *err = errno;
         return false;
     }
+#endif
     // The file system cannot refuse for us: check first (a race here is harmless in practice).
     std::error_code ec;
     if (fs::exists(to, ec)) {
