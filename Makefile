@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run play test build setup sanitize bench fuzz web serve clean
+.PHONY: run play test build setup sanitize bench fuzz web web-test serve clean
 
 setup:
 	@bash tools/setup.sh
@@ -43,11 +43,19 @@ fuzz:
 # The game in the browser: WebAssembly from Debian's Emscripten into build-web/ (index.html and
 # its files), over libraries built once from Debian's sources into ~/.cache/carpark/.
 WEB_PORT ?= 8026
+# Emscripten's tools find Debian's acorn there, whichever Node runs them.
+web web-test: export NODE_PATH := /usr/share/nodejs
 web:
 	@bash tools/setup.sh web
 	@deps="$$(JOBS=$(JOBS) bash tools/web_deps.sh)" && \
 		emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCARPARK_WEB_DEPS="$$deps" >/dev/null
 	@cmake --build build-web -j $(JOBS) --target carpark
+
+# The browser build's tests: the text rules under Node, then the page in headless Chromium.
+web-test: web
+	@cmake --build build-web -j $(JOBS) --target carpark_unicode_test
+	@node --no-experimental-fetch build-web/tests/carpark_unicode_test.js  # this Emscripten predates Node's fetch
+	@python3 web/browser_test.py build-web
 
 serve:
 	@test -f build-web/index.html || { echo "no build-web/index.html: run make web first" >&2; exit 1; }

@@ -22,7 +22,8 @@ EM_JS(char*, BrowserToUpper, (const char* utf8, int length, int* outLength), {
 // Unicode's White_Space property, as ICU's u_isUWhiteSpace reads it (not JavaScript's trim(),
 // which also takes U+FEFF and leaves U+0085).
 EM_JS(int, BrowserIsWhiteSpace, (int codePoint), {
-    return new RegExp("^\\p{White_Space}$", "u").test(String.fromCodePoint(codePoint)) ? 1 : 0;
+    const backslash = String.fromCharCode(92);  // EM_JS's body cannot hold one
+    return new RegExp("^" + backslash + "p{White_Space}$", "u").test(String.fromCodePoint(codePoint)) ? 1 : 0;
 });
 
 namespace carpark {

@@ -11,25 +11,21 @@ namespace {
 bool IsBlank(UChar32 c) { return c >= 0 && IsUnicodeWhiteSpace(static_cast<char32_t>(c)); }
 }  // namespace
 
+// One pass forward: the text runs from the first code point that is not white space to the end of
+// the last one (a byte that is not UTF-8 counts as text).
 std::string TrimUnicode(std::string_view utf8) {
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(std::min(utf8.size(), static_cast<size_t>(INT32_MAX)));
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
+    int32_t begin = -1, end = 0;
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
         UChar32 c;
-        U8_NEXT(s, next, length, c);
-        if (!IsBlank(c)) break;
-        begin = next;
+        U8_NEXT(s, i, length, c);
+        if (IsBlank(c)) continue;
+        if (begin < 0) begin = start;
+        end = i;
     }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(s, begin, previous, c);
-        if (!IsBlank(c)) break;
-        end = previous;
-    }
+    if (begin < 0) return {};
     return std::string(utf8.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
 }
 
