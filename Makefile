@@ -55,7 +55,7 @@ web:
 web-test: web
 	@cmake --build build-web -j $(JOBS) --target carpark_unicode_test
 	@node --no-experimental-fetch build-web/tests/carpark_unicode_test.js  # this Emscripten predates Node's fetch
-	@python3 web/browser_test.py build-web
+	@/usr/bin/python3 web/browser_test.py build-web  # Debian's Python, which sees python3-websocket and python3-pil
 
 serve:
 	@test -f build-web/index.html || { echo "no build-web/index.html: run make web first" >&2; exit 1; }

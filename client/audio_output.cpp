@@ -1,7 +1,9 @@
 #include "client/audio_output.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +20,17 @@ struct AudioOutput::Samples {
     std::vector<float> data;
 };
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // ALSA prints its own complaints when there is no sound card; the one info line says it all.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
+#endif
 
 AudioOutput::AudioOutput() {
+#ifndef __EMSCRIPTEN__  // the browser's audio needs no ALSA
     snd_lib_error_set_handler(&QuietAlsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem_ = std::string("no audio device (") + SDL_GetError() + "): the game runs silently";
         return;

@@ -77,6 +77,7 @@ class Browser:
         self.console = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.call("Log.enable")
 
     def _read(self):
         import websocket
@@ -88,6 +89,12 @@ class Browser:
         if message.get("method") == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
             self.console.extend(text.split("\n"))
+        elif message.get("method") == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console.append("uncaught: " + details.get("exception", {}).get("description", details.get("text", "")))
+        elif message.get("method") == "Log.entryAdded":
+            entry = message["params"]["entry"]
+            self.console.append("browser %s: %s" % (entry.get("level"), entry.get("text")))
         return message
 
     def call(self, method, **params):

@@ -10,7 +10,7 @@ foreach(font ${fonts})
 endforeach()
 target_link_options(carpark PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS -lidbfs.js -lGL
+  -sEXPORTED_RUNTIME_METHODS=FS -sMINIFY_HTML=0 -lidbfs.js -lGL
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html" ${preload})
 set_property(TARGET carpark APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 
