@@ -12,6 +12,7 @@
 
 #include "client/ui_renderer.h"
 #include "platform/core/input.h"
+#include "platform/ui/pointer_input.h"
 
 union SDL_Event;
 
@@ -26,13 +27,15 @@ std::optional<Key> KeyForSdl(int keycode);
 
 class SdlInput {
 public:
-    explicit SdlInput(Engine& engine) : engine_(engine) {}
+    explicit SdlInput(Engine& engine);
 
     // `window` is the drawable size; `pixelsPerPoint` turns event coordinates into its pixels.
     void Handle(const SDL_Event& event, Vector2 window, float pixelsPerPoint);
     // Before each frame: hands what this frame's input adds up to the engine.
     void BeginFrame(Vector2 window);
-    const PointerState& pointer() const { return pointer_; }
+    const PointerState& pointer() const { return pointer_.state(); }
+    // The mouse on the interface; a play script's pointer commands work it too.
+    PointerInput& pointerInput() { return pointer_; }
 
     std::function<void(const std::string&)> record;
 
@@ -42,21 +45,15 @@ private:
     }
     void Press(Vector2 at, Vector2 window);
     void Release(Vector2 at, Vector2 window);
-    void Move(Vector2 at, Vector2 window);
-    void DragSlider(Vector2 at, Vector2 window);
     void Focus(SceneObject* field);
     void EndEdit();
     void Type(const std::string& text);
     void Backspace();
 
     Engine& engine_;
-    PointerState pointer_;
-    Ref<SceneObject> dragging_;  // a slider being dragged
+    PointerInput pointer_;
     std::string editText_;       // the focused field's text as typed so far
-    Vector2 mouse_;              // window pixels from the top left
     Vector2 motion_;             // since the last frame, window pixels, y down
-    bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
-    Vector2 touchStart_;
     std::map<std::string, float, std::less<>> fedAxes_;  // what this source last gave each axis
     std::set<Key> heldKeys_;       // keys this source holds down in the game
     std::set<int> heldScancodes_;  // from the events themselves, so pushed events drive as typed ones do
