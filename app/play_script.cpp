@@ -1,5 +1,6 @@
 #include "app/play_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -226,7 +227,13 @@ void Drag(ScriptPlayer& p, const std::string& name, Vector2 from, std::optional<
     SceneObject* o = p.engine().Find(name);
     std::optional<Rect> rect = o ? WindowRect(*o, p.window()) : std::nullopt;
     if (!rect) return p.Warn("no active interface object named \"" + EchoText(name) + "\"");
-    auto at = [r = *rect](Vector2 f) { return Vector2{r.x + f.x * r.width, r.y + (1 - f.y) * r.height}; };
+    // A rectangle holds its left and top edges but not its right and bottom ones: a fraction on
+    // the far edge is taken a hundredth of a pixel inside, so 0 and 1 both press the widget.
+    auto along = [](float lo, float size, float f) {
+        float v = lo + f * size;
+        return f >= 0 && f <= 1 ? std::min(v, lo + size - 0.01f) : v;
+    };
+    auto at = [r = *rect, along](Vector2 f) { return Vector2{along(r.x, r.width, f.x), along(r.y, r.height, 1 - f.y)}; };
     const Vector2 start = at(from), end = at(to.value_or(from));
     if (SceneObject* hit = WidgetAt(p.engine(), start, p.window()); !hit || !IsWithin(*hit, *o))
         p.Warn("drag " + EchoText(name) + " presses " + (hit ? hit->name() : std::string("nothing that reacts")));
