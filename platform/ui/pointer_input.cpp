@@ -1,7 +1,5 @@
 #include "platform/ui/pointer_input.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/layout.h"
@@ -21,11 +19,6 @@ void Queue(Engine& engine, SceneObject& object, F deliver) {
 }
 
 }  // namespace
-
-float SliderValueAt(const Slider& s, const Rect& rect, Vector2 at) {
-    float n = rect.width > 0 ? std::clamp((at.x - rect.x) / rect.width, 0.0f, 1.0f) : 0.0f;
-    return s.minValue + n * (s.maxValue - s.minValue);
-}
 
 void PointerInput::Move(Vector2 at, Vector2 window, std::optional<Vector2> motion) {
     motion_ = motion_ + motion.value_or(at - at_);
@@ -78,8 +71,8 @@ void PointerInput::DragSlider(Vector2 at, Vector2 window) {
     SceneObject* o = dragging_.get();
     Slider* s = o ? o->Get<Slider>() : nullptr;
     std::optional<Rect> rect = o ? WindowRect(*o, window) : std::nullopt;
-    if (!s || !s->AcceptsPlayerInput() || !rect || rect->width <= 0) return;
-    float value = SliderValueAt(*s, *rect, at);
+    if (!s || !s->AcceptsPlayerInput() || !rect || rect->width <= 0 || rect->height <= 0) return;
+    float value = s->minValue + s->NormalizedAt(*rect, at) * (s->maxValue - s->minValue);
     if (onSliderDragged) onSliderDragged(*o, value);
     engine_.QueueInterfaceEvent([r = Ref<Slider>(s), value] {
         if (r) r->SetValue(value);

@@ -16,16 +16,11 @@ namespace carpark {
 
 class Engine;
 class SceneObject;
-class Slider;
-struct Rect;
 
 // What the pointer is doing to the interface: for the buttons' tints and the text caret.
 struct PointerState {
     Ref<SceneObject> hovered, pressed, focused;
 };
-
-// A slider's value for a pointer at `at` over its rectangle (window pixels), clamped to its range.
-float SliderValueAt(const Slider& slider, const Rect& rect, Vector2 at);
 
 class PointerInput {
 public:
