@@ -35,9 +35,9 @@ void PointerInput::Move(Vector2 at, Vector2 window, std::optional<Vector2> motio
     if (over) Queue(engine_, *over, [event](SceneObject& o) { PointerEnter(o, event); });
 }
 
-SceneObject* PointerInput::Press(Vector2 at, Vector2 window) {
+SceneObject* PointerInput::Press(Vector2 at, Vector2 window, bool asTouch) {
     held_ = true;
-    pressPending_ = true;
+    if (asTouch) pressPending_ = true;
     SceneObject* target = WidgetAt(engine_, at, window);
     state_.pressed = target ? Ref<SceneObject>(*target) : Ref<SceneObject>();
     if (!target) return nullptr;

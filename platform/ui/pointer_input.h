@@ -30,8 +30,9 @@ public:
     // the movement the device reports (a locked cursor moves without changing place); by default
     // the change of place.
     void Move(Vector2 at, Vector2 window, std::optional<Vector2> motion = std::nullopt);
-    // Goes down at `at`: returns the widget reached there, if any.
-    SceneObject* Press(Vector2 at, Vector2 window);
+    // Goes down at `at`: returns the widget reached there, if any. `asTouch` false for a press
+    // the device also gives as a touch of its own (a touch screen's finger), so it is not touch 0 too.
+    SceneObject* Press(Vector2 at, Vector2 window, bool asTouch = true);
     // Comes up at `at`: returns the widget clicked (the one pressed, still under the pointer), if any.
     SceneObject* Release(Vector2 at, Vector2 window);
 
