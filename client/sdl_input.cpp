@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
@@ -27,11 +30,19 @@ W* Accepting(SceneObject* o) {
     return w && w->AcceptsPlayerInput() ? w : nullptr;
 }
 
+// Fingers on the screen itself: not the mouse made into a finger, nor a touchpad's fingers, whose
+// positions are on the pad, not in the window.
+bool OnScreen(SDL_TouchID device) {
+    if (device == SDL_MOUSE_TOUCHID) return false;
+    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine) : engine_(engine), pointer_(engine) {
     pointer_.onSliderDragged = [this](SceneObject& slider, float value) {
-        Record("slider " + slider.name() + " " + FormatFloat(value));
+        Record("slider " + QuoteWord(slider.name()) + " " + FormatFloat(value));
     };
 }
 
@@ -71,12 +82,18 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             if (e.button.button != SDL_BUTTON_LEFT) break;
             Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
             pointer_.Move(at, window);
+            // A finger's tap comes as mouse events too: they click, and the finger is its own touch.
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                Press(at, window);
+                Press(at, window, e.button.which != SDL_TOUCH_MOUSEID);
             else
                 Release(at, window);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (OnScreen(e.tfinger.touchId)) Finger(e, window);
+            break;
         case SDL_TEXTINPUT:
             if (pointer().focused) Type(e.text.text);
             break;
@@ -119,17 +136,72 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
     }
 }
 
-void SdlInput::Press(Vector2 at, Vector2 window) {
-    SceneObject* target = pointer_.Press(at, window);
+void SdlInput::Press(Vector2 at, Vector2 window, bool asTouch) {
+    SceneObject* target = pointer_.Press(at, window, asTouch);
     if (pointer().focused && pointer().focused.get() != target) EndEdit();
     if (Accepting<InputField>(target) && !pointer().focused) Focus(target);
 }
 
 void SdlInput::Release(Vector2 at, Vector2 window) {
     SceneObject* clicked = pointer_.Release(at, window);
-    if (Accepting<Button>(clicked)) Record("click " + clicked->name());
+    if (Accepting<Button>(clicked)) Record("click " + QuoteWord(clicked->name()));
     // The toggle flips in the next frame: it is still as it was.
-    if (Toggle* t = Accepting<Toggle>(clicked)) Record("toggle " + clicked->name() + (t->isOn() ? " off" : " on"));
+    if (Toggle* t = Accepting<Toggle>(clicked)) Record("toggle " + QuoteWord(clicked->name()) + (t->isOn() ? " off" : " on"));
+}
+
+void SdlInput::Finger(const SDL_Event& e, Vector2 window) {
+    Vector2 at{e.tfinger.x * window.x, e.tfinger.y * window.y};
+    auto it = fingers_.find(e.tfinger.fingerId);
+    if (it == fingers_.end()) {
+        if (e.type != SDL_FINGERDOWN) return;
+        // The lowest id no finger holds; 0 is the mouse's.
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second.id == id; })) ++id;
+        fingers_[e.tfinger.fingerId] = FingerState{id, at, {}, true, false};
+        return;
+    }
+    FingerState& f = it->second;
+    f.moved = f.moved + (at - f.at);
+    f.at = at;
+    // Lifted and down again before the game saw it end: it stays down.
+    f.lifted = e.type == SDL_FINGERUP;
+}
+
+std::vector<Touch> SdlInput::Touches(Vector2 window) {
+    // Positions from the bottom left, y up.
+    auto up = [window](Vector2 p) { return Vector2{p.x, window.y - p.y}; };
+    std::vector<Touch> touches;
+    // The mouse as touch 0 while its button is held.
+    if (std::optional<Touch> t = pointer_.FrameTouch(window)) touches.push_back(*t);
+    // A finger that came and went between two frames begins in one and ends in the next.
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        FingerState& f = it->second;
+        Vector2 delta{f.moved.x, -f.moved.y};
+        f.moved = {};
+        bool ended = false;
+        if (f.began) {
+            touches.push_back({f.id, TouchPhase::Began, up(f.at), {}});
+            f.began = false;
+        } else if (f.lifted) {
+            touches.push_back({f.id, TouchPhase::Ended, up(f.at), delta});
+            ended = true;
+        } else {
+            bool still = delta.x == 0 && delta.y == 0;
+            touches.push_back({f.id, still ? TouchPhase::Stationary : TouchPhase::Moved, up(f.at), delta});
+        }
+        it = ended ? fingers_.erase(it) : std::next(it);
+    }
+    for (const Touch& t : touches) RecordTouch(t, window);
+    return touches;
+}
+
+void SdlInput::RecordTouch(const Touch& t, Vector2 window) {
+    // A script's fingers stay down, still, by themselves; its screen is 1280x720.
+    if (t.phase == TouchPhase::Stationary || window.x <= 0 || window.y <= 0) return;
+    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
+    Vector2 at{t.position.x * 1280 / window.x, t.position.y * 720 / window.y};
+    Record("touch " + std::to_string(t.fingerId) + " " + phase + " " + FormatFloat(std::round(at.x)) + " " +
+           FormatFloat(std::round(at.y)));
 }
 
 void SdlInput::Focus(SceneObject* field) {
@@ -144,7 +216,8 @@ void SdlInput::EndEdit() {
     SDL_StopTextInput();
     InputField* f = o ? o->Get<InputField>() : nullptr;
     if (!f) return;
-    Record("type " + o->name() + " " + editText_);
+    // Always in quotes: the blanks at its ends, a '#' and a '"' stay the player's text.
+    Record("type " + QuoteWord(o->name()) + " " + QuoteText(editText_));
     Ref<InputField> r(f);
     engine_.QueueInterfaceEvent([r] {
         if (r) r->onEndEdit.Invoke(r->text());
@@ -185,21 +258,18 @@ void SdlInput::BeginFrame(Vector2 window) {
     const std::pair<const char*, float> axes[] = {{"Vertical", vertical},
                                                   {"Horizontal", horizontal},
                                                   {"Mouse X", motion_.x * kMouseAxisPerPixel},
-                                                  {"Mouse Y", -motion_.y * kMouseAxisPerPixel}};
+                                                  {"Mouse Y", 0.0f - motion_.y * kMouseAxisPerPixel}};  // never -0
     // An axis changes only when the player changes it, so an axis a script holds stays held.
     for (auto [name, value] : axes) {
         auto it = fedAxes_.find(name);
         if (it == fedAxes_.end() ? value == 0 : it->second == value) continue;
         fedAxes_[name] = value;
         input.SetAxis(name, value);
-        Record(std::string("axis ") + name + " " + FormatFloat(value));
+        Record("axis " + QuoteWord(name) + " " + FormatFloat(value));
     }
 
-    // The mouse as touch 0 while its button is held; positions from the bottom left, y up.
-    std::vector<Touch> touches;
-    if (std::optional<Touch> t = pointer_.FrameTouch(window)) touches.push_back(*t);
-    input.screenSize = window;  // the on-screen joysticks place touches in their rectangles by it
-    input.SetTouches(std::move(touches));
+    input.screenSize = window;  // the on-screen controls place touches in their rectangles by it
+    input.SetTouches(Touches(window));
     Vector2 mouse = pointer_.position();
     input.SetMouse({mouse.x, window.y - mouse.y}, 0, pointer_.held());
     motion_ = {};

@@ -2,6 +2,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
@@ -72,6 +73,11 @@ bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
     return false;
 }
 
+SceneObject* CoverName(const Hit& hit) {
+    // A panel that passes the pointer up to a behaviour of its canvas is still the panel.
+    return hit.widget && !hit.widget->Get<Canvas>() ? hit.widget : hit.object;
+}
+
 Reach ReachOf(const Engine& engine, const SceneObject& object, Vector2 window) {
     auto rect = WindowRect(object, window);
     if (object.destroying() || !object.activeInHierarchy() || GroupAlpha(object) <= 0 || !rect || rect->width <= 0 ||
@@ -83,7 +89,7 @@ Reach ReachOf(const Engine& engine, const SceneObject& object, Vector2 window) {
     if (hit.widget == &object) return {Reach::Clickable};
     // Nothing of it takes the pointer, or its own caption or picture does and the widget does not react.
     if (!hit.object || (!hit.widget && IsWithin(*hit.object, object))) return {Reach::NotInteractable};
-    return {Reach::Covered, hit.widget ? hit.widget : hit.object};
+    return {Reach::Covered, CoverName(hit)};
 }
 
 std::string ReachText(const Reach& reach) {

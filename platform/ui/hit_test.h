@@ -38,12 +38,15 @@ bool PlayerCanClick(const Engine& engine, const SceneObject& object, Vector2 win
 
 // Whether a player can reach a widget where a finger would touch it, its rectangle's centre, and
 // if not, why: it is not shown (inactive, fully transparent or of no size), its centre lies off
-// screen, something else takes the pointer there (`by`: the widget it reaches, else the object
-// hit), or it is its own but does not react (not interactable).
+// screen, something else takes the pointer there (`by`: see CoverName), or it is its own but does
+// not react (not interactable).
 struct Reach {
     enum Kind { Clickable, NotShown, OffScreen, Covered, NotInteractable } kind = Clickable;
     SceneObject* by = nullptr;
 };
+// What to call what takes the pointer at a hit: the widget it reaches, or the object hit where
+// that is nothing or only its canvas.
+SceneObject* CoverName(const Hit& hit);
 Reach ReachOf(const Engine& engine, const SceneObject& object, Vector2 window = kReferenceResolution);
 // "clickable", "not shown", "off screen", "covered by NAME", "not interactable".
 std::string ReachText(const Reach& reach);

@@ -34,6 +34,19 @@ std::set<std::string> SceneTexts() {
     return texts;
 }
 
+TEST(TextMeasure, TheCharactersItTakesForDejaVuSansAreDejaVuSans) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(kDejaVu, 20);
+    ASSERT_TRUE(font) << TTF_GetError();
+    for (const std::string& text : SceneTexts())
+        for (char32_t c : text_measure::CodePoints(text))
+            if (!text_measure::SecondFont(c) && !text_measure::Invisible(c) && c != '\n') {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << std::hex << static_cast<uint32_t>(c) << " in \"" << text << '"';
+            }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
 TEST(TextMeasure, NeverUnderstatesWhatDejaVuSansDraws) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     std::set<std::string> texts = SceneTexts();

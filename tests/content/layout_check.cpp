@@ -11,7 +11,9 @@
 #include "platform/packages/styled_label.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_label.h"
@@ -47,8 +49,18 @@ bool IsControl(const SceneObject& o) {
     return j && j->enabled();
 }
 
+// Whether the object takes pointers where it lies, as the hit test sees it.
+bool CatchesPointers(const SceneObject& o) {
+    if (!GroupsBlockRaycasts(o)) return false;
+    for (const auto& c : o.components())
+        if (!c->destroying() && c->enabled() &&
+            (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) || dynamic_cast<const Selectable*>(c.get())))
+            return true;
+    return false;
+}
+
 // What covers the control where a finger may touch it: points across its rectangle inside the
-// window, each reaching the control or something of its own. None when a backdrop lies over it.
+// window, each reaching the control or something of its own.
 std::optional<std::string> CoveredBy(const Engine& engine, const SceneObject& control, const Rect& r, Vector2 window) {
     const Rect screen{0, 0, window.x, window.y};
     for (float fy : {0.2f, 0.5f, 0.8f})
@@ -57,8 +69,7 @@ std::optional<std::string> CoveredBy(const Engine& engine, const SceneObject& co
             if (!screen.Contains(p)) continue;
             Hit hit = HitAt(engine, p, window);
             if (!hit.object || IsWithin(*hit.object, control) || hit.widget == &control) continue;
-            if (FillsWindow(*hit.object, window)) return std::nullopt;
-            return (hit.widget ? hit.widget : hit.object)->name();
+            return CoverName(hit)->name();
         }
     return std::nullopt;
 }
@@ -79,7 +90,14 @@ void CheckText(std::vector<LayoutProblem>& out, const SceneObject& o, const std:
 std::vector<LayoutProblem> CheckLayout(const Engine& engine, Vector2 window) {
     std::vector<LayoutProblem> out;
     const Rect screen{0, 0, window.x, window.y};
-    for (SceneObject* o : InterfaceDrawOrder(engine)) {
+    const std::vector<SceneObject*> order = InterfaceDrawOrder(engine);
+    // Everything drawn before the last backdrop (a shown full-window object that takes the
+    // pointer) lies under an open panel, out of reach on purpose.
+    size_t lastBackdrop = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (GroupAlpha(*order[i]) > 0 && CatchesPointers(*order[i]) && FillsWindow(*order[i], window)) lastBackdrop = i;
+    for (size_t i = 0; i < order.size(); ++i) {
+        SceneObject* o = order[i];
         std::optional<Rect> rect = WindowRect(*o, window);
         if (!Shown(*o, rect)) continue;
         const Rect& r = *rect;
@@ -87,7 +105,8 @@ std::vector<LayoutProblem> CheckLayout(const Engine& engine, Vector2 window) {
         if (IsControl(*o)) {
             if (!Rect{r.x + kSlack, r.y + kSlack, r.width - 2 * kSlack, r.height - 2 * kSlack}.Within(screen))
                 out.push_back({o->name(), "outside the window", RectDetail(r)});
-            if (auto by = CoveredBy(engine, *o, r, window)) out.push_back({o->name(), "covered by " + *by, RectDetail(r)});
+            if (i >= lastBackdrop)
+                if (auto by = CoveredBy(engine, *o, r, window)) out.push_back({o->name(), "covered by " + *by, RectDetail(r)});
         }
         // Texts as the client draws them: a field's own text inset in its face, a placeholder
         // only while the field is empty.

@@ -1,8 +1,8 @@
 #pragma once
 // A check of an interface as a player meets it in a window of some size: every shown control
-// inside the window, none covered by another (a full-window backdrop over it is a panel's, and
-// keeps it out of reach on purpose), and every shown text inside its rectangle at the size the
-// window client draws it (tests/content/text_measure.h).
+// inside the window, none covered by another (one drawn under a full-window backdrop that takes
+// the pointer lies under an open panel, out of reach on purpose), and every shown text inside its
+// rectangle at the size the window client draws it (tests/content/text_measure.h).
 #include <string>
 #include <vector>
 

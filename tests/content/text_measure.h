@@ -51,6 +51,11 @@ inline std::vector<char32_t> CodePoints(std::string_view s) {
     return out;
 }
 
+// Whether the client draws the character from Symbola: DejaVu Sans has the arrows and the
+// geometric shapes (▲ ◀) but not the technical symbols (⏸), and of the symbols and dingbats only
+// some, so those are all taken as Symbola's.
+inline bool SecondFont(char32_t c) { return (c >= 0x2300 && c < 0x2400) || c >= 0x2600; }
+
 // Marks that select emoji or text presentation draw nothing.
 inline bool Invisible(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D; }
 
@@ -69,7 +74,7 @@ inline TextExtent MeasureText(std::string_view text, float pixelSize, float wrap
     if (size <= 0 || text.empty()) return e;
     std::vector<char32_t> cps = CodePoints(text);
     // A symbol from the second font puts the whole text on one line.
-    const bool symbols = std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x2190 && !Invisible(c); });
+    const bool symbols = std::any_of(cps.begin(), cps.end(), [](char32_t c) { return SecondFont(c) && !Invisible(c); });
     const float line = std::ceil(static_cast<float>((symbols ? kSymbolLineHeight : kLineHeight) * size) / 1000.0f);
     const float overhang = std::ceil(static_cast<float>(kOverhang * size) / 1000.0f) + 1;
     int lines = 1;
