@@ -104,7 +104,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
     for (int i = 1; i <= 3; ++i) {
         Bump(*cone1);
         EXPECT_EQ(manager->collisionCount, i);
-        EXPECT_EQ(label->text, std::to_string(i));
+        EXPECT_EQ(label->text, "Hits " + std::to_string(i) + "/4");
         EXPECT_EQ(Prefs(kTotalCollisions), 10 + i);
         EXPECT_EQ(alarm->playCount(), i);
         EXPECT_FALSE(panel->activeSelf());
@@ -115,7 +115,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
     EXPECT_EQ(Prefs(kTotalFailed), 5);
 
     Bump(*cone1);
-    EXPECT_EQ(label->text, "4");
+    EXPECT_EQ(label->text, "Hits 4/4");
     EXPECT_EQ(Prefs(kTotalCollisions), 14);
     EXPECT_EQ(Prefs(kTotalFailed), 6);
     EXPECT_TRUE(panel->activeSelf());
@@ -252,7 +252,7 @@ TEST_F(CollisionItemTest, TwoObstaclesTouchedInTheStepOfTheFailureFailItOnce) {
     manager->collisionCount = 3;
     Bump(*cone1);  // the car covers Cone1 and Cone3 at once
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(label->text, "4");
+    EXPECT_EQ(label->text, "Hits 4/4");
     EXPECT_EQ(Prefs(kTotalCollisions), 1);
     EXPECT_EQ(Prefs(kTotalFailed), 1);
 }
