@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parking/label_flash.h"
+
 #include <limits>
 
 #include "platform/core/engine.h"
@@ -56,6 +58,7 @@ struct CollisionItemTest : ::testing::Test {
             s.Object("Ground").Add<PlaneCollider>();
             auto& canvas = s.Object("Canvas");
             label = &s.Object("Count", canvas).Add<TextLabel>();
+            label->object().Add<LabelFlash>();
             panel = &s.Object("FailPanel", canvas).Inactive();
             controls = &s.Object("Controls", canvas);
             if (withManager) {
@@ -151,6 +154,30 @@ TEST_F(CollisionItemTest, EachObstacleHoldsOffOnlyItselfForThreeSeconds) {
     EXPECT_FALSE(Item(*cone1).holdingOff());
     Bump(*cone1);
     EXPECT_EQ(manager->collisionCount, 3);
+}
+
+TEST_F(CollisionItemTest, EachCountedHitFlashesTheCountForHalfASecondAndAHitDuringAFlashStartsItAgain) {
+    Start();
+    const Color rest = label->color;
+    const Color flash = label->object().Get<LabelFlash>()->flashColor;
+    Place(*car, cone1->transform().Position());
+    while (manager->collisionCount == 0) engine.Frame(kDt);
+    double hit = engine.time.time;
+    EXPECT_EQ(label->color, flash);
+    while (engine.time.time - hit < 0.5 - kDt / 2) {
+        EXPECT_EQ(label->color, flash);
+        engine.Frame(kDt);
+    }
+    EXPECT_EQ(label->color, rest);
+
+    Place(*car, kHome);
+    engine.RunSeconds(3.0, kDt);
+    Bump(*cone1);  // 0.3 s into its flash...
+    Bump(*cone2);  // ... the next hit holds the colour half a second more
+    EXPECT_EQ(manager->collisionCount, 3);
+    EXPECT_EQ(label->color, flash);
+    engine.RunSeconds(0.3, kDt);
+    EXPECT_EQ(label->color, rest);
 }
 
 TEST_F(CollisionItemTest, HoldOffDoesNotRunDownWhilePaused) {
