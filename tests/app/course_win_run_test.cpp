@@ -11,18 +11,23 @@ namespace carpark {
 namespace {
 
 struct CourseEndRun : GamePlay {
-    explicit CourseEndRun(const std::string& script) : GamePlay(script, Options()) {}
-    static PlayOptions Options() {
+    explicit CourseEndRun(const std::string& script, int level = 0, int car = 0)
+        : GamePlay(script, Options(level, car)) {}
+    static PlayOptions Options(int level, int car) {
         PlayOptions o;
         o.scene = "Day_Scene";
+        o.before = [level, car](Engine& e) {
+            e.prefs().SetInt("LevelID", level);
+            e.prefs().SetInt("CarID", car);
+        };
         return o;
     }
     std::vector<std::string> Dump(size_t n) const { return Block(out, " dump Day_Scene", n); }
 };
 
 TEST(CourseEnd, ParkedInTheSpotTheCourseIsWonWithThreeStarsAndNextLoadsTheSecondCourse) {
-    CourseEndRun run("wait 4\nplace tag:Player at ParkingSpot\nwait 2\ndump\nprefs\nclick CompleteNext\nwait 1\ndump\n"
-                     "prefs\n");
+    CourseEndRun run("wait 4\nplace tag:Player at ParkingSpot\nwait 2\ndump\nprefs\naxis Vertical 1\nwait 1\ndump\n"
+                     "axis Vertical 0\nclick CompleteNext\nwait 1\ndump\nprefs\n");
     const std::string& out = run.out;
     SCOPED_TRACE(out);
 
@@ -44,10 +49,12 @@ TEST(CourseEnd, ParkedInTheSpotTheCourseIsWonWithThreeStarsAndNextLoadsTheSecond
     EXPECT_TRUE(Has(prefs, "  \"TotalMoney\" int 1500"));
     EXPECT_TRUE(Has(prefs, "  \"CourseStars0\" int 3"));
     EXPECT_TRUE(Has(prefs, "  \"CourseBestTime0\" float 2."));
+    // The car takes no more input.
+    EXPECT_EQ(ObjectLine(run.Dump(1), "Hatchback"), ObjectLine(done, "Hatchback"));
 
     // The next course, its clock from zero again, the first course's button with its stars.
     EXPECT_GT(TimeOf(out, "scene Day_Scene", 1), won);
-    auto next = run.Dump(1);
+    auto next = run.Dump(2);
     EXPECT_TRUE(Has(next, "Level0 tag=Untagged inactive"));
     EXPECT_TRUE(Has(next, "Level1 tag=Untagged active"));
     EXPECT_TRUE(Has(next, "CourseCompletePanel tag=Untagged inactive"));
@@ -57,6 +64,15 @@ TEST(CourseEnd, ParkedInTheSpotTheCourseIsWonWithThreeStarsAndNextLoadsTheSecond
     EXPECT_TRUE(Has(Block(out, " prefs", 1), "  \"LevelID\" int 1"));
     EXPECT_EQ(out.find(" warning "), std::string::npos);
     EXPECT_EQ(out.find(" error "), std::string::npos);
+}
+
+TEST(CourseEnd, EverySpotTakesTheLongestCar) {
+    for (int level = 0; level < 3; ++level) {
+        CourseEndRun run("wait 4\nplace tag:Player at ParkingSpot\nwait 2\n", level, 3);
+        EXPECT_TRUE(Has(OutputLines(run.out), {"info Course " + std::to_string(level + 1) + " complete: ", "3 stars"}))
+            << run.out;
+        EXPECT_TRUE(run.engine.FindWithTag("Player")->name() == "Pickup");
+    }
 }
 
 TEST(CourseEnd, FourContactsShowTheFailurePanelWhoseRetryStartsTheCourseAgain) {
