@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/city_cameras.h"
+#include "content/city_chase.h"
 #include "content/city_utilities.h"
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
@@ -24,7 +25,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
-#include "police/player_wanted_toggle.h"
+#include "police/chase_ending.h"
 #include "vehicle/drift_mode_button.h"
 #include "vehicle/drift_toggle_control.h"
 #include "vehicle/speedo_meter_ui.h"
@@ -360,18 +361,18 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     Behaviour& police2 = AddPoliceCar(scene, "PoliceCar2", {kRing, 0.1f, 12}, 180, {se, s, sw, nw, n, ne}, points);
     Behaviour& helicopter = AddPoliceHelicopter(scene, {kPitch, 0, -kPitch}, -45);
 
-    scene.Object("WantedToggle").Add<PlayerWantedToggle>();
-
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
+    ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
+    RaisePauseMenu(canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there
     // (it is spawned on the scene's second frame).
     auto& activation = scene.Object("StartAfterSpawn").Add<DelayedActivation>();
     activation.delay = 0.5f;
-    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps};
+    activation.behaviours = {police1, police2, helicopter, *ui.speedometer, *ui.drift, *ui.lamps, chaseEnding};
 }
 
 }  // namespace

@@ -380,8 +380,8 @@ void BuildDayScene(SceneBuilder& scene) {
     result.selection = selection;
     AddOptionSets(scene, canvas);
     OpensSceneByName(MakeButton(scene, "Garage", canvas, "Garage"));
-    PauseMen& pauseMenu = AddPauseMenu(scene, canvas);
     result.wallet = AddWallet(scene, canvas);
+    PauseMen& pauseMenu = AddPauseMenu(scene, canvas);
     auto& parkHere = scene.Object("ParkHerePanel", canvas);
     Label(scene, "Text", parkHere, "Park here");
     AddTutorial(scene, canvas);

@@ -51,4 +51,10 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     return menu;
 }
 
+void RaisePauseMenu(SceneObject& canvas) {
+    // In drawing order: the settings open over the paused menu, the start notice covers them all.
+    for (const char* name : {"PauseMenu", "SettingsPanel", "LoadingText", "StartFade"})
+        if (Transform* t = canvas.transform().Find(name)) t->SetAsLastSibling();
+}
+
 }  // namespace carpark

@@ -12,4 +12,8 @@ class SceneObject;
 // selection) finds it among its parents.
 PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas);
 
+// Puts the pause menu's overlays back above every widget added to `canvas` after it, so that while
+// paused nothing else shows through or takes a touch. Call it once the canvas is complete.
+void RaisePauseMenu(SceneObject& canvas);
+
 }  // namespace carpark

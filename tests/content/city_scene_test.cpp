@@ -16,6 +16,7 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text_label.h"
+#include "police/chase_ending.h"
 #include "police/helicopter_chase_ai.h"
 #include "police/player_wanted_alert.h"
 #include "police/police_car_with_patrol.h"
@@ -133,6 +134,7 @@ TEST(CityScenes, EachEnvironmentShowsItsOwnLightAndWeatherAndTheMorningCarriesTh
 
 TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     City city;
+    city.engine.FindFirst<ChaseEnding>()->SetEnabled(false);  // the player gives up by hand
     const Vector3 parked = city.Car().transform().Position();
     city.Press(Key::P);
     EXPECT_EQ(city.engine.log.Count(LogLevel::Info, kWanted), 1);
@@ -266,6 +268,7 @@ frames 2
 
 TEST(CityChase, ALongChaseKeepsTheSceneBoundedAndFinite) {
     City city;
+    city.engine.FindFirst<ChaseEnding>()->SetEnabled(false);  // a chase that never ends
     size_t before = city.engine.ObjectCount();
     city.Press(Key::P);
     size_t most = 0;

@@ -36,6 +36,18 @@ TEST_F(WantedToggleTest, EachPressFlipsTheFlagAndSaysSo) {
     EXPECT_EQ(engine.log.Lines()[1].message, kSafe);
 }
 
+TEST_F(WantedToggleTest, SettingTheFlagSaysSoOnlyWhenItChanges) {
+    PlayerWantedToggle::SetWanted(engine, false);
+    EXPECT_TRUE(engine.log.Lines().empty());
+    PlayerWantedToggle::SetWanted(engine, true);
+    PlayerWantedToggle::SetWanted(engine, true);
+    EXPECT_TRUE(PlayerWantedAlert::isPlayerWanted);
+    EXPECT_EQ(engine.log.Count(kWanted), 1);
+    engine.FindFirst<PlayerWantedToggle>()->Toggle();  // the interface's button
+    EXPECT_FALSE(PlayerWantedAlert::isPlayerWanted);
+    EXPECT_EQ(engine.log.Count(kSafe), 1);
+}
+
 TEST_F(WantedToggleTest, AHeldKeyFlipsOnceAndTheFlagOutlivesTheScene) {
     engine.input.HoldKey(Key::P, true);
     engine.RunFrames(10, 0.02f);

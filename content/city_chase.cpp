@@ -1,0 +1,72 @@
+#include "content/city_chase.h"
+
+#include "content/garage_scenes.h"
+#include "content/layout_table.h"
+#include "content/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "police/chase_ending.h"
+#include "police/player_wanted_toggle.h"
+#include "police/wanted_indicator.h"
+#include "state/t_money.h"
+
+namespace carpark {
+
+namespace {
+
+// A notice in the middle of the screen that lets touches through to what lies under it: it tells,
+// it does not ask.
+struct Notice {
+    SceneObject& panel;
+    TextLabel& text;
+};
+
+Notice MakeNotice(SceneBuilder& scene, SceneObject& canvas, const char* panel, const char* text) {
+    auto& o = scene.Object(panel, canvas).Inactive();
+    o.Add<CanvasGroup>().blocksRaycasts = false;
+    auto& label = Label(scene, text, o, "");
+    label.fontSize = 44;
+    return {o, label};
+}
+
+}  // namespace
+
+ChaseEnding& AddCityChase(SceneBuilder& scene, SceneObject& canvas) {
+    auto& toggle = scene.Object("WantedToggle").Add<PlayerWantedToggle>();
+    OnClick(MakeButton(scene, "WantedButton", canvas, "Wanted"), toggle, &PlayerWantedToggle::Toggle);
+
+    auto& badge = scene.Object("WantedBadge", canvas).Inactive();
+    Label(scene, "Text", badge, "WANTED").fontSize = 34;
+
+    Notice busted = MakeNotice(scene, canvas, "BustedPanel", "BustedText");
+    Notice escaped = MakeNotice(scene, canvas, "EscapedPanel", "EscapedText");
+    T_Money& wallet = AddWallet(scene, canvas);
+
+    auto& chase = scene.Object("Chase");
+    auto& indicator = chase.Add<WantedIndicator>();
+    auto& ending = chase.Add<ChaseEnding>();
+    ending.SetEnabled(false);
+
+    // The button under the pause button, the badge under the camera menu where the eye is, the
+    // notices over the car; the balance beside the pause button.
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("WantedButton", TopRight, {-20, -110}, {200, 64}),
+        Place("WantedBadge", Top, {0, -212}, {280, 64}).WithImage(indicator.firstColor),
+        Place("BustedPanel", Center, {0, 60}, {560, 160}).WithImage(ui_color::Badge),
+        Place("EscapedPanel", Center, {0, 60}, {560, 160}).WithImage(ui_color::Panel),
+        Place("MoneyText", TopRight, {-110, -20}, {260, 56}),
+    });
+
+    indicator.badge = badge;
+    indicator.face = badge.Get<Image>();
+    ending.wallet = wallet;
+    ending.bustedPanel = busted.panel;
+    ending.bustedText = busted.text;
+    ending.escapedPanel = escaped.panel;
+    ending.escapedText = escaped.text;
+    return ending;
+}
+
+}  // namespace carpark
