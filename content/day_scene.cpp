@@ -2,6 +2,7 @@
 // chosen course layout is shown, and the obstacles count what the car touches.
 #include <string>
 
+#include "content/garage_scenes.h"
 #include "content/keep_to_player.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
@@ -9,15 +10,14 @@
 #include "content/player_camera_rig.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
-#include "content/garage_scenes.h"
 #include "content/widgets.h"
 #include "flow/pause_men.h"
 #include "parking/car_parking_tutorial.h"
 #include "parking/collision_item.h"
 #include "parking/course_button_stars.h"
 #include "parking/course_result.h"
-#include "parking/label_flash.h"
 #include "parking/dynamic_arrow.h"
+#include "parking/label_flash.h"
 #include "parking/level_loader.h"
 #include "parking/obstical_movement.h"
 #include "parking/parked_in_spot.h"
@@ -226,8 +226,8 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     ParkingSpot(scene, course, {9.7f, 0, 19.7f}, {4.4f, 5.8f}, parkHere, looks);
 }
 
-// The course's interface: count top left, timer top centre, the pause button top right, the
-// course buttons along the bottom and the failure panel in the middle.
+// The course's interface: count top left, timer top centre, the pause button and the money top
+// right, the course buttons along the bottom.
 void LayOutDayScene(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
