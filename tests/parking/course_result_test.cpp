@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "parking/collision_item.h"
@@ -327,11 +328,13 @@ TEST_F(CourseResultTest, AWonCourseCountsNoMoreHits) {
 }
 
 struct ButtonCase {
+    const char* name;
     int level;
     void (CourseResult::*press)();
     int levelAfter;
     const char* scene;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 struct CourseButtonsTest : CourseResultTest, ::testing::WithParamInterface<ButtonCase> {};
 
@@ -347,15 +350,17 @@ TEST_P(CourseButtonsTest, LoadTheNextCourseTheSameOneAgainOrTheGarage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, CourseButtonsTest,
-                         ::testing::Values(ButtonCase{0, &CourseResult::Next, 1, "Course"},
-                                           ButtonCase{1, &CourseResult::Next, 0, "Course"},  // the last wraps round
-                                           ButtonCase{1, &CourseResult::Retry, 1, "Course"},
-                                           ButtonCase{0, &CourseResult::Garage, 0, "Garage"}));
+                         ::testing::Values(ButtonCase{"NextAfterTheFirst", 0, &CourseResult::Next, 1, "Course"},
+                                           ButtonCase{"NextAfterTheLastIsTheFirst", 1, &CourseResult::Next, 0, "Course"},
+                                           ButtonCase{"Retry", 1, &CourseResult::Retry, 1, "Course"},
+                                           ButtonCase{"Garage", 0, &CourseResult::Garage, 0, "Garage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StarsCase {
     int hits, stars;
     const char *text, *reward;
 };
+void PrintTo(const StarsCase& c, std::ostream* os) { *os << c.hits << " hits"; }
 
 struct CourseStarsTest : CourseResultTest, ::testing::WithParamInterface<StarsCase> {};
 
@@ -379,7 +384,8 @@ TEST_P(CourseStarsTest, StarsAndRewardFollowTheHitsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Hits, CourseStarsTest,
                          ::testing::Values(StarsCase{0, 3, "★★★", "+1,500 $"}, StarsCase{1, 2, "★★☆", "+1,000 $"},
-                                           StarsCase{2, 2, "★★☆", "+1,000 $"}, StarsCase{3, 1, "★☆☆", "+500 $"}));
+                                           StarsCase{2, 2, "★★☆", "+1,000 $"}, StarsCase{3, 1, "★☆☆", "+500 $"}),
+                         [](const auto& info) { return std::to_string(info.param.hits); });
 
 }  // namespace
 }  // namespace carpark
