@@ -327,10 +327,12 @@ TEST_F(CourseResultTest, AWonCourseCountsNoMoreHits) {
     EXPECT_FALSE(cone->Get<CollisionItem>()->holdingOff());
 }
 
+enum class Press { Next, Retry, Garage };
+
 struct ButtonCase {
     const char* name;
     int level;
-    void (CourseResult::*press)();
+    Press press;
     int levelAfter;
     const char* scene;
 };
@@ -341,7 +343,11 @@ struct CourseButtonsTest : CourseResultTest, ::testing::WithParamInterface<Butto
 TEST_P(CourseButtonsTest, LoadTheNextCourseTheSameOneAgainOrTheGarage) {
     const ButtonCase& c = GetParam();
     Start(c.level);
-    (result->*c.press)();
+    switch (c.press) {
+        case Press::Next: result->Next(); break;
+        case Press::Retry: result->Retry(); break;
+        case Press::Garage: result->Garage(); break;
+    }
     engine.Frame(kDt);
     EXPECT_EQ(engine.ActiveSceneName(), c.scene);
     EXPECT_EQ(loaded.size(), 2u);  // at once, in the next frame
@@ -350,10 +356,10 @@ TEST_P(CourseButtonsTest, LoadTheNextCourseTheSameOneAgainOrTheGarage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, CourseButtonsTest,
-                         ::testing::Values(ButtonCase{"NextAfterTheFirst", 0, &CourseResult::Next, 1, "Course"},
-                                           ButtonCase{"NextAfterTheLastIsTheFirst", 1, &CourseResult::Next, 0, "Course"},
-                                           ButtonCase{"Retry", 1, &CourseResult::Retry, 1, "Course"},
-                                           ButtonCase{"Garage", 0, &CourseResult::Garage, 0, "Garage"}),
+                         ::testing::Values(ButtonCase{"NextAfterTheFirst", 0, Press::Next, 1, "Course"},
+                                           ButtonCase{"NextAfterTheLastIsTheFirst", 1, Press::Next, 0, "Course"},
+                                           ButtonCase{"Retry", 1, Press::Retry, 1, "Course"},
+                                           ButtonCase{"Garage", 0, Press::Garage, 0, "Garage"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StarsCase {
