@@ -25,7 +25,7 @@ struct CourseScene {
 
 void NavBakeCourse(benchmark::State& state) {
     CourseScene scene;
-    NavBakeSettings settings;
+    const NavBakeSettings settings = scene.engine.System<NavSystem>().settings;  // fitted to the car
     NavGeometry geometry = NavGeometry::FromScene(scene.engine, settings.maxSlope);
     int polygons = 0;
     for (auto _ : state) {
@@ -43,7 +43,9 @@ void NavPathQuery(benchmark::State& state) {
     const NavMesh* mesh = scene.engine.System<NavSystem>().Mesh();
     if (!mesh) return state.SkipWithError("no navigation mesh");
     std::vector<Vector3> corners;
-    const Vector3 spawn{0, 0.1f, -24}, spot{9.7f, 0, 19};
+    const SceneObject* target = scene.engine.FindWithTag("Target");
+    if (!target) return state.SkipWithError("no parking spot");
+    const Vector3 spawn{0, 0.1f, -24}, spot = target->transform().Position();
     for (auto _ : state) {
         bool found = mesh->FindPath(spawn, spot, corners);
         benchmark::DoNotOptimize(found);

@@ -2,11 +2,12 @@
 // A fly-through camera for touch screens, driven by four on-screen controls it finds by name when
 // it starts: a left joystick that moves it along its own axes, a right one that turns it, and a
 // vertical and a horizontal slider that move it along the world's up and right axes while they are
-// off centre. A reset button puts both sliders back to the centre.
+// off centre. A reset button puts both sliders back to the centre. While it is the main camera the
+// player's car takes no input.
 #include <string>
 
-#include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/packages/driver_input_camera.h"
 
 namespace carpark {
 
@@ -14,7 +15,7 @@ class Button;
 class Joystick;
 class Slider;
 
-class FlyCameraController : public Behaviour {
+class FlyCameraController : public DriverInputCamera {
 public:
     float moveSpeed = 10;       // world units per second at full deflection of the left joystick
     float rotationSpeed = 100;  // degrees per second at full deflection of the right joystick

@@ -21,6 +21,13 @@ void FreeCameraController::OnStarted() {
     if (!joystick) engine().log.Warning("FreeCameraController has no joystick; the view turns only by lock-on.");
 }
 
+void FreeCameraController::OnActiveChanged() {
+    if (!started()) return;  // the first lock comes with the start
+    bool running = isActiveAndEnabled();
+    engine().input.cursorLock = running ? CursorLockMode::Locked : CursorLockMode::None;
+    engine().input.cursorVisible = !running;
+}
+
 void FreeCameraController::OnFrame() {
     if (!isLockedOnTarget) HandleFreeLook();
     HandleMovement();

@@ -170,9 +170,8 @@ void SdlInput::DragSlider(Vector2 at, Vector2 window) {
     SceneObject* o = dragging_.get();
     Slider* s = Accepting<Slider>(o);
     std::optional<Rect> rect = o ? WindowRect(*o, window) : std::nullopt;
-    if (!s || !rect || rect->width <= 0) return;
-    float n = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
-    float value = s->minValue + n * (s->maxValue - s->minValue);
+    if (!s || !rect || rect->width <= 0 || rect->height <= 0) return;
+    float value = s->minValue + s->NormalizedAt(*rect, at) * (s->maxValue - s->minValue);
     Record("slider " + o->name() + " " + FormatFloat(value));
     Ref<Slider> r(s);
     engine_.QueueInterfaceEvent([r, value] {

@@ -218,17 +218,26 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
         }
         // Widgets the scene gave no pictures of their own get the toolkit's look.
         if (const Slider* s = o->Get<Slider>(); s && s->enabled() && o->transform().childCount() == 0) {
-            float track = std::max(6 * scale, r.height * 0.25f);
-            float y = r.y + (r.height - track) / 2, n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
-            Quad back{r.x, y, r.width, track, Times({0.2f, 0.22f, 0.26f, 0.9f}, 1, alpha * tintAlpha)};
+            // Drawn along its direction; the knob is as big as the slider is thick.
+            const bool across = s->direction == SliderDirection::LeftToRight;
+            const float length = across ? r.width : r.height, thickness = across ? r.height : r.width;
+            const float track = std::max(6 * scale, thickness * 0.25f), n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+            const float knob = std::max(thickness, 16 * scale);
+            // A bar along the slider from its start, `along` long, `width` thick, centred across it.
+            auto bar = [&](float along, float width, Color color) {
+                return across ? Quad{r.x, r.y + (r.height - width) / 2, along, width, color}
+                              : Quad{r.x + (r.width - width) / 2, r.y + r.height - along, width, along, color};
+            };
+            Quad back = bar(length, track, Times({0.2f, 0.22f, 0.26f, 0.9f}, 1, alpha * tintAlpha));
             back.radius = track / 2;
             Fill(back);
-            Quad fill{r.x, y, r.width * n, track, Times({0.25f, 0.6f, 0.95f, 1}, bright, alpha * tintAlpha)};
+            Quad fill = bar(length * n, track, Times({0.25f, 0.6f, 0.95f, 1}, bright, alpha * tintAlpha));
             fill.radius = track / 2;
             Fill(fill);
-            float knob = std::max(r.height, 16 * scale);
-            Quad handle{r.x + r.width * n - knob / 2, r.y + (r.height - knob) / 2, knob, knob,
-                        Times(Color::White(), bright, alpha * tintAlpha)};
+            // The knob's centre sits at the value's point along the slider.
+            const Color white = Times(Color::White(), bright, alpha * tintAlpha);
+            Quad handle = across ? Quad{r.x + r.width * n - knob / 2, r.y + (r.height - knob) / 2, knob, knob, white}
+                                 : Quad{r.x + (r.width - knob) / 2, r.y + r.height * (1 - n) - knob / 2, knob, knob, white};
             handle.radius = knob / 2;
             Fill(handle);
         }

@@ -127,7 +127,7 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
     auto& flyControls = scene.Object("FlyControls", canvas);
     MakeJoystick(scene, "LeftJoystick", flyControls, JoystickKind::Fixed);
     MakeJoystick(scene, "RightJoystick", flyControls, JoystickKind::Fixed);
-    MakeSlider(scene, "VerticalSlider", flyControls);
+    MakeSlider(scene, "VerticalSlider", flyControls).direction = SliderDirection::BottomToTop;
     MakeSlider(scene, "HorizontalSlider", flyControls);
     MakeButton(scene, "ResetSlidersButton", flyControls, "Reset sliders");
     freeControls.SetActive(false);

@@ -26,6 +26,7 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "police/chase_ending.h"
+#include "ui/toggleby_name_with_switch.h"
 #include "vehicle/drift_mode_button.h"
 #include "vehicle/drift_toggle_control.h"
 #include "vehicle/speedo_meter_ui.h"
@@ -101,11 +102,37 @@ SceneObject& Solid(SceneBuilder& scene, std::string name, SceneObject& parent, V
     return o;
 }
 
+constexpr const char* kStreetLightTag = "StreetLight";
+
+// A switch for every street lamp's light, in the pause menu's settings: on at every start.
+void AddStreetLampSwitch(SceneBuilder& scene, SceneObject& canvas) {
+    SceneObject* settings = FindPath(canvas, "SettingsPanel");
+    if (!settings) return;
+    auto& lamps = scene.Object("StreetLampSwitch").Add<TogglebyNameWithSwitch>();
+    for (SceneObject* light : scene.engine().FindAllWithTag(kStreetLightTag)) lamps.objectsToToggle.emplace_back(*light);
+    Toggle& toggle = MakeToggle(scene, "StreetLampsToggle", *settings, "Street lamps");
+    toggle.SetIsOnWithoutNotify(lamps.toggleState);
+    Ref<TogglebyNameWithSwitch> lampsRef(lamps);
+    toggle.onValueChanged.AddListener([lampsRef](bool on) {
+        if (!lampsRef) return;
+        lampsRef->toggleState = on;
+        lampsRef->ToggleAll();
+    });
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("SettingsPanel/StreetLampsToggle", Center, {0, -110}, {360, 56}),
+        Place("SettingsPanel/CloseSettings", Center, {0, -200}, {300, 64}),
+    });
+}
+
 void StreetLamp(SceneBuilder& scene, SceneObject& parent, const std::string& name, Vector3 at, const CityLooks& looks) {
     auto& lamp = Scenery(scene, name, &parent, S::Cylinder, at, {0.2f, 5, 0.2f}, looks.pole);
     auto& head = scene.Object("Head", lamp).At({0, 5.1f, 0}, {90, 0, 0});
     AddShape(head, S::Sphere, {0.5f, 0.5f, 0.5f}, looks.lampGlow);
-    auto& light = head.Add<Light>();
+    // The light on an object of its own, which the settings' street lamp switch turns off.
+    auto& glow = scene.Object("Glow", head);
+    glow.SetTag(kStreetLightTag);
+    auto& light = glow.Add<Light>();
     light.type = LightType::Spot;  // shining down on the pavement
     light.color = looks.lampGlow->color;
     light.intensity = 1.5f;
@@ -363,6 +390,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
 
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
+    AddStreetLampSwitch(scene, canvas);
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
     ChaseEnding& chaseEnding = AddCityChase(scene, canvas);

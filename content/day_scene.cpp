@@ -6,8 +6,10 @@
 #include "content/keep_to_player.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
+#include "content/obstacle_sweeps.h"
 #include "content/pause_menu.h"
 #include "content/player_camera_rig.h"
+#include "content/routes_for_player_car.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/widgets.h"
@@ -113,6 +115,7 @@ ObsticalMovement& LoopingBarrier(SceneBuilder& scene, SceneObject& course, Vecto
         AddShape(point, PrimitiveShape::Plane, {0.5f, 0, 0.5f}, looks.laneMark, {0, 0.015f, 0});
         mover.waypoints.push_back(point);
     }
+    CarveLoop(scene, course, mover);
     return mover;
 }
 
@@ -127,7 +130,7 @@ void SwingingGate(SceneBuilder& scene, SceneObject& course, Vector3 at, const Co
     AddShape(beam, PrimitiveShape::Box, {7.3f, 0.2f, 0.3f}, looks.post);
     auto& arm = MovingObstacle(scene, course, "SwingingGate", at + Vector3{0, kPivot, 0}, {0.5f, 2.8f, 0.5f},
                                {0, -1.5f, 0}, looks.mover);
-    arm.Add<SmoothPandulam>();
+    CarveSwing(scene, course, arm.Add<SmoothPandulam>());
 }
 
 // A turnstile of two crossed bars turning about its upright.
@@ -140,6 +143,7 @@ void Turnstile(SceneBuilder& scene, SceneObject& course, Vector3 at, const Cours
     box.SetSize(kBar);
     box.SetCenter({0, 0.5f, 0});
     AddShape(cross, PrimitiveShape::Box, kBar, looks.mover.material, box.center());
+    CarveSpin(scene, course, *turnstile.Get<Rotator>());
 }
 
 // The bay's spot: the route's destination, a trigger zone that shows the park-here panel while
@@ -181,22 +185,24 @@ void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     ParkingSpot(scene, course, {0, 0, 22.5f}, {3.2f, 5.8f}, parkHere, looks);
 }
 
-// Course 1: a slalom between barriers past a turnstile and under a swinging gate, a barrier
-// going round in front of the bay, then the bay against a wall.
+// Course 1: a slalom between barriers past a turnstile and a swinging gate, a barrier going
+// round beside the way to the bay, then the bay against a wall.
 void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& looks, SceneObject& parkHere) {
     for (int i = 0; i < 5; ++i) {
         float x = i % 2 == 0 ? -1.5f : 1.5f;
         Obstacle(scene, course, "Barrier" + std::to_string(i + 1), {x, 0, -12.0f + 7.0f * static_cast<float>(i)},
                  kBarrier, looks.barrier);
     }
-    Obstacle(scene, course, "BayWallLeft", {-1.8f, 0, 28.5f}, {0.3f, 1.0f, 6.0f}, looks.wall);
-    Obstacle(scene, course, "BayWallRight", {1.8f, 0, 28.5f}, {0.3f, 1.0f, 6.0f}, looks.wall);
-    Obstacle(scene, course, "BayWallBack", {0, 0, 31.6f}, {3.9f, 1.0f, 0.3f}, looks.wall);
+    // Deep enough for the longest car to stand in it nose first.
+    Obstacle(scene, course, "BayWallLeft", {-1.8f, 0, 28.35f}, {0.3f, 1.0f, 5.7f}, looks.wall);
+    Obstacle(scene, course, "BayWallRight", {1.8f, 0, 28.35f}, {0.3f, 1.0f, 5.7f}, looks.wall);
+    Obstacle(scene, course, "BayWallBack", {0, 0, 31.3f}, {3.9f, 1.0f, 0.3f}, looks.wall);
     LaneMark(scene, course, "BayEntry", {-1.65f, 0, 25.4f}, 3.3f, looks, 90);
     Turnstile(scene, course, {-6, 0, -2}, looks);
     SwingingGate(scene, course, {0, 0, 19}, looks);
-    LoopingBarrier(scene, course, {-5, 0, 21}, 10, 2.5f, looks);
-    ParkingSpot(scene, course, {0, 0, 28.45f}, {3, 5.8f}, parkHere, looks);
+    // Round the left of the way to the bay, so the route can pass it.
+    LoopingBarrier(scene, course, {-12, 0, 21}, 8, 2.5f, looks);
+    ParkingSpot(scene, course, {0, 0, 28.3f}, {3, 5.6f}, parkHere, looks);
 }
 
 // Course 2: a multi-storey level: rows of pillars between walls, a barrier going round the
@@ -208,8 +214,9 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
         for (float x : {-4.0f, 4.0f})
             Obstacle(scene, course, "Pillar" + std::to_string(++n), {x, 0, -10.0f + 9.0f * static_cast<float>(row)},
                      kPillar, looks.pillar);
-    ParkedCar(scene, course, "ParkedVan", {8.5f, 0, 14}, {2.1f, 2.2f, 5.2f}, looks.vanBody, looks);
-    ParkedCar(scene, course, "ParkedSedan", {8.5f, 0, 25}, kParkedCar, looks.carBody, looks);
+    // Close enough to the wall that the way to the bay is from the aisle.
+    ParkedCar(scene, course, "ParkedVan", {9.2f, 0, 14}, {2.1f, 2.2f, 5.2f}, looks.vanBody, looks);
+    ParkedCar(scene, course, "ParkedSedan", {9.2f, 0, 24}, kParkedCar, looks.carBody, looks);
     Obstacle(scene, course, "RampRail", {0, 0, 32}, {10.0f, 1.0f, 0.4f}, looks.barrier);
     Obstacle(scene, course, "WallLeft", {-12, 0, 10}, {0.4f, 2.5f, 52}, looks.wall);
     Obstacle(scene, course, "WallRight", {12.5f, 0, 10}, {0.4f, 2.5f, 52}, looks.wall);
@@ -218,12 +225,13 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     ramp.Add<BoxCollider>().SetSize({8, 0.4f, 12.4f});
     ramp.Add<NavWalkable>();
     AddShape(ramp, PrimitiveShape::Box, {8, 0.4f, 12.4f}, looks.pillar.material);
-    for (float z : {16.5f, 22.7f})
-        LaneMark(scene, course, "BayLine" + std::to_string(static_cast<int>(z)), {7.0f, 0, z}, 3.0f, looks, 90);
+    for (float z : {16.5f, 21.5f})
+        LaneMark(scene, course, "BayLine" + std::to_string(static_cast<int>(z)), {7.7f, 0, z}, 3.0f, looks, 90);
     LoopingBarrier(scene, course, {-2, 0, 2}, 4, 3, looks);
     SwingingGate(scene, course, {0, 0, 12.5f}, looks);
     Turnstile(scene, course, {-8, 0, 22}, looks);
-    ParkingSpot(scene, course, {9.7f, 0, 19.7f}, {4.4f, 5.8f}, parkHere, looks);
+    // Far enough from the wall for the longest car to stand in it facing the wall.
+    ParkingSpot(scene, course, {9.4f, 0, 19}, {5.6f, 4.4f}, parkHere, looks);
 }
 
 // The course's interface: count top left, timer top centre, the pause button and the money top
@@ -286,7 +294,8 @@ void AddGuidance(SceneBuilder& scene) {
     line.material = MakeMaterial("Route", {0.2f, 0.85f, 0.35f, 1});  // tints the line's white
 
     auto& guide = scene.Object("RouteGuide");
-    guide.Add<KeepToPlayer>();  // first, so the route starts where the car is in this frame
+    guide.Add<RoutesForPlayerCar>();  // first, so the route is found on the car's mesh in this frame
+    guide.Add<KeepToPlayer>();        // then, so the route starts where the car is in this frame
     guide.Add<NavMeshAgent>();
     guide.Add<DynamicArrow>();
 

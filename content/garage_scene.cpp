@@ -1,11 +1,14 @@
 // The garage: the wallet, the car on show with its price and lock, buying, watching ads,
 // customising, and selecting the car for the drive.
+#include "content/ad_panel.h"
 #include "content/color_picker_widget.h"
 #include "content/garage_scenes.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
+#include "content/shown_unless.h"
+#include "content/timed_notice.h"
 #include "flow/main_menu.h"
 #include "garage/color_selector_bridge.h"
 #include "garage/garage_photo_mode.h"
@@ -36,7 +39,7 @@ namespace carpark {
 
 namespace {
 
-// The showroom's walls, which the photo-mode camera stays inside.
+// The showroom's walls and floor, which the photo-mode camera stays inside.
 constexpr int kWallLayer = 9;
 
 // Car 0 is the free starter; car 1 costs exactly one ad.
@@ -115,6 +118,45 @@ void AddCodes(SceneBuilder& scene, SceneObject& canvas, SceneObject& garageMenu,
     SetActiveOnClick(MakeButton(scene, "CodesClose", panel, "Close"), panel, false);
 }
 
+// What the garage tells the player: "Owned" on a car of theirs, a reminder to buy a locked car
+// before driving it, and a panel that counts down while a rewarded ad plays.
+void AddGarageNotices(SceneBuilder& scene, SceneObject& canvas, SceneObject& lock, Button& drive,
+                      CarSelectionScreen& screen) {
+    auto& owned = scene.Object("Owned", canvas).Inactive();
+    Label(scene, "Text", owned, "Owned").color = ui_color::LightText;
+    auto& badge = scene.Object("OwnedBadge").Add<ShownUnless>();
+    badge.other = lock;
+    badge.target = owned;
+
+    auto& reminder = scene.Object("BuyFirstNotice", canvas).Inactive();
+    Label(scene, "Text", reminder, "Buy this car first").color = ui_color::LightText;
+    auto& notice = scene.Object("BuyFirstTimer").Add<TimedNotice>();
+    notice.notice = reminder;
+    notice.seconds = 2;
+    Ref<CarSelectionScreen> screenRef(screen);
+    Ref<TimedNotice> noticeRef(notice);
+    drive.onClick.AddListener([screenRef, noticeRef] {
+        if (screenRef && noticeRef && !screenRef->SelectedUnlocked()) noticeRef->Show();
+    });
+
+    // Over photo mode's canvas too: nothing takes a finger while the ad plays.
+    auto& adCanvas = scene.Object("AdCanvas");
+    adCanvas.Add<Canvas>().sortingOrder = 2;
+    auto& adPanel = scene.Object("AdPanel", adCanvas).Inactive();
+    auto& card = scene.Object("Card", adPanel);
+    Label(scene, "Title", card, "Rewarded ad").fontSize = 28;
+    auto& countdown = scene.Object("AdPanelWatch").Add<AdPanel>();
+    countdown.panel = adPanel;
+    countdown.countdownText = Label(scene, "Countdown", card, "");
+    using namespace anchor;
+    ApplyLayout(adCanvas, {
+        Fill("AdPanel").WithImage(ui_color::Shade),
+        Place("AdPanel/Card", Center, {0, 0}, {520, 200}).WithImage(ui_color::Panel),
+        Place("AdPanel/Card/Title", Top, {0, -30}, {480, 60}),
+        Place("AdPanel/Card/Countdown", Bottom, {0, 40}, {480, 48}),
+    });
+}
+
 // Photo mode has a canvas of its own over the garage's, which it hides whole: the touch pad that
 // drives the orbit camera, and the button that switches.
 void AddPhotoMode(SceneBuilder& scene, Camera& camera, SceneObject& garageCanvas, SceneObject& photoCanvas,
@@ -136,9 +178,11 @@ void AddPhotoMode(SceneBuilder& scene, Camera& camera, SceneObject& garageCanvas
 void LayOutGarage(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
-        Fill("GarageDragArea"),
+        Fill("GarageDragArea").WithImage(Color::Clear()),  // catches the fingers no widget takes
         Place("Title", Top, {0, -20}, {400, 60}),
         Place("Lock", Center, {0, 160}, {240, 56}).WithImage(ui_color::Badge),
+        Place("Owned", Center, {0, 160}, {240, 56}).WithImage(ui_color::Owned),
+        Place("BuyFirstNotice", Center, {0, 90}, {420, 60}).WithImage(ui_color::Badge),
         Fill("GarageMenu"),
         Place("GarageMenu/MainMenu", TopLeft, {20, -20}, {160, 56}),
         Place("GarageMenu/Codes", TopLeft, {20, -136}, {160, 56}),
@@ -206,6 +250,7 @@ void BuildGarage(SceneBuilder& scene) {
 
     // The showroom: a floor, the spot the car stands on, and the orbiting camera.
     auto& floor = scene.Object("Floor").At({0, -0.5f, 0});
+    floor.layer = kWallLayer;  // the photo-mode camera stops at the floor as at the walls
     floor.Add<BoxCollider>().SetSize({40, 1, 40});
     auto& spawn = scene.Object("SpawnPoint").At({0, 0.05f, 0});
     auto& camera = scene.Object("Main Camera").At({0, 2, -7});
@@ -291,6 +336,7 @@ void BuildGarage(SceneBuilder& scene) {
     ReflectionProbe& probe = BuildShowroom(scene, floor);
     auto [bridge, finish] = AddPaintTools(scene, customizeMenu, probe);
     AddCodes(scene, canvas, garageMenu, wallet);
+    AddGarageNotices(scene, canvas, lock, select, screen);
     // The paint tools and the orbit work on the car in front of the player.
     Ref<ColorSelectorBridge> bridgeRef(bridge);
     Ref<MetallicControl> finishRef(finish);

@@ -1,6 +1,7 @@
 #include "content/menu_links.h"
 
 #include "content/layout_table.h"
+#include "content/shown_unless.h"
 
 #include "flow/scene_handler.h"
 #include "flow/scene_loader.h"
@@ -37,6 +38,11 @@ void AddOptionSets(SceneBuilder& scene, SceneObject& canvas) {
     handler.objectsToDisable = {standard};
     handler.objectsToEnable = {advanced};
     handler.advancedOptionObject = advanced;
+    // The handler's lists switch only after a flagged load, while the advanced set follows the
+    // last choice on every entry: the standard set gives way to it, so exactly one shows.
+    auto& exclusive = scene.Object("OptionSetSwitch").Add<ShownUnless>();
+    exclusive.other = advanced;
+    exclusive.target = standard;
 }
 
 }  // namespace carpark

@@ -4,6 +4,7 @@
 
 #include "content/city_scene.h"
 #include "content/layout_table.h"
+#include "content/radio_track_label.h"
 #include "content/widgets.h"
 #include "flow/internet_check_manager.h"
 #include "flow/museic_player.h"
@@ -44,7 +45,7 @@ void NoInternetNotice(SceneBuilder& scene, SceneObject& canvas) {
     check.refreshButton = MakeButton(scene, "Refresh", panel, "Refresh");
 }
 
-// The background music with its switch, and a radio of three tracks that plays while it is open.
+// The background music with its switch, and a radio of three tracks that starts when first opened.
 void Music(SceneBuilder& scene, SceneObject& canvas) {
     auto& bgm = scene.Object("BackgroundMusic").Add<AudioSource>();
     bgm.clip = MakeAudioClip("menu_theme", 96);
@@ -55,14 +56,25 @@ void Music(SceneBuilder& scene, SceneObject& canvas) {
     music.musicButton = button;
     music.buttonText = button.object().transform().Find("Text")->object().Get<TextLabel>();
 
-    auto& radio = scene.Object("RadioPanel", canvas).Inactive();
-    auto& player = radio.Add<MuseicPlayer>();
+    // The player lives beside its panel, not in it: closing the panel would stop its source, and
+    // reopening would then skip to the next track and play it, paused or not.
+    auto& radioPlayer = scene.Object("RadioPlayer").Inactive();
+    auto& player = radioPlayer.Add<MuseicPlayer>();
     player.musicTracks = {MakeAudioClip("track_city_lights", 42), MakeAudioClip("track_open_road", 57),
                           MakeAudioClip("track_night_drive", 35)};
+    auto& radio = scene.Object("RadioPanel", canvas).Inactive();
+    auto& title = radio.Add<RadioTrackLabel>();
+    title.player = player;
+    title.label = Label(scene, "TrackName", radio, "");
+    title.titles = {"City Lights", "Open Road", "Night Drive"};
     OnClick(MakeButton(scene, "PreviousTrack", radio, "Prev"), player, &MuseicPlayer::PreviousTrack);
     OnClick(MakeButton(scene, "PlayPause", radio, "Play/Pause"), player, &MuseicPlayer::PlayPauseToggle);
     OnClick(MakeButton(scene, "NextTrack", radio, "Next"), player, &MuseicPlayer::NextTrack);
-    OnClick(MakeButton(scene, "Radio", canvas, "Radio"), radio, [](SceneObject& r) { r.SetActive(!r.activeSelf()); });
+    Ref<SceneObject> playerObject(radioPlayer);
+    OnClick(MakeButton(scene, "Radio", canvas, "Radio"), radio, [playerObject](SceneObject& r) {
+        r.SetActive(!r.activeSelf());
+        if (playerObject) playerObject->SetActive(true);  // silent until first opened, then plays on
+    });
 }
 
 // One scene per choice.
@@ -120,10 +132,11 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
 
         Place("Music", TopRight, {-20, -20}, {320, 56}),
         Place("Radio", TopRight, {-20, -86}, {320, 56}),
-        Place("RadioPanel", TopRight, {-20, -152}, {320, 72}).WithImage(ui_color::Panel),
-        Place("RadioPanel/PreviousTrack", Left, {8, 0}, {96, 56}),
-        Place("RadioPanel/PlayPause", Center, {0, 0}, {96, 56}),
-        Place("RadioPanel/NextTrack", Right, {-8, 0}, {96, 56}),
+        Place("RadioPanel", TopRight, {-20, -152}, {320, 112}).WithImage(ui_color::Panel),
+        Place("RadioPanel/TrackName", Top, {0, -8}, {300, 32}),
+        Place("RadioPanel/PreviousTrack", BottomLeft, {8, 8}, {96, 56}),
+        Place("RadioPanel/PlayPause", Bottom, {0, 8}, {96, 56}),
+        Place("RadioPanel/NextTrack", BottomRight, {-8, 8}, {96, 56}),
 
         Fill("EnvironmentPanel").WithImage(ui_color::Shade).OnTop(),
         Place("EnvironmentPanel/Title", Center, {0, 220}, {800, 60}),

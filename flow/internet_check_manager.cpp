@@ -32,8 +32,11 @@ void InternetCheckManager::UpdateInternetStatus() {
     bool reachable = engine().device.internetReachability() != NetworkReachability::NotReachable;
     if (!noInternetPanel) return;
     if (!reachable) noInternetPanel->SetActive(true);
-    // Also when the panel already shows the right state: such a fade changes nothing.
-    StartSequence(FadePanel(reachable ? 0 : 1));
+    // Also when the panel already shows the right state: such a fade changes nothing. A fade still
+    // running is stopped, so the latest check decides the end state: a fade-out outlasting a newer
+    // fade-in would hide the notice while the device is offline.
+    StopSequence(fade_);
+    fade_ = StartSequence(FadePanel(reachable ? 0 : 1));
 }
 
 Sequence InternetCheckManager::FadePanel(float targetAlpha) {

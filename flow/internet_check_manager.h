@@ -26,6 +26,7 @@ private:
     Sequence FadePanel(float targetAlpha);
 
     Ref<CanvasGroup> canvasGroup;
+    SequenceId fade_ = 0;  // the fade running, stopped by the next one
 };
 
 }  // namespace carpark

@@ -6,6 +6,9 @@ Ref<SceneLoader> SceneLoader::instance;
 
 void SceneLoader::OnCreated() {
     if (instance) {
+        // The loader that survived shows this scene's loading screen from now on: the one it
+        // had went with the scene it came from.
+        if (loadingScreen) instance->loadingScreen = loadingScreen;
         engine().Destroy(object());
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one loader of the run: loads a scene in the background behind a loading screen and lets it
-// in one second after the load is ready. It survives scene changes.
+// in one second after the load is ready. It survives scene changes, and takes on the loading
+// screen of each scene that comes with a loader of its own.
 #include <string>
 
 #include "platform/core/engine.h"

@@ -47,6 +47,7 @@ public:
     // The car instance on show, or none.
     CarController* CurrentVehicle() const;
     int VehicleCount() const { return static_cast<int>(_spawnedVehicles.size()); }
+    bool SelectedUnlocked() const;  // the car on show is owned
 
 protected:
     void OnStarted() override;
@@ -57,7 +58,6 @@ private:
     void UpdateLockUI();
     void UpdatePriceText();
     void Step(int offset);
-    bool SelectedUnlocked() const;
     void LoadNext(const std::string& scene);
 
     std::vector<Ref<CarController>> _spawnedVehicles;

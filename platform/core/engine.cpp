@@ -52,7 +52,9 @@ void Engine::Frame(float realDelta) {
     time.deltaTime = delta * time.timeScale;
     time.unscaledTime += delta;
     time.time += time.deltaTime;
-    input.BeginFrame();
+    // The scene being left takes no input until the next one is active.
+    const bool leaving = flow_.leaving();
+    input.BeginFrame(leaving);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTime(delta);
 
     // 3. Started hooks.
@@ -64,7 +66,8 @@ void Engine::Frame(float realDelta) {
     // 5. Interface events, then frame hooks.
     auto events = std::move(uiEvents_);
     uiEvents_.clear();
-    for (auto& e : events) e();
+    if (!leaving)
+        for (auto& e : events) e();
     objects_.Dispatch(FrameHook::Frame);
 
     // 6. Sequences and delayed calls.

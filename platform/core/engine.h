@@ -3,7 +3,8 @@
 //
 // Frame order: 1 scene change, 2 time, 3 started hooks, 4 physics steps, 5 interface events and
 // frame hooks, 6 sequences and delayed calls, 7 asynchronous loads, 8 late-frame hooks,
-// 9 deferred destruction.
+// 9 deferred destruction. From the frame after a scene change is asked for until the new scene
+// is active, the scene being left takes no input: Input reads as idle and interface events drop.
 //
 // The pieces it runs, one file each: the object registry (objects, hooks, destruction, indexes),
 // the sequence scheduler, delayed calls and the scene flow (which scene comes next).

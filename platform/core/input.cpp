@@ -62,6 +62,7 @@ std::string_view KeyName(Key key) {
 }
 
 float Input::GetAxis(std::string_view name) const {
+    if (suspended_) return 0;
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
 }
@@ -102,7 +103,8 @@ void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
     }
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(bool suspended) {
+    suspended_ = suspended;
     // A key pressed for one frame is released at the start of the following one.
     up_ = std::move(pendingUp_);
     pendingUp_.clear();

@@ -36,15 +36,17 @@ enum class CursorLockMode { None, Locked, Confined };
 class Input {
 public:
     // What behaviours read.
-    bool GetKeyDown(Key k) const { return down_.count(k) > 0; }
-    bool GetKeyUp(Key k) const { return up_.count(k) > 0; }
-    bool GetKey(Key k) const { return held_.count(k) > 0 || down_.count(k) > 0; }
+    // While the scene is suspended (it is being left) every one of these reads as idle.
+    bool GetKeyDown(Key k) const { return !suspended_ && down_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return !suspended_ && up_.count(k) > 0; }
+    bool GetKey(Key k) const { return !suspended_ && (held_.count(k) > 0 || down_.count(k) > 0); }
     float GetAxis(std::string_view name) const;
-    const std::vector<Touch>& Touches() const { return touches_; }
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
-    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
-    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
-    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    const std::vector<Touch>& Touches() const { return suspended_ ? kNoTouches : touches_; }
+    int TouchCount() const { return static_cast<int>(Touches().size()); }
+    bool GetMouseButtonDown(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseDown_[b]; }
+    bool GetMouseButton(int b) const { return !suspended_ && b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
+    bool GetMouseButtonUp(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseUp_[b]; }
+    bool suspended() const { return suspended_; }
     Vector2 MousePosition() const { return mousePosition_; }
     bool TouchSupported() const { return touchSupported; }
 
@@ -68,9 +70,13 @@ public:
     // These fingers come after those of SetTouches.
     void PutTouch(int fingerId, TouchPhase phase, Vector2 position);
     void SetMouse(Vector2 position, int button, bool held);
-    void BeginFrame();
+    // Applies what was supplied; a suspended frame keeps it all (held keys stay held) but shows
+    // none of it to the scene.
+    void BeginFrame(bool suspended = false);
 
 private:
+    static inline const std::vector<Touch> kNoTouches;
+    bool suspended_ = false;
     std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
     std::map<std::string, float, std::less<>> axes_;
     std::vector<Touch> touches_, pendingTouches_;

@@ -25,6 +25,8 @@ public:
     // Step 7.
     void Advance();
     const std::string& active() const { return active_; }
+    // A scene change has been asked for and has not happened yet: the active scene is being left.
+    bool leaving() const { return !pending_.empty() || !loads_.empty(); }
 
 private:
     const SceneEntry* Entry(const std::string& name) const;

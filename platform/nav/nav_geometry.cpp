@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/nav/nav_carve.h"
 #include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 
@@ -53,6 +54,27 @@ void NavGeometry::AddGroundRect(const Transform& t, Vector3 center, Vector2 size
     AddTriangle(a, c, d, true);
 }
 
+void NavGeometry::AddPrism(const Transform& t, const std::vector<Vector2>& outline, float bottom, float top) {
+    const int n = static_cast<int>(outline.size());
+    if (n < 3) return;
+    const int first = static_cast<int>(vertices.size() / 3);
+    for (Vector2 c : outline) {
+        AddVertex(t.TransformPoint({c.x, bottom, c.y}));
+        AddVertex(t.TransformPoint({c.x, top, c.y}));
+    }
+    auto low = [first](int i) { return first + 2 * i; };
+    auto high = [first](int i) { return first + 2 * i + 1; };
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        AddTriangle(low(i), low(j), high(j), false);
+        AddTriangle(low(i), high(j), high(i), false);
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        AddTriangle(low(0), low(i), low(i + 1), false);
+        AddTriangle(high(0), high(i), high(i + 1), false);
+    }
+}
+
 namespace {
 
 // A collider that stands still and blocks: not a trigger, not part of a body, and live.
@@ -94,6 +116,9 @@ NavGeometry NavGeometry::FromScene(const Engine& engine, float maxSlopeDegrees) 
         if (IsStaticSolid(*c))
             if (const NavWalkable* w = c->object().Get<NavWalkable>())
                 g.AddGroundRect(c->transform(), w->planeCenter, w->planeSize);  // a plane ignores its centre
+    for (const NavCarve* carve : engine.FindAll<NavCarve>())
+        if (carve->isActiveAndEnabled())
+            for (const NavCarve::Area& a : carve->areas) g.AddPrism(carve->transform(), a.outline, a.bottom, a.top);
     return g;
 }
 

@@ -23,9 +23,13 @@ struct NavGeometry {
     void AddBox(const Transform& t, Vector3 center, Vector3 size, bool walkable, float maxSlopeDegrees);
     // A rectangle in the transform's local x-z plane, facing its up axis: ground.
     void AddGroundRect(const Transform& t, Vector3 center, Vector2 size);
+    // An upright prism in the transform's local space over a convex outline (x, z per corner),
+    // from height bottom to top: it blocks.
+    void AddPrism(const Transform& t, const std::vector<Vector2>& outline, float bottom, float top);
 
     // The solid static colliders of the engine's active objects: those on objects with a
-    // NavWalkable are ground, the rest block. Spheres and capsules count as their boxes.
+    // NavWalkable are ground, the rest block. Spheres and capsules count as their boxes. The
+    // areas of active NavCarves block too.
     static NavGeometry FromScene(const Engine& engine, float maxSlopeDegrees);
 
 private:

@@ -8,6 +8,7 @@ NavSystem::NavSystem(Engine& engine) : engine_(engine) {
     sceneListener_ = engine.sceneActivated.AddListener([this](const std::string&) {
         mesh_.reset();
         baked_ = false;
+        settings = NavBakeSettings{};  // one scene's agent does not carry into the next
     });
 }
 

@@ -15,7 +15,7 @@ public:
     explicit NavSystem(Engine& engine);
     ~NavSystem() override;
 
-    NavBakeSettings settings;  // read at each bake
+    NavBakeSettings settings;  // read at each bake; back to the defaults with each new scene
 
     // The current scene's mesh, baked now if it is not yet; null when nothing can be walked on
     // (said once per bake in the log).

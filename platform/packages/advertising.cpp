@@ -59,10 +59,15 @@ void Advertising::Show(RewardedAd& ad, std::function<void(const Reward&)> onRewa
     for (auto& weak : issued_)
         if (auto held = weak.lock(); held.get() == &ad) playing_ = held;
     Reward reward{rewardType, rewardAmount};
+    playingEnds_ = engine_.time.unscaledTime + adLength;
     Post(adLength, [this, onReward = std::move(onReward), reward] {
         playing_.reset();
         if (onReward) onReward(reward);
     });
+}
+
+float Advertising::secondsLeft() const {
+    return playing_ ? static_cast<float>(std::max(0.0, playingEnds_ - engine_.time.unscaledTime)) : 0.0f;
 }
 
 void Advertising::OnTime(float) {

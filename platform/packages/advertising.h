@@ -75,6 +75,8 @@ public:
 
     // The ad being played, if any; only one plays at a time.
     bool showing() const { return static_cast<bool>(playing_); }
+    // Unscaled seconds until the ad being played pays; 0 when none plays.
+    float secondsLeft() const;
 
     // Offline timings, in unscaled seconds.
     float loadDelay = 0.5f;
@@ -111,6 +113,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::weak_ptr<RewardedAd>> issued_;
     RewardedAdHandle playing_;
+    double playingEnds_ = 0;  // host unscaled time
 };
 
 }  // namespace carpark

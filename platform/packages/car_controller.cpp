@@ -69,7 +69,7 @@ void CarController::OnPhysicsStep() {
 
 void CarController::ReadInput() {
     throttle_ = brake_ = steer_ = 0;
-    if (!canControl_) return;
+    if (!canControl_ || engine().System<CarPackage>().DriverInputHeld()) return;
     const Input& input = engine().input;
     float vertical = Clamp(input.GetAxis("Vertical"), -1.0f, 1.0f);
     float horizontal = Clamp(input.GetAxis("Horizontal"), -1.0f, 1.0f);

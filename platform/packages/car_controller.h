@@ -4,7 +4,8 @@
 //
 // Input comes from the axes "Vertical" (throttle forward, back to brake and then reverse) and
 // "Horizontal" (steering), in both control modes: the on-screen controls of the touch mode drive
-// the same axes. It reaches the car only while the car is controllable and its engine runs; a
+// the same axes. It reaches the car only while the car is controllable and its engine runs, and
+// not while a camera that takes the driver's controls is the main one (see DriverInputCamera); a
 // controllable car with its engine stopped starts it at the first touch of the throttle.
 #include <vector>
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/packages/car_controller.h"
+#include "platform/packages/driver_input_camera.h"
 #include "platform/packages/player_camera.h"
+#include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 
 namespace carpark {
@@ -33,6 +35,13 @@ void CarPackage::SetActivePlayerVehicle(CarController& car) { activePlayerVehicl
 void CarPackage::RegisterPlayerVehicle(CarController& car) {
     activePlayerVehicle_ = car;
     for (PlayerCamera* camera : engine_.FindAll<PlayerCamera>()) camera->SetPlayerCar(car);
+}
+
+bool CarPackage::DriverInputHeld() const {
+    const Camera* main = Camera::Main(engine_);
+    if (!main) return false;
+    const DriverInputCamera* camera = main->object().Get<DriverInputCamera>();
+    return camera && camera->isActiveAndEnabled();
 }
 
 CarController* CarPackage::FindCarController(const SceneObject& car) { return car.GetInChildren<CarController>(); }

@@ -46,6 +46,10 @@ public:
     // The car controller on a car object or on one of its active children (self first), or none.
     static CarController* FindCarController(const SceneObject& car);
 
+    // True while the main camera carries an active DriverInputCamera: the cars leave the
+    // driver's axes to it.
+    bool DriverInputHeld() const;
+
     ControlMode controlMode() const { return controlMode_; }
     void SetControlMode(ControlMode mode) { controlMode_ = mode; }
 

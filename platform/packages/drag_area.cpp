@@ -4,16 +4,31 @@
 
 #include "platform/core/engine.h"
 #include "platform/packages/garage_drag_camera.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/layout.h"
 
 namespace carpark {
 
+bool DragArea::BeganHere(const Touch& touch) const {
+    Vector2 screen = engine().input.screenSize;
+    // An area with no place on screen (a bare test scene) takes every finger.
+    if (!WindowRect(object(), screen)) return true;
+    Vector2 point{touch.position.x, screen.y - touch.position.y};  // touches count from the bottom
+    return WidgetAt(engine(), point, screen) == &object();
+}
+
 void DragArea::OnFrame() {
-    GarageDragCamera* camera = dragCamera.get();
-    if (!camera) return;
     const auto& touches = engine().input.Touches();
-    camera->isDragging = std::any_of(touches.begin(), touches.end(), [](const Touch& t) {
-        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    std::erase_if(fingers_, [&](int id) {
+        return std::none_of(touches.begin(), touches.end(), [id](const Touch& t) {
+            return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        });
     });
+    for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began && BeganHere(t) &&
+            std::find(fingers_.begin(), fingers_.end(), t.fingerId) == fingers_.end())
+            fingers_.push_back(t.fingerId);
+    if (GarageDragCamera* camera = dragCamera.get()) camera->isDragging = !fingers_.empty();
 }
 
 }  // namespace carpark

@@ -29,6 +29,15 @@ void Collider::SetCenter(Vector3 center) {
     if (Assign(center_, center)) Changed();
 }
 
+std::array<Vector3, 8> BoxCollider::WorldCorners() const {
+    std::array<Vector3, 8> corners;
+    Vector3 h = size_ / 2;
+    for (int i = 0; i < 8; ++i)
+        corners[static_cast<size_t>(i)] =
+            transform().TransformPoint(center() + Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    return corners;
+}
+
 void BoxCollider::SetSize(Vector3 size) {
     if (Assign(size_, size)) Changed();
 }

@@ -4,6 +4,8 @@
 // A collider on an object with a Rigidbody, or below one in the hierarchy, belongs to the
 // nearest such body (several colliders make one compound body); otherwise it is static. Sizes
 // are scaled by the object's lossy scale. Changes take effect at the next physics step or ray test.
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
 
@@ -46,6 +48,8 @@ public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     Vector3 size() const { return size_; }
     void SetSize(Vector3 size);
+    // The box's eight corners in world space, as its object stands now.
+    std::array<Vector3, 8> WorldCorners() const;
 
 private:
     Vector3 size_{1, 1, 1};

@@ -4,6 +4,7 @@
 
 #include "platform/math/numbers.h"
 #include "platform/math/scalar.h"
+#include "platform/ui/layout.h"
 
 namespace carpark {
 
@@ -43,6 +44,14 @@ float Slider::normalizedValue() const {
 void Slider::SetNormalizedValue(float n) {
     if (std::isnan(n)) return;
     SetValue(Lerp(minValue, maxValue, n));
+}
+
+float Slider::NormalizedAt(const Rect& rect, Vector2 point) const {
+    // Window y grows downwards, so a bottom-to-top slider reads from its rectangle's bottom edge.
+    float along = direction == SliderDirection::LeftToRight
+                      ? (rect.width > 0 ? (point.x - rect.x) / rect.width : 0)
+                      : (rect.height > 0 ? (rect.y + rect.height - point.y) / rect.height : 0);
+    return Clamp01(along);
 }
 
 }  // namespace carpark

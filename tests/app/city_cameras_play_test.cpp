@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cameras/free_camera_controller.h"
+#include "platform/packages/car_controller.h"
 #include "platform/ui/slider.h"
 #include "platform/core/engine.h"
 #include "tests/app/game_play.h"
@@ -72,6 +73,9 @@ TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
     EXPECT_EQ(look.engine.Find("FreeCam")->Get<FreeCameraController>()->pitch, -80);
     EXPECT_EQ(look.engine.input.cursorLock, CursorLockMode::Locked);
     EXPECT_FALSE(look.engine.input.cursorVisible);
+    GamePlay back("wait 1\nclick FreeCamera\nwait 0.1\nclick FollowCamera\nwait 0.1\n", City());
+    EXPECT_EQ(back.engine.input.cursorLock, CursorLockMode::None);
+    EXPECT_TRUE(back.engine.input.cursorVisible);
 
     // Straight ahead of the free camera stands a building whose face is at z = 36.
     GamePlay walk("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\n", City());
@@ -80,6 +84,27 @@ TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
     EXPECT_GE(at.z, 35.5f - 1e-3f);
     Pose held = FinalPose("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n", "FreeCam");
     EXPECT_LT(held.position.z, 36);  // every step into the face is set back 0.5 short of it
+}
+
+TEST(CityCamerasPlay, UnderTheFreeAndFlyCamerasTheAxesMoveTheCameraOnlyNotTheCar) {
+    // The car where it stood when the view switched, with the axes left at rest.
+    for (const char* view : {"FreeCamera", "FlyCamera"}) {
+        const std::string switched = "wait 1\nclick " + std::string(view) + "\n";
+        const Pose still = FinalPose(switched + "wait 3\n", "Hatchback");
+        GamePlay held(switched + "axis Vertical 1\naxis Horizontal 1\nwait 3\n", City());
+        SceneObject* car = held.engine.FindWithTag("Player");
+        ASSERT_NE(car, nullptr) << view;
+        EXPECT_LT(Distance(car->transform().Position(), still.position), 0.01f) << view;
+        EXPECT_EQ(car->Get<CarController>()->throttleInput(), 0) << view;
+        EXPECT_EQ(car->Get<CarController>()->steerInput(), 0) << view;
+        // Back on the follow camera, the held axes drive it again.
+        GamePlay back(switched + "axis Vertical 1\nwait 1\nclick FollowCamera\nwait 3\n", City());
+        EXPECT_GT(Distance(back.engine.FindWithTag("Player")->transform().Position(), still.position), 3.0f) << view;
+    }
+    // The free camera itself walks on the same axes.
+    const Pose start = FinalPose("wait 1\nclick FreeCamera\nwait 1\n", "FreeCam");
+    const Pose walked = FinalPose("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 1\n", "FreeCam");
+    EXPECT_GT(Distance(walked.position, start.position), 4.0f);
 }
 
 TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {

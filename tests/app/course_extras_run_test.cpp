@@ -97,18 +97,18 @@ TEST(CourseRun, FirstRunShowsTheTutorialThenItIsRememberedAndCanBeReplayed) {
 }
 
 TEST(CourseRun, TheBarrierEasesRoundItsLoopAndRReversesItAtTheEndOfItsLeg) {
-    // Course 2 (index 1): the barrier goes (-5, 21), (5, 21), (5, 23.5), (-5, 23.5).
+    // Course 2 (index 1): the barrier goes (-12, 21), (-4, 21), (-4, 23.5), (-12, 23.5).
     // The first frame starts it; frame 60 is one second of its motion.
     CourseRun run("frames 59\ndump\nframes 120\nkey R\nframes 120\ndump\n", 1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
     Vector3 mid = DumpedPosition(Line(dumps[0], "MovingBarrier", "Level1"));
-    EXPECT_NEAR(mid.x, 0, 0.01f) << dumps[0];
+    EXPECT_NEAR(mid.x, -8, 0.01f) << dumps[0];
     EXPECT_NEAR(mid.z, 21, 0.01f);
-    // R went down halfway along the second leg; the third leg heads back to (5, 21), not on to
-    // (-5, 23.5): halfway along it at frame 300.
+    // R went down halfway along the second leg; the third leg heads back to (-4, 21), not on to
+    // (-12, 23.5): halfway along it at frame 300.
     Vector3 back = DumpedPosition(Line(dumps[1], "MovingBarrier", "Level1"));
-    EXPECT_NEAR(back.x, 5, 0.05f) << dumps[1];
+    EXPECT_NEAR(back.x, -4, 0.05f) << dumps[1];
     EXPECT_NEAR(back.z, 22.25f, 0.1f);
     // The other course's barrier stands still with its course hidden.
     EXPECT_EQ(DumpedPosition(Line(dumps[1], "MovingBarrier", "Level2")).x, -2);

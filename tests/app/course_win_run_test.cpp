@@ -67,8 +67,10 @@ TEST(CourseEnd, ParkedInTheSpotTheCourseIsWonWithThreeStarsAndNextLoadsTheSecond
 }
 
 TEST(CourseEnd, EverySpotTakesTheLongestCar) {
+    // The first two bays are driven into along the lane; the third faces the wall on the right.
+    const char* places[] = {"at ParkingSpot", "at ParkingSpot", "9.4 0 19 90"};
     for (int level = 0; level < 3; ++level) {
-        CourseEndRun run("wait 4\nplace tag:Player at ParkingSpot\nwait 2\n", level, 3);
+        CourseEndRun run("wait 4\nplace tag:Player " + std::string(places[level]) + "\nwait 2\n", level, 3);
         EXPECT_TRUE(Has(OutputLines(run.out), {"info Course " + std::to_string(level + 1) + " complete: ", "3 stars"}))
             << run.out;
         EXPECT_TRUE(run.engine.FindWithTag("Player")->name() == "Pickup");

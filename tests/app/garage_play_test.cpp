@@ -36,6 +36,45 @@ float CameraBearing(const std::string& out, size_t n) {
     return 0;
 }
 
+TEST(GaragePlay, TheGarageSaysOwnedRemindsToBuyFirstAndCountsDownAnAd) {
+    PlayOptions o;
+    o.scene = "Garage";
+    GamePlay play(R"(
+frames 2
+dump            # 0: the starter car, owned
+click Next
+frames 1
+click Select
+frames 1
+dump            # 1: a locked car, and a reminder
+wait 2.1
+click WatchAd
+frames 2
+dump            # 2: the reminder gone, the ad counting down
+wait 3
+dump            # 3
+wait 2.5
+dump            # 4: paid, the panel gone
+)", o);
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    auto shown = [&](size_t n, const std::string& name) {
+        return ObjectLine(Block(out, " dump Garage", n), name).find(" active ") != std::string::npos;
+    };
+    auto text = [&](size_t n, const std::string& line) { return Has(Block(out, " dump Garage", n), line); };
+    EXPECT_TRUE(shown(0, "Owned"));
+    EXPECT_FALSE(shown(0, "Lock"));
+    EXPECT_FALSE(shown(1, "Owned"));
+    EXPECT_TRUE(shown(1, "BuyFirstNotice"));
+    EXPECT_EQ(play.engine.ActiveSceneName(), "Garage");  // nothing was loaded
+    EXPECT_FALSE(shown(2, "BuyFirstNotice"));
+    EXPECT_TRUE(shown(2, "AdPanel"));
+    EXPECT_TRUE(text(2, "text=\"Reward in 5 s\""));
+    EXPECT_TRUE(text(3, "text=\"Reward in 2 s\""));
+    EXPECT_FALSE(shown(4, "AdPanel"));
+    EXPECT_TRUE(text(4, "text=\"2,000 $\""));
+}
+
 TEST(GaragePlay, PaintAppliedInTheGarageRidesOnTheDrive) {
     GamePlay play(R"(
 frames 2
@@ -155,6 +194,42 @@ dump                  # 3: the normal view
     auto normal = Block(out, " dump Garage", 3);
     EXPECT_TRUE(Has(normal, {"  Canvas ", " active "}));
     EXPECT_TRUE(Has(normal, {"TouchPad ", " inactive "}));
+}
+
+TEST(GaragePlay, OnlyAFingerThatCameDownOnTheShowroomTurnsItsCamera) {
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+dump                  # 0
+touch 0 began 1060 258
+frames 1
+touch 0 moved 1160 258
+frames 1
+touch 0 moved 400 258
+frames 1
+dump                  # 1: a finger from the metallic slider, dragged over the showroom
+touch 0 ended 400 258
+frames 1
+touch 1 began 300 360
+frames 1
+touch 1 moved 360 360
+frames 1
+dump                  # 2: a finger on the showroom itself
+)", CarOneOnShow());
+    const std::string& out = play.out;
+    SCOPED_TRACE(out);
+    EXPECT_NEAR(Repeat(CameraBearing(out, 1) - CameraBearing(out, 0), 360.0f), 0, 1e-3f);
+    EXPECT_GT(std::abs(Repeat(CameraBearing(out, 2) - CameraBearing(out, 1) + 180, 360.0f) - 180), 5);
+}
+
+TEST(GaragePlay, ThePhotoCameraStopsAtTheFloor) {
+    for (int dy : {-30, -200}) {
+        GamePlay play("frames 2\nclick PhotoMode\nframes 1\ntouch 0 began 600 300\nframes 1\ntouch 0 moved 600 " +
+                          std::to_string(300 + dy) + "\nframes 1\n",
+                      CarOneOnShow());
+        EXPECT_GE(play.engine.Find("Main Camera")->transform().Position().y, -1e-3f) << dy;
+    }
 }
 
 TEST(GaragePlay, CodesPayOnceUntilTheHotkeyForgetsThem) {

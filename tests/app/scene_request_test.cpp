@@ -1,8 +1,7 @@
-// A later scene request wins over a load still in flight: the two ways players ran into a stale
-// load replacing the scene they had just chosen.
+// A player cannot ask for a second scene while one is loading: the two ways players once ran into
+// a stale load replacing the scene they had just chosen.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "tests/app/game_play.h"
@@ -10,29 +9,17 @@
 namespace carpark {
 namespace {
 
-struct Case {
-    const char* name;
-    const char* script;
-    const char* finalScene;
-    int arrivals;  // how often the final scene is entered
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-};
-
-class LaterSceneRequest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(LaterSceneRequest, DropsTheEarlierLoadWithOneWarning) {
-    const Case& c = GetParam();
+// In the course: "Garage", then Escape and the pause menu's "Retry" while the garage loads. The
+// course being left takes no input, so the garage's load is the only request and it arrives.
+TEST(LaterSceneRequest, TheSceneBeingLeftTakesNoSecondChoice) {
     PlayOptions o;
     o.scene = "MenuScene";
-    std::string out = GamePlay(c.script, o).out;
-    const std::string dropped = "warning Scene 'Garage' won't be loaded: '" + std::string(c.finalScene) +
-                                "' was loaded after it was requested.";
-    EXPECT_GE(TimeOf(out, dropped), 0) << out;
-    EXPECT_LT(TimeOf(out, dropped, 1), 0) << out;
-    EXPECT_LT(TimeOf(out, "scene Garage"), 0) << out;
-    const std::string arrived = "scene " + std::string(c.finalScene);
-    EXPECT_GE(TimeOf(out, arrived, c.arrivals - 1), 0) << out;
-    EXPECT_LT(TimeOf(out, arrived, c.arrivals), 0) << out;
+    std::string out =
+        GamePlay("click Day_Scene\nwait 6\nclick Garage\nframes 2\nkey Escape\nframes 2\nclick Retry\nwait 4\n", o).out;
+    EXPECT_GE(TimeOf(out, "runner no active, interactable button named \"Retry\""), 0) << out;
+    EXPECT_GE(TimeOf(out, "scene Garage"), 0) << out;
+    EXPECT_LT(TimeOf(out, "scene Day_Scene", 1), 0) << out;
+    EXPECT_LT(TimeOf(out, "won't be loaded"), 0) << out;
 }
 
 // The menu's "Garage" is held by the loader for a second; its loading panel covers the menu, so the
@@ -46,14 +33,6 @@ TEST(LaterSceneRequest, TheMenuLoadingPanelTakesTheSecondChoiceAway) {
     EXPECT_GE(TimeOf(out, "scene Garage"), 0) << out;
     EXPECT_LT(TimeOf(out, "scene Day_Scene"), 0) << out;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LaterSceneRequest,
-    ::testing::Values(
-        // In the course: "Garage", then the pause menu's "Retry" reloads the course.
-        Case{"CourseGarageThenRetry",
-             "click Day_Scene\nwait 6\nclick Garage\nframes 2\nkey Escape\nframes 2\nclick Retry\nwait 4\n", "Day_Scene", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace carpark

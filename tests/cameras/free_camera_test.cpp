@@ -45,6 +45,21 @@ TEST_F(FreeCameraTest, StartingLocksAndHidesTheCursorAndLevelsTheView) {
     EXPECT_EQ(At(), Vector3{});
 }
 
+TEST_F(FreeCameraTest, TheCursorIsGivenBackWhileTheCameraIsOffAndTakenAgainWhenItReturns) {
+    engine.Frame(kDt);
+    camera.SetActive(false);
+    EXPECT_EQ(engine.input.cursorLock, CursorLockMode::None);
+    EXPECT_TRUE(engine.input.cursorVisible);
+    camera.SetActive(true);
+    EXPECT_EQ(engine.input.cursorLock, CursorLockMode::Locked);
+    EXPECT_FALSE(engine.input.cursorVisible);
+    free->SetEnabled(false);
+    EXPECT_EQ(engine.input.cursorLock, CursorLockMode::None);
+    free->SetEnabled(true);
+    engine.Destroy(camera);  // leaving the scene gives it back too
+    EXPECT_TRUE(engine.input.cursorVisible);
+}
+
 TEST_F(FreeCameraTest, PitchStopsAtEightyEachWay) {
     for (auto [vertical, limit] : {std::pair{1.0f, -80.0f}, std::pair{-1.0f, 80.0f}}) {
         stick->SetHeldInput({0, vertical});

@@ -102,6 +102,28 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
     }
 }
 
+TEST(CityScenes, ThePauseSettingsSwitchEveryStreetLampOffAndOn) {
+    GamePlay run(
+        "wait 4\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\ntoggle StreetLampsToggle off\nframes 1\n"
+        "dump\ntoggle StreetLampsToggle on\nframes 1\ndump\n",
+        [] {
+            PlayOptions o;
+            o.scene = "Scene_Morning";
+            return o;
+        }());
+    SCOPED_TRACE(run.out);
+    EXPECT_EQ(run.out.find("runner"), std::string::npos);
+    auto count = [&](size_t n, const char* state) {
+        int lights = 0;
+        for (const std::string& line : Block(run.out, " dump Scene_Morning", n))
+            lights += line.find("Glow tag=StreetLight " + std::string(state) + " ") != std::string::npos;
+        return lights;
+    };
+    EXPECT_EQ(count(0, "inactive"), 36);
+    EXPECT_EQ(count(0, "active"), 0);
+    EXPECT_EQ(count(1, "active"), 36);
+}
+
 TEST(CityScenes, EachEnvironmentShowsItsOwnLightAndWeatherAndTheMorningCarriesThemAll) {
     WeatherSelector::SelectedWeatherName = "Morning";
     WeatherSelector::SelectedTimeOfDay = "Morning";

@@ -131,6 +131,42 @@ TEST(Menu, TheRadioPlaysItsTracksInOrderWrappingRound) {
     EXPECT_TRUE(player->source()->isPlaying());
 }
 
+TEST(Menu, ClosingAndReopeningTheRadioKeepsItsTrackPositionAndPause) {
+    Engine engine;
+    RegisterGame(engine);
+    engine.device.OverrideReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine.LoadScene("MainMenu");
+    engine.RunFrames(2, 0.25f);
+    auto click = [&](const char* name) { engine.Find(name)->Get<Button>()->Click(); };
+    auto title = [&] { return engine.Find("TrackName")->Get<TextLabel>()->text; };
+    click("Radio");
+    engine.RunFrames(2, 0.25f);
+    auto* player = engine.FindFirst<MuseicPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(title(), "City Lights");
+    click("NextTrack");
+    engine.RunFrames(40, 0.25f);  // 10 s into the second track
+    float at = player->source()->time();
+    EXPECT_GT(at, 9.0f);
+
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        if (paused) click("PlayPause");
+        at = player->source()->time();
+        click("Radio");  // closed
+        engine.RunFrames(4, 0.25f);
+        click("Radio");  // reopened
+        engine.RunFrames(2, 0.25f);
+        EXPECT_EQ(player->trackIndex(), 1);
+        EXPECT_EQ(title(), "Open Road");
+        EXPECT_EQ(player->source()->isPaused(), paused);
+        if (paused)
+            EXPECT_EQ(player->source()->time(), at);
+        else
+            EXPECT_GT(player->source()->time(), at);  // played on while closed
+    }
+}
+
 TEST(Menu, TheEnvironmentPanelLoadsTheSceneOfTheChosenOption) {
     GamePlay run = PlayMenu("click Environment\nframes 1\ntoggle Cloudy on\ntoggle Rainy on\nclick StartDrive\nwait 1\n");
     SCOPED_TRACE(run.out);

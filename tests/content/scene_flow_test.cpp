@@ -6,6 +6,7 @@
 
 #include "flow/pause_men.h"
 #include "flow/scene_loader.h"
+#include "flow/scene_loader_with_flag.h"
 #include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_system.h"
@@ -76,6 +77,46 @@ TEST(SceneFlow, ButtonsOpenTheirSceneThroughTheLoaderWhicheverSceneTheRunStartsI
         EXPECT_EQ(run.engine.FindAll<SceneLoader>().size(), 1u);
         EXPECT_EQ(run.out.find(" warning "), std::string::npos);
     }
+}
+
+TEST(SceneFlow, AfterTheFirstChangeEachLoadShowsTheLeftScenesScreenAndTheSceneTakesNoMoreInput) {
+    // Menu, garage, menu, course, garage: every leg but the first is taken by the loader that
+    // came from an earlier scene.
+    GamePlay run = PlayFrom("MainMenu",
+                            "frames 2\nclick Garage\nwait 3\nclick MainMenu\nframes 2\ndump\nclick Next\nkey E\n"
+                            "wait 3\nclick Day_Scene\nwait 6\nclick Garage\nframes 2\ndump\nwait 3\nprefs\n");
+    SCOPED_TRACE(run.out);
+    auto garage = Blocks(run.out, " dump Garage");
+    auto course = Blocks(run.out, " dump Day_Scene");
+    ASSERT_EQ(garage.size(), 1u);
+    ASSERT_EQ(course.size(), 1u);
+    EXPECT_TRUE(Has(garage[0], "LoadingPanel tag=Untagged active"));
+    EXPECT_TRUE(Has(course[0], "LoadingPanel tag=Untagged active"));
+    EXPECT_NE(run.out.find("runner button \"Next\" is covered"), std::string::npos);
+    auto prefs = Block(run.out, " prefs", 0);
+    EXPECT_FALSE(Has(prefs, "\"CarID\""));       // no step of the garage being left
+    EXPECT_FALSE(Has(prefs, "\"TotalMoney\" int 1001000"));  // nor its money hotkey
+    EXPECT_EQ(run.engine.ActiveSceneName(), "Garage");
+}
+
+TEST(SceneFlow, ExactlyOneOptionSetShowsWhicheverWayTheSceneIsEntered) {
+    struct Case {
+        bool flagged, advanced;
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}})
+        for (const char* scene : {"Garage", "Day_Scene"}) {
+            SCOPED_TRACE(std::string(scene) + (c.flagged ? " flagged" : "") + (c.advanced ? " advanced" : ""));
+            SceneLoaderWithFlag::disableFlag = c.flagged;
+            SceneLoaderWithFlag::advancedOptionsEnabled = c.advanced;
+            Engine engine;
+            RegisterGame(engine);
+            engine.LoadScene(scene);
+            engine.RunFrames(2, 1.0f / 60);
+            EXPECT_NE(engine.Find("StandardOptions") != nullptr, engine.Find("AdvancedOptions") != nullptr);
+            EXPECT_EQ(engine.Find("AdvancedOptions") != nullptr, c.advanced);
+        }
+    SceneLoaderWithFlag::disableFlag = false;
+    SceneLoaderWithFlag::advancedOptionsEnabled = false;
 }
 
 TEST(SceneFlow, EveryScenePlayingSoundHasAnEar) {

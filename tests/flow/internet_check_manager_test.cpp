@@ -84,6 +84,20 @@ TEST_F(InternetCheckTest, ARefreshWithTheNoticeHiddenLeavesItHidden) {
     EXPECT_EQ(manager->RunningSequences(), 1);
 }
 
+TEST_F(InternetCheckTest, ARefreshDuringAFadeOutEndsWithTheNoticeShownWhileOffline) {
+    Begin(R::NotReachable);
+    engine.RunFrames(4, kDt);
+    engine.device.OverrideReachability(R::ReachableViaLocalAreaNetwork);
+    Refresh();  // fading out
+    engine.Frame(kDt);
+    engine.device.OverrideReachability(R::NotReachable);
+    Refresh();  // the newer check wins, though the fade-out would end first
+    EXPECT_EQ(manager->RunningSequences(), 2);  // the periodic check and the fade-in alone
+    engine.RunFrames(8, kDt);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(Alpha(), 1);
+}
+
 TEST_F(InternetCheckTest, AZeroDurationJumpsInTheFrameOfTheCheck) {
     Begin(R::NotReachable, 0);
     EXPECT_TRUE(panel.activeSelf());

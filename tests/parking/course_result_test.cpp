@@ -352,7 +352,9 @@ TEST_P(CourseButtonsTest, LoadTheNextCourseTheSameOneAgainOrTheGarage) {
     EXPECT_EQ(engine.ActiveSceneName(), c.scene);
     EXPECT_EQ(loaded.size(), 2u);  // at once, in the next frame
     EXPECT_EQ(engine.prefs().GetInt("LevelID", -1), c.levelAfter);
-    if (c.scene == std::string("Course")) EXPECT_TRUE(engine.Find("Level" + std::to_string(c.levelAfter)));
+    if (c.scene == std::string("Course")) {
+        EXPECT_TRUE(engine.Find("Level" + std::to_string(c.levelAfter)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, CourseButtonsTest,

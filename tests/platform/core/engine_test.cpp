@@ -389,6 +389,51 @@ TEST_F(EngineTest, ALaterSceneChangeDropsTheLoadsRequestedBeforeIt) {
     EXPECT_EQ(engine.ActiveSceneName(), "B");
 }
 
+TEST_F(EngineTest, TheSceneBeingLeftTakesNoInputUntilTheNextIsActive) {
+    engine.scenes().Register("A", [](SceneBuilder&) {});
+    engine.scenes().Register("B", [](SceneBuilder&) {}, 2);
+    engine.LoadScene("A");
+    engine.Frame(kDt);
+    int events = 0;
+    auto offer = [&] {  // what a player does in one frame
+        engine.input.PressKey(Key::Space);
+        engine.input.SetAxis("Vertical", 1);
+        engine.input.PutTouch(0, TouchPhase::Began, {10, 10});
+        engine.QueueInterfaceEvent([&] { ++events; });
+        engine.Frame(kDt);
+    };
+    auto seen = [&] {
+        return engine.input.GetKeyDown(Key::Space) || engine.input.GetAxis("Vertical") != 0 ||
+               engine.input.TouchCount() > 0;
+    };
+    offer();
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(events, 1);
+    engine.input.PutTouch(0, TouchPhase::Ended, {10, 10});
+    engine.Frame(kDt);
+
+    auto load = engine.LoadSceneAsync("B");
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 4; ++i) {
+        offer();
+        EXPECT_FALSE(seen()) << i;
+        engine.input.PutTouch(0, TouchPhase::Ended, {10, 10});
+    }
+    EXPECT_TRUE(engine.input.suspended());
+    EXPECT_EQ(events, 1);
+    load->allowSceneActivation = true;
+    engine.Frame(kDt);  // B becomes active in this frame, and takes input from it on
+    EXPECT_EQ(engine.ActiveSceneName(), "B");
+    offer();
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(events, 2);
+
+    engine.LoadScene("A");  // at once, between frames: the change comes first in the next frame
+    offer();
+    EXPECT_EQ(engine.ActiveSceneName(), "A");
+    EXPECT_TRUE(seen());
+}
+
 TEST_F(SequenceTest, ReparentingUnderAnInactiveParentDeactivatesAndBackActivates) {
     SceneObject& off = engine.CreateObject("off");
     off.SetActive(false);

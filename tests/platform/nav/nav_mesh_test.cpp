@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/nav/nav_carve.h"
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_path.h"
@@ -114,6 +115,43 @@ TEST_F(NavTest, OnlyStaticSolidsOfActiveObjectsAreCarved) {
     engine.System<NavSystem>().Rebuild();
     Path({0, 0, -10}, {0, 0, 10}, &found);
     EXPECT_FALSE(found);
+}
+
+TEST_F(NavTest, CarvedAreasBlockWithTheAgentsRadiusClearAndOverheadOnesBarTheWayUnder) {
+    Ground();
+    // A carve across the ground but for a gap at each end, on an object moved off the origin.
+    auto& sweep = engine.CreateObject("Sweep");
+    sweep.transform().SetPosition({2, 0, 0});
+    NavCarve& carve = sweep.Add<NavCarve>();
+    carve.areas.push_back({{{-14, -0.5f}, {10, -0.5f}, {10, 0.5f}, {-14, 0.5f}}, 0, 1});
+    bool found = false;
+    auto corners = Path({0, 0, -8}, {0, 0, 8}, &found);
+    ASSERT_TRUE(found);
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_TRUE(ClearOf(corners, {0, 0, 0}, {12, 0.5f, 0.5f}, 0.3f));
+    // Hanging 1.5 m up, lower than the agent: still no way under it.
+    carve.areas[0].bottom = 1.5f;
+    carve.areas[0].top = 3;
+    engine.System<NavSystem>().Rebuild();
+    EXPECT_TRUE(ClearOf(Path({0, 0, -8}, {0, 0, 8}), {0, 0, 0}, {12, 0.5f, 0.5f}, 0.3f));
+    // High enough above the agent, and switched off: the straight way.
+    carve.areas[0].bottom = 2.5f;
+    carve.areas[0].top = 4;
+    engine.System<NavSystem>().Rebuild();
+    EXPECT_EQ(Path({0, 0, -8}, {0, 0, 8}).size(), 2u);
+    carve.areas[0].bottom = 0;
+    carve.SetEnabled(false);
+    engine.System<NavSystem>().Rebuild();
+    EXPECT_EQ(Path({0, 0, -8}, {0, 0, 8}).size(), 2u);
+}
+
+TEST_F(NavTest, TheBakeSettingsGoBackToTheDefaultsWithANewScene) {
+    engine.scenes().Register("Yard", [](SceneBuilder&) {});
+    NavSystem& nav = engine.System<NavSystem>();
+    nav.settings.agentRadius = 1.2f;
+    engine.LoadScene("Yard");
+    engine.Frame(0.02f);
+    EXPECT_EQ(nav.settings.agentRadius, NavBakeSettings{}.agentRadius);
 }
 
 TEST_F(NavTest, WalkableBoxesAndARampAreGround) {

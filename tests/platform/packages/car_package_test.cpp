@@ -6,9 +6,11 @@
 
 #include "platform/packages/car_controller.h"
 #include "platform/packages/demo_manager.h"
+#include "platform/packages/driver_input_camera.h"
 #include "platform/packages/package_camera.h"
 #include "platform/packages/player_camera.h"
 #include "platform/packages/showroom_orbit.h"
+#include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "tests/platform/packages/test_cars.h"
 
@@ -166,6 +168,54 @@ TEST_F(CarPackageTest, InputReachesOnlyAControllableCarAndThrottleStartsAStopped
     engine.RunSeconds(2.0, kDt);
     EXPECT_TRUE(car.engineRunning());
     EXPECT_GT(car.transform().Position().z - start.z, 2.0f);
+}
+
+TEST_F(CarPackageTest, NoDriverInputReachesTheCarWhileACameraThatTakesItIsTheMainOne) {
+    CarController& car = SpawnDriveable();
+    auto& follow = engine.CreateObject("FollowCam");
+    follow.SetTag("MainCamera");
+    follow.Add<Camera>();
+    auto& free = engine.CreateObject("FreeCam");
+    free.SetTag("MainCamera");
+    free.Add<Camera>();
+    DriverInputCamera& takesInput = free.Add<DriverInputCamera>();
+    engine.RunSeconds(1.0, kDt);
+    Vector3 start = car.transform().Position();
+    // The first enabled camera is the main one.
+    struct Case {
+        const char* what;
+        bool followOn, freeActive, freeEnabled;
+        bool held;
+    } cases[] = {
+        {"the follow camera is the main one", true, true, true, false},
+        {"the free camera is", false, true, true, true},
+        {"the free camera is, its behaviour off", false, true, false, false},
+        {"the free camera's object is hidden", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        follow.Get<Camera>()->SetEnabled(c.followOn);
+        free.SetActive(c.freeActive);
+        takesInput.SetEnabled(c.freeEnabled);
+        EXPECT_EQ(cars.DriverInputHeld(), c.held) << c.what;
+    }
+
+    // Held: the axes reach no car, and a stopped engine is not started.
+    follow.Get<Camera>()->SetEnabled(false);
+    free.SetActive(true);
+    takesInput.SetEnabled(true);
+    car.KillEngine();
+    engine.input.SetAxis("Vertical", 1);
+    engine.input.SetAxis("Horizontal", 1);
+    engine.RunSeconds(2.0, kDt);
+    EXPECT_EQ(car.throttleInput(), 0);
+    EXPECT_EQ(car.steerInput(), 0);
+    EXPECT_FALSE(car.engineRunning());
+    EXPECT_LT(Distance(car.transform().Position(), start), 0.05f);
+    // Back to the follow camera: the same axes drive it.
+    free.SetActive(false);
+    engine.RunSeconds(2.0, kDt);
+    EXPECT_TRUE(car.engineRunning());
+    EXPECT_GT(Distance(car.transform().Position(), start), 2.0f);
 }
 
 TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {

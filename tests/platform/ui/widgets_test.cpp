@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -78,6 +79,28 @@ TEST_F(WidgetsTest, SliderClampsRoundsAndNotifiesOnlyRealChanges) {
     EXPECT_EQ(slider.normalizedValue(), 0);  // an empty range, no division by zero
     slider.SetRange(5, 1);                    // reversed: the minimum wins, never undefined
     EXPECT_EQ(slider.value(), 5);
+}
+
+TEST(SliderDirection, APressReadsAlongTheSlidersDirection) {
+    const Rect wide{100, 50, 200, 20}, tall{10, 100, 40, 200};  // window pixels, y down
+    struct Case {
+        SliderDirection direction;
+        Rect rect;
+        Vector2 at;
+        float expected;
+    };
+    const Case cases[] = {
+        {SliderDirection::LeftToRight, wide, {100, 60}, 0},   {SliderDirection::LeftToRight, wide, {150, 0}, 0.25f},
+        {SliderDirection::LeftToRight, wide, {400, 60}, 1},   {SliderDirection::LeftToRight, wide, {0, 60}, 0},
+        {SliderDirection::BottomToTop, tall, {30, 300}, 0},   {SliderDirection::BottomToTop, tall, {30, 250}, 0.25f},
+        {SliderDirection::BottomToTop, tall, {500, 100}, 1},  {SliderDirection::BottomToTop, tall, {30, 0}, 1},
+        {SliderDirection::BottomToTop, Rect{0, 0, 10, 0}, {5, 5}, 0},  // no height: no division by it
+    };
+    for (const Case& c : cases) {
+        Slider s;
+        s.direction = c.direction;
+        EXPECT_EQ(s.NormalizedAt(c.rect, c.at), c.expected) << c.at.x << "," << c.at.y;
+    }
 }
 
 TEST_F(WidgetsTest, InputFieldNotifiesOnChangeAndLimitsCharactersNotBytes) {
