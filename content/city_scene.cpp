@@ -19,6 +19,7 @@
 #include "content/player_car_lamps.h"
 #include "content/police_units.h"
 #include "content/scenery.h"
+#include "content/touch_drive_controls.h"
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
@@ -334,16 +335,16 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
 
     AddPauseMenu(scene, canvas);
 
-    // Speed bottom left, drift controls bottom right, lights top left; the pause button stays
-    // top right.
+    // Speed bottom centre, between the driving controls in the bottom corners; lights top left;
+    // the drift controls down the right, below the pause and wanted buttons.
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Title", Top, {0, -12}, {240, 40}),
-        Place("SpeedText", BottomLeft, {20, 20}, {260, 72}).WithImage(ui_color::Shade),
-        Place("DriftMode", BottomRight, {-20, 20}, {200, 64}),
-        Place("DriftControl", BottomRight, {-20, 94}, {200, 132}),
-        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 60}),
-        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 60}),
+        Place("SpeedText", Bottom, {0, 20}, {260, 72}).WithImage(ui_color::Shade),
+        Place("DriftMode", TopRight, {-20, -184}, {200, 52}),
+        Place("DriftControl", TopRight, {-20, -244}, {200, 112}),
+        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 52}),
+        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 52}),
         Place("CarLights", TopLeft, {20, -20}, {180, 260}),
         Place("CarLights/Lights", Top, {0, 0}, {180, 60}),
         Place("CarLights/LightsStatic", Top, {0, -68}, {180, 56}),
@@ -394,6 +395,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
     ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
+    // The fly camera's sticks take the corners while it flies.
+    AddTouchDriveControls(scene, canvas, {"FlyControls"});
     RaisePauseMenu(canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there

@@ -143,13 +143,13 @@ void AddCityUtilities(SceneBuilder& scene, SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Location", Top, {0, -52}, {240, 36}),
-        Place("HideHUD", Right, {-20, 40}, {200, 56}),
-        Place("ShowHUD", Right, {-20, -30}, {200, 56}),
+        Place("HideHUD", TopRight, {-20, -364}, {200, 52}),
+        Place("ShowHUD", TopRight, {-20, -424}, {200, 52}),
         Place("NextLightMode", TopLeft, {208, -88}, {64, 56}),
-        Place("SpawnCones", TopLeft, {20, -300}, {180, 56}),
-        Place("ClearCones", TopLeft, {20, -364}, {180, 56}),
-        Place("TrafficOff", TopLeft, {20, -428}, {180, 56}),
-        Place("TrafficOn", TopLeft, {20, -492}, {180, 56}),
+        Place("SpawnCones", TopLeft, {20, -284}, {180, 56}),
+        Place("ClearCones", TopLeft, {20, -348}, {180, 56}),
+        Place("TrafficOff", TopLeft, {20, -412}, {180, 56}),
+        Place("TrafficOn", TopLeft, {20, -476}, {180, 56}),
     });
 }
 
