@@ -325,7 +325,7 @@ CourseResult& AddCourseEnd(SceneBuilder& scene, SceneObject& canvas, SceneObject
     result.completeTimeText = time;
     auto& stars = Label(scene, "CompleteStarsText", complete, "");
     stars.fontSize = 44;
-    stars.color = {0.93f, 0.66f, 0.08f, 1};  // gold
+    stars.color = {0.8f, 0.44f, 0.02f, 1};  // amber, dark enough to read on the card
     result.completeStarsText = stars;
     auto& reward = Label(scene, "CompleteRewardText", complete, "");
     reward.fontSize = 24;
