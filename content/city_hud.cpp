@@ -97,7 +97,8 @@ void LayOutCityHud(SceneObject& canvas) {
         // The free camera's stick on the right above the pedals; the fly camera's sticks in the
         // bottom corners (the pedals hide while it flies), its sliders between them, above the speed.
         Fill("FreeControls"),
-        Place("FreeControls/LookJoystick", BottomRight, {-20, 230}, {400, 240}),
+        // A faint area that shows where a drag turns the view, and takes the finger.
+        Place("FreeControls/LookJoystick", BottomRight, {-20, 230}, {400, 240}).WithImage({1, 1, 1, 0.06f}),
         Fill("FlyControls"),
         Place("FlyControls/LeftJoystick", BottomLeft, {20, 20}, {200, 200}),
         Place("FlyControls/RightJoystick", BottomRight, {-20, 20}, {200, 200}),
