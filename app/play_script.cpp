@@ -316,8 +316,9 @@ const CommandRow kCommands[] = {
          };
      }},
     // A finger on the screen, in pixels of the 1280x720 screen from the bottom left, y up; a finger
-    // that began or moved stays down, still, until it ends or is cancelled.
-    {"touch", "ID began|moved|stationary|ended|cancelled X Y", true,
+    // that began or moved stays down, still, until it ends or is cancelled. A finger that is down
+    // may stay, end or be cancelled where it is, without X Y.
+    {"touch", "ID began|moved X Y, or ID stationary|ended|cancelled [X Y]", true,
      [](Args& a) -> Action {
          int id = a.Number<int>("a finger id >= 0", 0);
          TouchPhase phase = a.Choice<TouchPhase>({{"began", TouchPhase::Began},
@@ -325,6 +326,13 @@ const CommandRow kCommands[] = {
                                                   {"stationary", TouchPhase::Stationary},
                                                   {"ended", TouchPhase::Ended},
                                                   {"cancelled", TouchPhase::Canceled}});
+         bool placed = phase == TouchPhase::Began || phase == TouchPhase::Moved || a.More();
+         if (!placed)
+             return [id, phase](ScriptPlayer& p) {
+                 std::optional<Vector2> at = p.engine().input.PutFingerPosition(id);
+                 if (!at) return p.Warn("no finger " + std::to_string(id) + " is down");
+                 p.engine().input.PutTouch(id, phase, *at);
+             };
          float x = a.Number<float>(kFloat);
          float y = a.Number<float>(kFloat);
          return [id, phase, at = Vector2{x, y}](ScriptPlayer& p) { p.engine().input.PutTouch(id, phase, at); };

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
@@ -25,6 +27,14 @@ template <class W>
 W* Accepting(SceneObject* o) {
     W* w = o ? o->Get<W>() : nullptr;
     return w && w->AcceptsPlayerInput() ? w : nullptr;
+}
+
+// Fingers on the screen itself: not the mouse made into a finger, nor a touchpad's fingers, whose
+// positions are on the pad, not in the window.
+bool OnScreen(SDL_TouchID device) {
+    if (device == SDL_MOUSE_TOUCHID) return false;
+    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
 }  // namespace
@@ -64,12 +74,18 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             if (e.button.button != SDL_BUTTON_LEFT) break;
             Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
             Move(at, window);
+            // A finger's tap comes as mouse events too: they click, and the finger is its own touch.
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                Press(at, window);
+                Press(at, window, e.button.which != SDL_TOUCH_MOUSEID);
             else
                 Release(at, window);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (OnScreen(e.tfinger.touchId)) Finger(e, window);
+            break;
         case SDL_TEXTINPUT:
             if (pointer_.focused) Type(e.text.text);
             break;
@@ -133,9 +149,9 @@ void SdlInput::Move(Vector2 at, Vector2 window) {
     }
 }
 
-void SdlInput::Press(Vector2 at, Vector2 window) {
+void SdlInput::Press(Vector2 at, Vector2 window, bool asTouch) {
     held_ = true;
-    pressPending_ = true;
+    if (asTouch) pressPending_ = true;
     SceneObject* target = WidgetAt(engine_, at, window);
     pointer_.pressed = target ? Ref<SceneObject>(*target) : Ref<SceneObject>();
     if (pointer_.focused && pointer_.focused.get() != target) EndEdit();
@@ -164,6 +180,71 @@ void SdlInput::Release(Vector2 at, Vector2 window) {
     engine_.QueueInterfaceEvent([r, event] {
         if (r) ClickObject(*r, event);
     });
+}
+
+void SdlInput::Finger(const SDL_Event& e, Vector2 window) {
+    Vector2 at{e.tfinger.x * window.x, e.tfinger.y * window.y};
+    auto it = fingers_.find(e.tfinger.fingerId);
+    if (it == fingers_.end()) {
+        if (e.type != SDL_FINGERDOWN) return;
+        // The lowest id no finger holds; 0 is the mouse's.
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second.id == id; })) ++id;
+        fingers_[e.tfinger.fingerId] = FingerState{id, at, {}, true, false};
+        return;
+    }
+    FingerState& f = it->second;
+    f.moved = f.moved + (at - f.at);
+    f.at = at;
+    // Lifted and down again before the game saw it end: it stays down.
+    f.lifted = e.type == SDL_FINGERUP;
+}
+
+std::vector<Touch> SdlInput::Touches(Vector2 window) {
+    // Positions from the bottom left, y up.
+    auto up = [window](Vector2 p) { return Vector2{p.x, window.y - p.y}; };
+    std::vector<Touch> touches;
+    // The mouse as touch 0 while its button is held.
+    Vector2 at = up(mouse_);
+    Vector2 moved{motion_.x, -motion_.y};
+    if (touchActive_) {
+        TouchPhase phase = releasePending_ ? TouchPhase::Ended : (moved.x != 0 || moved.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        touches.push_back({0, phase, at, moved});
+        if (releasePending_) touchActive_ = releasePending_ = false;
+    } else if (pressPending_) {
+        touches.push_back({0, TouchPhase::Began, at, {}});
+        touchActive_ = true;
+        pressPending_ = false;
+    }
+    // A finger that came and went between two frames begins in one and ends in the next.
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        FingerState& f = it->second;
+        Vector2 delta{f.moved.x, -f.moved.y};
+        f.moved = {};
+        bool ended = false;
+        if (f.began) {
+            touches.push_back({f.id, TouchPhase::Began, up(f.at), {}});
+            f.began = false;
+        } else if (f.lifted) {
+            touches.push_back({f.id, TouchPhase::Ended, up(f.at), delta});
+            ended = true;
+        } else {
+            bool still = delta.x == 0 && delta.y == 0;
+            touches.push_back({f.id, still ? TouchPhase::Stationary : TouchPhase::Moved, up(f.at), delta});
+        }
+        it = ended ? fingers_.erase(it) : std::next(it);
+    }
+    for (const Touch& t : touches) RecordTouch(t, window);
+    return touches;
+}
+
+void SdlInput::RecordTouch(const Touch& t, Vector2 window) {
+    // A script's fingers stay down, still, by themselves; its screen is 1280x720.
+    if (t.phase == TouchPhase::Stationary || window.x <= 0 || window.y <= 0) return;
+    const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
+    Vector2 at{t.position.x * 1280 / window.x, t.position.y * 720 / window.y};
+    Record("touch " + std::to_string(t.fingerId) + " " + phase + " " + FormatFloat(std::round(at.x)) + " " +
+           FormatFloat(std::round(at.y)));
 }
 
 void SdlInput::DragSlider(Vector2 at, Vector2 window) {
@@ -242,22 +323,9 @@ void SdlInput::BeginFrame(Vector2 window) {
         Record(std::string("axis ") + name + " " + FormatFloat(value));
     }
 
-    // The mouse as touch 0 while its button is held; positions from the bottom left, y up.
-    Vector2 at{mouse_.x, window.y - mouse_.y};
-    Vector2 moved{motion_.x, -motion_.y};
-    std::vector<Touch> touches;
-    if (touchActive_) {
-        TouchPhase phase = releasePending_ ? TouchPhase::Ended : (moved.x != 0 || moved.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
-        touches.push_back({0, phase, at, moved});
-        if (releasePending_) touchActive_ = releasePending_ = false;
-    } else if (pressPending_) {
-        touches.push_back({0, TouchPhase::Began, at, {}});
-        touchActive_ = true;
-        pressPending_ = false;
-    }
-    input.screenSize = window;  // the on-screen joysticks place touches in their rectangles by it
-    input.SetTouches(std::move(touches));
-    input.SetMouse(at, 0, held_ || touchActive_);
+    input.screenSize = window;  // the on-screen controls place touches in their rectangles by it
+    input.SetTouches(Touches(window));
+    input.SetMouse({mouse_.x, window.y - mouse_.y}, 0, held_ || touchActive_);
     motion_ = {};
 
     // The game decides the cursor.

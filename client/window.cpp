@@ -7,22 +7,35 @@
 #include <cstring>
 
 #include "client/gl.h"
+#include "client/held_stderr.h"
 
 namespace carpark::client {
 
+namespace {
+
+// The reason first, then on lines of their own what the libraries said while they looked.
+std::nullptr_t Refuse(HeldStderr& held, std::string* error, const std::string& reason) {
+    std::string said = held.Release();
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    *error = said.empty() ? reason : reason + "\n" + said;
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open a window (no display?): ") + SDL_GetError();
-        return nullptr;
-    }
+    // SDL tries each kind of display in turn, and a library it tries may complain on standard
+    // error of what it lacks; that waits until the game has said what it could not open.
+    HeldStderr held;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Refuse(held, error, std::string("cannot open a window (no display?): ") + SDL_GetError());
     // Without a display SDL falls back to drawing off screen; a player would see nothing, so that
     // counts as no display unless asked for by name (SDL_VIDEODRIVER).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        *error = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
-        return nullptr;
+        return Refuse(held, error, "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -35,20 +48,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
-    if (!w->window_) {
-        *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->window_) return Refuse(held, error, std::string("cannot open a window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (epoxy_gl_version() < 33) {
-        *error = "no OpenGL 3.3 core context: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                 std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    if (!w->context_) return Refuse(held, error, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    if (epoxy_gl_version() < 33)
+        return Refuse(held, error,
+                      "no OpenGL 3.3 core context: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                          std::to_string(epoxy_gl_version() % 10));
     // Late swaps tear rather than stall where the driver allows it.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

@@ -19,7 +19,8 @@ struct WindowOptions {
 
 class Window {
 public:
-    // None, with the reason in *error, when there is no display or no OpenGL 3.3.
+    // None, with the reason in *error, when there is no display or no OpenGL 3.3; after the
+    // reason, on lines of their own, whatever the libraries wrote to standard error meanwhile.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     ~Window();
     Window(const Window&) = delete;

@@ -31,12 +31,20 @@ struct CarDesign {
     float motorTorque;
     CarController::Drive drive;
     float maxSpeed;     // m/s
+    float power;        // kW at the wheels
+    float dragArea;     // m²: with the power, sets where the car tops out
     // The look: paint, and the cabin as fractions of the body's length and height.
     Color paint;
     float cabinLength;  // of the body's length
     float cabinShift;   // cabin centre ahead of the body's centre, of the body's length
     float lowerShare;   // of the body's height below the cabin
 };
+
+// Chassis tuning shared by every car.
+constexpr float kCentreOfMassShare = 1.0f;  // of the wheel radius above the origin
+constexpr float kAntiRollFront = 8, kAntiRollRear = 5;  // newtons per kilogram, a whole travel apart
+constexpr float kLoadSensitivity = 0.3f;
+constexpr float kCounterSteer = 1.0f;
 
 // Body, cabin, bumpers, lamps and wheels, each a shape on its own part of the car. The materials
 // are made per copy: painting one car leaves its siblings alone, and the four tyres share one.
@@ -102,7 +110,9 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
         body.SetMass(design.mass);
         body.drag = 0.1f;
         body.angularDrag = 0.05f;
-        body.SetCenterOfMass({0, design.bodyLift + 0.1f, 0});  // low, so the car does not tip in turns
+        // Below the axles, as the heavy parts sit low: with the track this keeps the tyres'
+        // grip from ever lifting the inside wheels.
+        body.SetCenterOfMass({0, design.wheelRadius * kCentreOfMassShare, 0});
         auto& box = root.Add<BoxCollider>();
         box.SetSize(design.bodySize);
         box.SetCenter({0, design.bodyLift + design.bodySize.y / 2, 0});
@@ -112,6 +122,11 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
         car.maxBrakeTorque = design.mass * 2.5f;
         car.drive = design.drive;
         car.maxSpeed = design.maxSpeed;
+        car.maxPower = design.power * 1000;
+        car.dragArea = design.dragArea;
+        car.antiRollFront = design.mass * kAntiRollFront;
+        car.antiRollRear = design.mass * kAntiRollRear;
+        car.counterSteer = kCounterSteer;
 
         // The top of each wheel's travel sits just under the body; at rest the springs hold the
         // origin close to the ground.
@@ -123,6 +138,7 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
             w.suspensionDistance = 0.2f;
             w.suspensionSpring = {design.mass * 30.0f, design.mass * 3.5f, 0.5f};
             w.wheelMass = 20;
+            w.loadSensitivity = kLoadSensitivity;
             return w;
         };
         car.frontLeftWheel = wheel("WheelFL", -x, z);
@@ -149,15 +165,15 @@ std::shared_ptr<const VehicleList> MakeGameVehicleList() {
     using D = CarController::Drive;
     // Index order is the garage's order: never reorder, only append.
     static const CarDesign designs[] = {
-        {"Hatchback", 1100, {1.70f, 0.90f, 3.90f}, 0.35f, 1.50f, 2.50f, 0.31f, 1800, D::Front, 45,
+        {"Hatchback", 1100, {1.70f, 0.90f, 3.90f}, 0.35f, 1.50f, 2.50f, 0.31f, 1800, D::Front, 45, 37.5f, 0.70f,
          {0.80f, 0.10f, 0.10f, 1}, 0.55f, -0.10f, 0.55f},
-        {"Sedan", 1250, {1.80f, 0.90f, 4.60f}, 0.35f, 1.56f, 2.75f, 0.33f, 2200, D::Rear, 52,
+        {"Sedan", 1250, {1.80f, 0.90f, 4.60f}, 0.35f, 1.56f, 2.75f, 0.33f, 2200, D::Rear, 52, 50, 0.65f,
          {0.15f, 0.30f, 0.65f, 1}, 0.45f, -0.03f, 0.55f},
-        {"Coupe", 1200, {1.85f, 0.80f, 4.40f}, 0.30f, 1.60f, 2.60f, 0.33f, 2800, D::Rear, 62,
+        {"Coupe", 1200, {1.85f, 0.80f, 4.40f}, 0.30f, 1.60f, 2.60f, 0.33f, 2800, D::Rear, 62, 78, 0.60f,
          {0.95f, 0.75f, 0.05f, 1}, 0.36f, -0.06f, 0.62f},
-        {"Pickup", 1700, {1.95f, 1.10f, 5.20f}, 0.50f, 1.70f, 3.20f, 0.38f, 3200, D::All, 45,
+        {"Pickup", 1700, {1.95f, 1.10f, 5.20f}, 0.50f, 1.70f, 3.20f, 0.38f, 3200, D::All, 45, 49, 1.0f,
          {0.18f, 0.40f, 0.22f, 1}, 0.30f, 0.14f, 0.55f},
-        {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48,
+        {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48, 56, 0.95f,
          {0.92f, 0.92f, 0.90f, 1}, 0.66f, -0.08f, 0.48f},
     };
     auto list = std::make_shared<VehicleList>();

@@ -1,7 +1,6 @@
 #include "content/city_hud.h"
 
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "content/drawers.h"
@@ -130,13 +129,20 @@ void AddHudSwitch(SceneBuilder& scene, SceneObject& canvas) {
 }
 
 void FinishCityHud(SceneBuilder& scene, SceneObject& canvas) {
-    std::vector<std::pair<Button*, SceneObject*>> drawers;
+    auto& drawers = canvas.Add<Drawers>();
+    drawers.shutColor = ui_color::Secondary;
+    drawers.openColor = ui_color::Primary;
+    Ref<Drawers> drawersRef(drawers);
     for (const DrawerButton& d : kDrawers) {
-        SceneObject* drawer = FindPath(canvas, d.drawer);
-        if (!drawer) continue;
-        drawers.emplace_back(&MakeSymbolButton(scene, d.name, canvas, d.symbol, d.caption), drawer);
+        SceneObject* panel = FindPath(canvas, d.drawer);
+        if (!panel) continue;
+        Button& button = MakeSymbolButton(scene, d.name, canvas, d.symbol, d.caption);
+        size_t i = drawers.drawers.size();
+        drawers.drawers.push_back({button, *panel});
+        button.onClick.AddListener([drawersRef, i] {
+            if (drawersRef) drawersRef->Toggle(i);
+        });
     }
-    WireDrawers(drawers);
     LayOutCityHud(canvas);
 
     // Everything else under "HUD", in the order it was built.

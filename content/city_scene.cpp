@@ -21,6 +21,7 @@
 #include "content/player_car_lamps.h"
 #include "content/police_units.h"
 #include "content/scenery.h"
+#include "content/touch_drive_controls.h"
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
@@ -387,6 +388,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     AddCityCameras(scene, canvas, cameraObject);
     ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
     AddHudSwitch(scene, canvas);
+    // The fly camera's sticks take the corners while it flies.
+    AddTouchDriveControls(scene, canvas, {"FlyControls"});
     FinishCityHud(scene, canvas);
     RaisePauseMenu(canvas);
 

@@ -11,6 +11,7 @@
 #include "content/routes_for_player_car.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
+#include "content/touch_drive_controls.h"
 #include "content/widgets.h"
 #include "parking/car_parking_tutorial.h"
 #include "parking/collision_item.h"
@@ -226,21 +227,21 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
 }
 
 // The course's interface: count top left, timer top centre, the pause button top right, the
-// course buttons along the bottom and the failure panel in the middle.
+// course buttons and the way back to the garage down the left, the failure panel in the middle,
+// and the bottom corners kept for the thumbs on the driving controls.
 void LayOutDayScene(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
         Place("Title", Top, {0, -12}, {240, 40}),
         Place("CollisionCount", TopLeft, {20, -20}, {200, 56}),
         Place("TimerText", Top, {0, -56}, {320, 56}),
-        Place("Controls", BottomRight, {-20, 104}, {220, 140}).WithImage(ui_color::Shade),
-        Place("Controls/Text", Bottom, {0, 8}, {200, 40}),
+        Fill("Controls"),
         Place("FailPanel", Center, {0, 40}, {560, 200}).WithImage(ui_color::Badge),
-        Place("CourseSelect", Bottom, {0, 20}, {780, 64}),
-        Place("CourseSelect/Course1", Left, {0, 0}, {240, 64}),
-        Place("CourseSelect/Course2", Center, {0, 0}, {240, 64}),
-        Place("CourseSelect/Course3", Right, {0, 0}, {240, 64}),
-        Place("Garage", BottomLeft, {20, 20}, {200, 64}),
+        Place("CourseSelect", TopLeft, {20, -140}, {200, 184}),
+        Place("CourseSelect/Course1", Top, {0, 0}, {200, 56}),
+        Place("CourseSelect/Course2", Center, {0, 0}, {200, 56}),
+        Place("CourseSelect/Course3", Bottom, {0, 0}, {200, 56}),
+        Place("Garage", TopLeft, {20, -340}, {200, 56}),
         Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
         Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
         Place("Tutorial", Right, {-20, 40}, {380, 300}),
@@ -263,7 +264,8 @@ void AddTutorial(SceneBuilder& scene, SceneObject& canvas) {
     auto& tutorial = own.Add<CarParkingTutorial>();
     tutorial.tutorialPanel = panel;
     const char* pages[] = {
-        "Drive with the arrows or the on-screen pedals and steering.",
+        "Hold GAS ▲ at the bottom right to drive and BRAKE ▼ to stop; held at a standstill, BRAKE "
+        "reverses. Steer with ◀ ▶ at the bottom left. The arrow keys or W A S D drive too.",
         "Follow the green line to your parking spot. Every touch of a cone, barrier or car counts; "
         "the fourth fails the course.",
         "Watch out for the moving barriers, gates and turnstiles. Park inside the green spot.",
@@ -317,8 +319,8 @@ void BuildDayScene(SceneBuilder& scene) {
     Label(scene, "Title", canvas, "Day");
     auto& countLabel = Label(scene, "CollisionCount", canvas, "0");
     auto& timerLabel = Label(scene, "TimerText", canvas, "00 : 00 : 00");
-    auto& controls = scene.Object("Controls", canvas);
-    Label(scene, "Text", controls, "Drive");
+    auto& controls = scene.Object("Controls", canvas);  // hidden at the failure with what it holds
+    AddTouchDriveControls(scene, controls);
     auto& failPanel = scene.Object("FailPanel", canvas).Inactive();
     Label(scene, "Text", failPanel, "Course failed");
     auto& selectionObject = scene.Object("CourseSelect", canvas);

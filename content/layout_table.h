@@ -20,10 +20,9 @@ inline constexpr Color Shade{0.02f, 0.03f, 0.05f, 0.65f};     // behind a dialog
 inline constexpr Color Loading{0.06f, 0.07f, 0.09f, 1};       // loading screens hide the scene whole
 inline constexpr Color MenuBackdrop{0.10f, 0.20f, 0.34f, 1};
 inline constexpr Color LightText{0.96f, 0.97f, 1.0f, 1};     // text on the scene or a dark panel
-// Over a driving scene: the one action a panel is for, the others, and the panels they sit on.
-inline constexpr Color Primary{0.16f, 0.47f, 0.96f, 1};
-inline constexpr Color Secondary{0.07f, 0.09f, 0.13f, 0.72f};  // dark glass the scene shows through
-inline constexpr Color Card{0.08f, 0.10f, 0.14f, 0.94f};
+inline constexpr Color Primary{0.13f, 0.45f, 0.86f, 1};       // the one main action of a screen
+inline constexpr Color Card{0.11f, 0.13f, 0.18f, 1};          // a dialog over the backdrop
+inline constexpr Color Secondary{0.07f, 0.09f, 0.13f, 0.72f};  // a button over a driving scene: dark glass
 }  // namespace ui_color
 
 struct Slot {

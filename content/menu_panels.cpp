@@ -14,6 +14,7 @@
 #include "flow/weather_selector.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 
 namespace carpark {
 
@@ -24,6 +25,7 @@ namespace {
 // until then.
 void StartPanel(SceneBuilder& scene, SceneObject& canvas) {
     auto& panel = scene.Object("StartPanel", canvas);
+    panel.Add<Image>().color = ui_color::Panel;  // its face from the start: its caption is dark on it
     Label(scene, "Text", panel, "Let's drive!");
     Button& guest = MakeButton(scene, "GuestLogin", panel, "Play as guest");
     Button& start = MakeButton(scene, "Start", panel, "Start");
@@ -39,7 +41,7 @@ void StartPanel(SceneBuilder& scene, SceneObject& canvas) {
 // A strip along the bottom: it tells, and covers none of the menu, which works offline.
 void NoInternetNotice(SceneBuilder& scene, SceneObject& canvas) {
     auto& panel = scene.Object("NoInternetPanel", canvas);
-    Label(scene, "Text", panel, "No internet connection. Check your network and press Refresh.").color = Color::White();
+    Label(scene, "Text", panel, "No internet connection. Check your network and press Refresh.");
     auto& check = scene.Object("InternetCheckManager").Add<InternetCheckManager>();
     check.noInternetPanel = panel;
     check.refreshButton = MakeButton(scene, "Refresh", panel, "Refresh");
@@ -63,6 +65,7 @@ void Music(SceneBuilder& scene, SceneObject& canvas) {
     player.musicTracks = {MakeAudioClip("track_city_lights", 42), MakeAudioClip("track_open_road", 57),
                           MakeAudioClip("track_night_drive", 35)};
     auto& radio = scene.Object("RadioPanel", canvas).Inactive();
+    Label(scene, "Title", radio, "Radio");
     auto& title = radio.Add<RadioTrackLabel>();
     title.player = player;
     title.label = Label(scene, "TrackName", radio, "");
@@ -70,6 +73,7 @@ void Music(SceneBuilder& scene, SceneObject& canvas) {
     OnClick(MakeButton(scene, "PreviousTrack", radio, "Prev"), player, &MuseicPlayer::PreviousTrack);
     OnClick(MakeButton(scene, "PlayPause", radio, "Play/Pause"), player, &MuseicPlayer::PlayPauseToggle);
     OnClick(MakeButton(scene, "NextTrack", radio, "Next"), player, &MuseicPlayer::NextTrack);
+    SetActiveOnClick(MakeButton(scene, "RadioClose", radio, "Close"), radio, false);
     Ref<SceneObject> playerObject(radioPlayer);
     OnClick(MakeButton(scene, "Radio", canvas, "Radio"), radio, [playerObject](SceneObject& r) {
         r.SetActive(!r.activeSelf());
@@ -80,7 +84,7 @@ void Music(SceneBuilder& scene, SceneObject& canvas) {
 // One scene per choice.
 void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
     auto& panel = scene.Object("EnvironmentPanel", canvas).Inactive();
-    Label(scene, "Title", panel, "Choose the weather or the time of day").color = Color::White();
+    Label(scene, "Title", panel, "Choose the weather or the time of day");
     auto& selection = panel.Add<SceneSelection>();
     selection.clearWeather = MakeToggle(scene, "ClearWeather", panel, "Clear weather");
     selection.rainy = MakeToggle(scene, "Rainy", panel, "Rainy");
@@ -96,7 +100,7 @@ void EnvironmentPanel(SceneBuilder& scene, SceneObject& canvas) {
 // The city, switched inside: a time of day and a weather.
 void CityPanel(SceneBuilder& scene, SceneObject& canvas) {
     auto& panel = scene.Object("CityPanel", canvas).Inactive();
-    Label(scene, "Title", panel, "The city: time of day and weather").color = Color::White();
+    Label(scene, "Title", panel, "The city: time of day and weather");
     auto& selector = panel.Add<WeatherSelector>();
     selector.availableWeatherNames.assign(std::begin(kCityWeathers), std::end(kCityWeathers));
     selector.morningToggle = MakeToggle(scene, "MorningToggle", panel, "Morning");
@@ -118,50 +122,6 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
     CityPanel(scene, canvas);
     NoInternetNotice(scene, canvas);
 
-    // The start card above the left column (clear of its buttons), the environment choices down the
-    // left, music top right, the notice along the bottom; the choice panels and the notice over the
-    // menu.
-    using namespace anchor;
-    ApplyLayout(canvas, {
-        Place("StartPanel", Left, {40, 240}, {320, 200}).WithImage(ui_color::Panel),
-        Place("StartPanel/GuestLogin", Top, {0, -16}, {280, 60}),
-        Place("StartPanel/Text", Center, {0, 0}, {280, 36}),
-        Place("StartPanel/Start", Bottom, {0, 16}, {280, 60}),
-        Place("Environment", Left, {40, -60}, {320, 64}),
-        Place("City", Left, {40, -140}, {320, 64}),
-
-        Place("Music", TopRight, {-20, -20}, {320, 56}),
-        Place("Radio", TopRight, {-20, -86}, {320, 56}),
-        Place("RadioPanel", TopRight, {-20, -152}, {320, 112}).WithImage(ui_color::Panel),
-        Place("RadioPanel/TrackName", Top, {0, -8}, {300, 32}),
-        Place("RadioPanel/PreviousTrack", BottomLeft, {8, 8}, {96, 56}),
-        Place("RadioPanel/PlayPause", Bottom, {0, 8}, {96, 56}),
-        Place("RadioPanel/NextTrack", BottomRight, {-8, 8}, {96, 56}),
-
-        Fill("EnvironmentPanel").WithImage(ui_color::Shade).OnTop(),
-        Place("EnvironmentPanel/Title", Center, {0, 220}, {800, 60}),
-        Place("EnvironmentPanel/ClearWeather", Center, {-170, 120}, {300, 56}),
-        Place("EnvironmentPanel/Rainy", Center, {-170, 40}, {300, 56}),
-        Place("EnvironmentPanel/Cloudy", Center, {-170, -40}, {300, 56}),
-        Place("EnvironmentPanel/Morning", Center, {170, 120}, {300, 56}),
-        Place("EnvironmentPanel/Afternoon", Center, {170, 40}, {300, 56}),
-        Place("EnvironmentPanel/StartDrive", Center, {-170, -160}, {300, 64}),
-        Place("EnvironmentPanel/Close", Center, {170, -160}, {300, 64}),
-
-        Fill("CityPanel").WithImage(ui_color::Shade).OnTop(),
-        Place("CityPanel/Title", Center, {0, 220}, {800, 60}),
-        Place("CityPanel/MorningToggle", Center, {-170, 120}, {300, 56}),
-        Place("CityPanel/AfternoonToggle", Center, {170, 120}, {300, 56}),
-        Place("CityPanel/Weather0", Center, {-320, 20}, {280, 64}),
-        Place("CityPanel/Weather1", Center, {0, 20}, {280, 64}),
-        Place("CityPanel/Weather2", Center, {320, 20}, {280, 64}),
-        Place("CityPanel/StartCity", Center, {-170, -160}, {300, 64}),
-        Place("CityPanel/Close", Center, {170, -160}, {300, 64}),
-
-        Place("NoInternetPanel", Bottom, {0, 0}, {1280, 64}).WithImage(ui_color::Badge).OnTop(),
-        Place("NoInternetPanel/Text", Left, {24, 0}, {900, 48}),
-        Place("NoInternetPanel/Refresh", Right, {-24, 0}, {200, 48}),
-    });
 }
 
 }  // namespace carpark

@@ -7,8 +7,7 @@ namespace carpark {
 class SceneBuilder;
 class SceneObject;
 
-// Builds them on the menu's canvas and lays them out; the caller lays out the rest after, so its
-// loading screens stay over everything.
+// Builds them on the menu's canvas; the menu lays them out with the rest.
 void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas);
 
 }  // namespace carpark

@@ -94,8 +94,8 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     PanelButton(settings.close, manager, "SettingsPanel", false);
 
     auto& credits = scene.Object("CreditsPanel", canvas).Inactive();
-    Label(scene, "Title", credits, "Car Park").color = Color::White();
-    Label(scene, "Text", credits, "Design, code and cars: the Car Park team").color = Color::White();
+    Label(scene, "Title", credits, "Credits");
+    Label(scene, "Text", credits, "Design, code and cars: the Car Park team");
     PanelButton(MakeButton(scene, "OpenCredits", canvas, "Credits"), manager, "CreditsPanel", true);
     PanelButton(MakeButton(scene, "CloseCredits", credits, "Close"), manager, "CreditsPanel", false);
 
@@ -104,9 +104,9 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     WirePanelButton(canvas, "EnvironmentPanel/Close", manager, "EnvironmentPanel", false);
 
     auto& help = scene.Object("HelpPanel", canvas).Inactive();
-    Label(scene, "Text", help, "Garage: buy and paint cars. Drive: park without touching anything. City: "
-                               "outrun the police.")
-        .color = Color::White();
+    Label(scene, "Title", help, "How to play");
+    Label(scene, "Text", help, "Garage: buy and paint cars. Drive: park without touching anything.");
+    Label(scene, "Text2", help, "City: outrun the police, or stop and take the fine.");
     auto& window = help.Add<Windowopenclose>();
     window.panel = help;
     OnClick(MakeButton(scene, "Help", canvas, "Help"), window, &Windowopenclose::TogglePanel);
@@ -119,20 +119,7 @@ void AddMenuSettings(SceneBuilder& scene, SceneObject& canvas) {
     auto& parallax = canvas.Add<Parallax>();
     parallax.speed = 0.02f;
 
-    LayOutSettingsPanel(canvas);
-    using namespace anchor;
-    ApplyLayout(canvas, {
-        Place("OpenSettings", Left, {40, 20}, {320, 64}),
-        Place("OpenCredits", Left, {40, 100}, {320, 64}),
-        Place("Help", Left, {40, -220}, {320, 64}),
-        Fill("CreditsPanel").WithImage(ui_color::Shade).OnTop(),
-        Place("CreditsPanel/Title", Center, {0, 120}, {600, 80}),
-        Place("CreditsPanel/Text", Center, {0, 20}, {900, 60}),
-        Place("CreditsPanel/CloseCredits", Center, {0, -120}, {300, 64}),
-        Place("HelpPanel", Center, {0, 0}, {900, 260}).WithImage(ui_color::Shade).OnTop(),
-        Place("HelpPanel/Text", Center, {0, 40}, {860, 120}),
-        Place("HelpPanel/CloseHelp", Bottom, {0, 16}, {240, 56}),
-    });
+    LayOutSettingsPanel(canvas);  // the menu lays out the rest, its cards and this one among them
 }
 
 void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pausePanel, Button& resume) {

@@ -64,7 +64,17 @@ std::string_view KeyName(Key key) {
 float Input::GetAxis(std::string_view name) const {
     if (suspended_) return 0;
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    float host = it == axes_.end() ? 0.0f : it->second;
+    auto share = onScreenAxes_.find(name);
+    return share == onScreenAxes_.end() ? host : std::clamp(host + share->second, -1.0f, 1.0f);
+}
+
+void Input::AddOnScreenAxis(std::string_view name, float value) {
+    auto it = onScreenAxes_.find(name);
+    if (it == onScreenAxes_.end())
+        onScreenAxes_.emplace(std::string(name), value);
+    else
+        it->second += value;
 }
 
 void Input::HoldKey(Key k, bool held) {
@@ -103,8 +113,21 @@ void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
     }
 }
 
+std::optional<Vector2> Input::PutFingerPosition(int fingerId) const {
+    auto pending = std::find_if(pendingPut_.begin(), pendingPut_.end(),
+                                [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    if (pending != pendingPut_.end()) {
+        if (pending->phase == TouchPhase::Ended || pending->phase == TouchPhase::Canceled) return std::nullopt;
+        return pending->position;
+    }
+    auto held = heldFingers_.find(fingerId);
+    if (held == heldFingers_.end()) return std::nullopt;
+    return held->second;
+}
+
 void Input::BeginFrame(bool suspended) {
     suspended_ = suspended;
+    onScreenAxes_.clear();
     // A key pressed for one frame is released at the start of the following one.
     up_ = std::move(pendingUp_);
     pendingUp_.clear();

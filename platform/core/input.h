@@ -40,6 +40,7 @@ public:
     bool GetKeyDown(Key k) const { return !suspended_ && down_.count(k) > 0; }
     bool GetKeyUp(Key k) const { return !suspended_ && up_.count(k) > 0; }
     bool GetKey(Key k) const { return !suspended_ && (held_.count(k) > 0 || down_.count(k) > 0); }
+    // The host's value of a named axis plus the on-screen controls' share (see AddOnScreenAxis).
     float GetAxis(std::string_view name) const;
     const std::vector<Touch>& Touches() const { return suspended_ ? kNoTouches : touches_; }
     int TouchCount() const { return static_cast<int>(Touches().size()); }
@@ -69,16 +70,25 @@ public:
     // or moved stays on the screen, stationary, in later frames until it ends or is cancelled.
     // These fingers come after those of SetTouches.
     void PutTouch(int fingerId, TouchPhase phase, Vector2 position);
+    // Where a finger given by PutTouch is now (its latest event's position), while it is down.
+    std::optional<Vector2> PutFingerPosition(int fingerId) const;
     void SetMouse(Vector2 position, int button, bool held);
     // Applies what was supplied; a suspended frame keeps it all (held keys stay held) but shows
     // none of it to the scene.
     void BeginFrame(bool suspended = false);
+
+    // What the game's on-screen controls add to a named axis this frame (a held pedal gives
+    // "Vertical" 1), so that every reader of the axis sees them as it sees the keys. They are
+    // given after BeginFrame, which clears them; while an axis has a share, the host's value and
+    // the share together are held to -1..1 (a key and a pedal at once drive as one).
+    void AddOnScreenAxis(std::string_view name, float value);
 
 private:
     static inline const std::vector<Touch> kNoTouches;
     bool suspended_ = false;
     std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
     std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> onScreenAxes_;
     std::vector<Touch> touches_, pendingTouches_;
     std::vector<Touch> pendingPut_;       // PutTouch events for the next frame
     std::map<int, Vector2> heldFingers_;  // fingers given by PutTouch that are still down: last position

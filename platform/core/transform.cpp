@@ -49,6 +49,13 @@ void Transform::SetAsLastSibling() {
     parent_->childList().push_back(this);
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->childList();
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin(), this);
+}
+
 void Transform::Watch(TransformListener& listener) { AddWatches(1, &listener); }
 
 void Transform::Unwatch() { AddWatches(-1, owner_.watcher_); }

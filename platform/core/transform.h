@@ -46,6 +46,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     // Moves this to the end of its parent's children (drawn last among interface siblings).
     void SetAsLastSibling();
+    // Moves this to the front of its parent's children (drawn first, under its siblings).
+    void SetAsFirstSibling();
 
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }

@@ -20,11 +20,9 @@ WheelFrictionCurve Curve(float extremumSlip, float extremumValue, float asymptot
 const std::vector<BehaviorPreset>& DefaultBehaviorPresets() {
     static const std::vector<BehaviorPreset> presets = [] {
         std::vector<BehaviorPreset> p(3);
-        // Simulation: plain tyres, no help.
+        // Simulation: every car on its own tyres and steering, with no help.
         p[kSimulationPreset].name = "Simulation";
-        p[kSimulationPreset].forwardFriction = Curve(0.4f, 1.0f, 0.8f, 0.5f, 1.0f);
-        p[kSimulationPreset].frontSidewaysFriction = Curve(0.2f, 1.0f, 0.5f, 0.75f, 1.0f);
-        p[kSimulationPreset].rearSidewaysFriction = Curve(0.2f, 1.0f, 0.5f, 0.75f, 1.0f);
+        p[kSimulationPreset].ownSetUp = true;
         // Arcade: grippier tyres, quicker steering and a helper that keeps the car on its line.
         p[kArcadePreset].name = "Arcade";
         p[kArcadePreset].forwardFriction = Curve(0.4f, 1.2f, 0.8f, 0.8f, 1.2f);
@@ -33,13 +31,16 @@ const std::vector<BehaviorPreset>& DefaultBehaviorPresets() {
         p[kArcadePreset].maxSteerAngle = 40;
         p[kArcadePreset].highSpeedSteerAngle = 15;
         p[kArcadePreset].steerHelper = 2;
-        // Drift: the rear lets go early and slides on a low plateau; the front keeps its grip.
+        // Drift: the rear lets go well before the front and slides on a plateau, the wheels turn
+        // further, and drag on the body damps the slide and the spin, so a slide can be held.
         p[kDriftPreset].name = "Drift";
         p[kDriftPreset].forwardFriction = Curve(0.4f, 1.0f, 0.8f, 0.6f, 1.0f);
-        p[kDriftPreset].frontSidewaysFriction = Curve(0.25f, 1.0f, 0.6f, 0.8f, 1.0f);
-        p[kDriftPreset].rearSidewaysFriction = Curve(0.3f, 0.7f, 0.6f, 0.5f, 0.5f);
-        p[kDriftPreset].maxSteerAngle = 45;
-        p[kDriftPreset].highSpeedSteerAngle = 25;
+        p[kDriftPreset].frontSidewaysFriction = Curve(0.3f, 1.2f, 0.65f, 0.85f, 1.5f);
+        p[kDriftPreset].rearSidewaysFriction = Curve(0.45f, 1.0f, 0.7f, 0.75f, 0.95f);
+        p[kDriftPreset].maxSteerAngle = 40;
+        p[kDriftPreset].highSpeedSteerAngle = 15;
+        p[kDriftPreset].linearDrag = 1.2f;
+        p[kDriftPreset].angularDrag = 1.5f;
         return p;
     }();
     return presets;

@@ -11,6 +11,8 @@ namespace carpark {
 
 struct BehaviorPreset {
     std::string name;
+    // Drives every car as its own template and set-up tune it; the fields below are then unused.
+    bool ownSetUp = false;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve frontSidewaysFriction;
     WheelFrictionCurve rearSidewaysFriction;
@@ -18,6 +20,8 @@ struct BehaviorPreset {
     float highSpeedSteerAngle = 12; // degrees, at the car's top speed
     // Per second: how fast the sideways slide is taken out while grounded (arcade grip); 0 is off.
     float steerHelper = 0;
+    // The body's linear and angular drag; a negative value leaves the car's own.
+    float linearDrag = -1, angularDrag = -1;
 };
 
 // Indices the game relies on; the list holds them in this order.

@@ -1,6 +1,7 @@
 #include "platform/packages/car_controller.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/engine.h"
 #include "platform/packages/behavior_preset.h"
@@ -13,6 +14,8 @@ namespace carpark {
 namespace {
 constexpr float kStopSpeed = 1.0f;       // m/s: below it "back" means reverse, not brake
 constexpr float kPedalDeadZone = 0.05f;
+// Of the torque the tyre takes at its peak, what traction control lets a spinning wheel keep.
+constexpr float kSpinningTorqueShare = 0.3f;
 }  // namespace
 
 Rigidbody* CarController::body() const { return object().Get<Rigidbody>(); }
@@ -43,11 +46,50 @@ std::vector<WheelCollider*> CarController::AllWheels() const {
 }
 
 void CarController::OnCreated() {
-    // Before any started hook, so a car's own set-up (a drift toggle) can still override it.
-    ApplyPreset(engine().System<CarPackage>().behaviorPreset());
+    // The body's drag damps its slide; the tyres and the air slow its rolling.
+    if (Rigidbody* b = body()) b->dragOnSlideOnly = true;
+}
+
+CarController::Tuning CarController::CurrentTuning() const {
+    Tuning t;
+    for (WheelCollider* w : AllWheels()) t.wheels.emplace_back(w->forwardFriction, w->sidewaysFriction);
+    t.maxSteerAngle = maxSteerAngle_;
+    t.highSpeedSteerAngle = highSpeedSteerAngle_;
+    t.steerHelper = steerHelper_;
+    if (Rigidbody* b = body()) {
+        t.drag = b->drag;
+        t.angularDrag = b->angularDrag;
+    }
+    return t;
+}
+
+void CarController::Restore(const Tuning& t) {
+    std::vector<WheelCollider*> wheels = AllWheels();
+    for (size_t i = 0; i < wheels.size() && i < t.wheels.size(); ++i)
+        std::tie(wheels[i]->forwardFriction, wheels[i]->sidewaysFriction) = t.wheels[i];
+    maxSteerAngle_ = t.maxSteerAngle;
+    highSpeedSteerAngle_ = t.highSpeedSteerAngle;
+    steerHelper_ = t.steerHelper;
+    if (Rigidbody* b = body()) {
+        b->drag = t.drag;
+        b->angularDrag = t.angularDrag;
+    }
 }
 
 void CarController::ApplyPreset(const BehaviorPreset& preset) {
+    // A car that has not started yet (one kept inactive, one spawned this frame) takes the
+    // package's preset at its first physics step, once its own set-up is in place.
+    if (!started()) {
+        presetPending_ = true;
+        return;
+    }
+    presetPending_ = false;
+    if (preset.ownSetUp) {
+        if (own_) Restore(*own_);
+        own_.reset();
+        return;
+    }
+    if (!own_) own_ = CurrentTuning();
     for (WheelCollider* w : FrontWheels()) {
         w->forwardFriction = preset.forwardFriction;
         w->sidewaysFriction = preset.frontSidewaysFriction;
@@ -59,11 +101,20 @@ void CarController::ApplyPreset(const BehaviorPreset& preset) {
     maxSteerAngle_ = preset.maxSteerAngle;
     highSpeedSteerAngle_ = preset.highSpeedSteerAngle;
     steerHelper_ = preset.steerHelper;
+    if (Rigidbody* b = body()) {
+        if (preset.linearDrag >= 0) b->drag = preset.linearDrag;
+        if (preset.angularDrag >= 0) b->angularDrag = preset.angularDrag;
+    }
 }
 
 void CarController::OnPhysicsStep() {
+    // After every started hook of the car, so the preset starts from its own set-up (its drift
+    // toggle's normal tyres included).
+    if (presetPending_) ApplyPreset(engine().System<CarPackage>().behaviorPreset());
     ReadInput();
     ApplyWheels();
+    HoldRoll();
+    PushAir();
     HelpSteer();
 }
 
@@ -96,18 +147,72 @@ void CarController::ReadInput() {
 void CarController::ApplyWheels() {
     float speed = std::fabs(forwardSpeed());
     float steerLimit = Lerp(maxSteerAngle_, highSpeedSteerAngle_, maxSpeed > 0 ? speed / maxSpeed : 0.0f);
-    for (WheelCollider* w : FrontWheels()) w->steerAngle = steer_ * steerLimit;
+    float steer = steer_ * steerLimit + counterSteer * SlipAngle();
+    steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
+    for (WheelCollider* w : FrontWheels()) w->steerAngle = steer;
 
     std::vector<WheelCollider*> driven = drive == Drive::Front  ? FrontWheels()
                                          : drive == Drive::Rear ? RearWheels()
                                                                 : AllWheels();
-    float torque = speed < maxSpeed ? throttle_ * maxMotorTorque : 0.0f;
+    float torque = speed < maxSpeed ? throttle_ * DriveTorque(driven) : 0.0f;
     float perWheel = driven.empty() ? 0.0f : torque / static_cast<float>(driven.size());
     for (WheelCollider* w : AllWheels()) {
         w->motorTorque = 0;
         w->brakeTorque = brake_ > 0 ? brake_ * maxBrakeTorque : (throttle_ == 0 ? idleBrakeTorque : 0.0f);
     }
-    for (WheelCollider* w : driven) w->motorTorque = perWheel;
+    // Traction control: no wheel gets more torque than its tyre can put down, and a wheel that
+    // spins past the grip's peak gets much less until it is back, so the drive stays at the
+    // peak instead of spinning the wheel up onto the curve's lower tail.
+    for (WheelCollider* w : driven) {
+        WheelHit hit;
+        if (!w->GetGroundHit(hit)) {
+            w->motorTorque = perWheel;
+            continue;
+        }
+        float most = w->peakForwardForce() * w->radius;
+        if (std::fabs(hit.forwardSlip) > w->forwardFriction.extremumSlip) most *= kSpinningTorqueShare;
+        w->motorTorque = Clamp(perWheel, -most, most);
+    }
+}
+
+float CarController::SlipAngle() const {
+    Rigidbody* b = body();
+    if (!b) return 0;
+    Vector3 v = b->velocity();
+    float along = Dot(v, transform().Forward());
+    if (along < kStopSpeed) return 0;  // no slide to catch when crawling or reversing
+    return std::atan2(Dot(v, transform().Right()), along) * kRad2Deg;
+}
+
+float CarController::DriveTorque(const std::vector<WheelCollider*>& driven) const {
+    if (maxPower <= 0 || driven.empty()) return maxMotorTorque;
+    // The gearbox keeps the engine at its power: torque times the driven wheels' mean spin.
+    float spin = 0;
+    for (WheelCollider* w : driven) spin += std::fabs(w->rpm()) * 2 * kPi / 60;
+    spin /= static_cast<float>(driven.size());
+    return spin * maxMotorTorque > maxPower ? maxPower / spin : maxMotorTorque;
+}
+
+void CarController::HoldRoll() {
+    Rigidbody* b = body();
+    if (!b || b->isKinematic()) return;
+    auto axle = [b](WheelCollider* left, WheelCollider* right, float stiffness) {
+        if (!left || !right || stiffness <= 0) return;
+        float force = (left->SuspensionExtension() - right->SuspensionExtension()) * stiffness;
+        Vector3 up = Normalized(b->transform().Up());
+        if (left->isGrounded()) b->AddForceAtPosition(up * -force, left->transform().Position());
+        if (right->isGrounded()) b->AddForceAtPosition(up * force, right->transform().Position());
+    };
+    axle(frontLeftWheel.get(), frontRightWheel.get(), antiRollFront);
+    axle(rearLeftWheel.get(), rearRightWheel.get(), antiRollRear);
+}
+
+void CarController::PushAir() {
+    Rigidbody* b = body();
+    if (!b || b->isKinematic() || dragArea <= 0) return;
+    constexpr float kHalfAirDensity = 0.5f * 1.225f;  // kg/m³ at sea level
+    Vector3 v = b->velocity();
+    b->AddForce(v * (-kHalfAirDensity * dragArea * Magnitude(v)));
 }
 
 void CarController::HelpSteer() {

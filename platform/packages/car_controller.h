@@ -7,15 +7,17 @@
 // the same axes. It reaches the car only while the car is controllable and its engine runs, and
 // not while a camera that takes the driver's controls is the main one (see DriverInputCamera); a
 // controllable car with its engine stopped starts it at the first touch of the throttle.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/physics/wheel_collider.h"
 
 namespace carpark {
 
 class Rigidbody;
-class WheelCollider;
 struct BehaviorPreset;
 
 class CarController : public Behaviour {
@@ -30,6 +32,17 @@ public:
     float reverseTorqueFactor = 0.5f;
     float idleBrakeTorque = 40;   // N·m per wheel while off the throttle: rolling resistance
     float maxSpeed = 50;          // m/s; no drive torque beyond it
+    // The engine's power, watts: past the speed where it runs out of torque, the drive torque
+    // falls as the driven wheels spin faster, so a spinning wheel gets less, not more. 0: none.
+    float maxPower = 0;
+    float dragArea = 0;           // m², drag coefficient times frontal area: the air's drag
+    // Anti-roll bars, newtons per whole travel of difference between an axle's two wheels: the
+    // more compressed wheel is pushed down, the other up, so the body rolls less and the inner
+    // wheel keeps its grip.
+    float antiRollFront = 0, antiRollRear = 0;
+    // Share of the body's slip angle the front wheels steer into a slide on their own, as a
+    // driver catching the tail would; 0 leaves the steering to the driver alone.
+    float counterSteer = 0;
     bool autoStartEngine = true;
 
     // Engine and control.
@@ -51,7 +64,10 @@ public:
     std::vector<WheelCollider*> RearWheels() const;
     std::vector<WheelCollider*> AllWheels() const;
 
-    // Re-tunes the wheels to a handling preset (called by the package for every car).
+    // Re-tunes the wheels to a handling preset (called by the package for every car; a car that
+    // has not started takes the package's preset at its first physics step instead). A preset
+    // that keeps the car's own set-up gives back exactly what the car had before the first preset
+    // that changed it.
     void ApplyPreset(const BehaviorPreset& preset);
 
 protected:
@@ -59,10 +75,26 @@ protected:
     void OnPhysicsStep() override;
 
 private:
+    // What a preset overrides, as the car had it.
+    struct Tuning {
+        std::vector<std::pair<WheelFrictionCurve, WheelFrictionCurve>> wheels;  // forward, sideways
+        float maxSteerAngle = 0, highSpeedSteerAngle = 0, steerHelper = 0;
+        float drag = 0, angularDrag = 0;
+    };
+    Tuning CurrentTuning() const;
+    void Restore(const Tuning& tuning);
+
     void ReadInput();
     void ApplyWheels();
+    float DriveTorque(const std::vector<WheelCollider*>& driven) const;
+    // Degrees between the heading and the motion, positive while the car slides to its right.
+    float SlipAngle() const;
+    void HoldRoll();
+    void PushAir();
     void HelpSteer();
 
+    std::optional<Tuning> own_;  // while a preset overrides the car's own set-up
+    bool presetPending_ = true;  // the package's preset is taken at the first physics step
     bool engineRunning_ = false;
     bool canControl_ = false;
     float throttle_ = 0, brake_ = 0, steer_ = 0;

@@ -58,7 +58,14 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
         if (r.wake) body->activate(true);
         body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
         if (body->isActive()) {
-            body->setLinearVelocity(body->getLinearVelocity() / (1 + std::max(rb.drag, 0.0f) * dt));
+            float keep = 1 / (1 + std::max(rb.drag, 0.0f) * dt);
+            btVector3 v = body->getLinearVelocity();
+            if (rb.dragOnSlideOnly) {
+                btVector3 right = body->getWorldTransform().getBasis().getColumn(0);
+                body->setLinearVelocity(v - right * (v.dot(right) * (1 - keep)));
+            } else {
+                body->setLinearVelocity(v * keep);
+            }
             body->setAngularVelocity(body->getAngularVelocity() / (1 + std::max(rb.angularDrag, 0.0f) * dt));
         }
     }

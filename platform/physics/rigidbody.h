@@ -26,6 +26,9 @@ public:
     static constexpr float kMinMass = 0.001f;
 
     float drag = 0;             // linear damping per second
+    // A car's body: its linear drag damps only the motion along its right axis (a slide), since
+    // rolling along its wheels is for its tyres, brakes and the air to slow.
+    bool dragOnSlideOnly = false;
     float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
 

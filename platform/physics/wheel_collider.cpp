@@ -19,6 +19,9 @@ constexpr float kMinSlipSpeed = 1.0f;
 constexpr float kMaxSlipRatio = 2.0f;
 // Free spin of a wheel in the air, as a rim speed.
 constexpr float kMaxAirRimSpeed = 60.0f;
+// Halvings of the sliding tyre's pull: a thousandth of an upper bound of a few hundred
+// newton-seconds at most.
+constexpr int kGripIterations = 12;
 }  // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -47,6 +50,12 @@ float WheelCollider::Inertia() const {
 }
 
 float WheelCollider::RayLength() const { return std::max(suspensionDistance, 0.0f) + std::max(radius, kMinRadius); }
+
+float WheelCollider::SuspensionExtension() const {
+    float travel = std::max(suspensionDistance, 0.0f);
+    if (travel <= 0 || suspensionLength_ < 0) return 1;
+    return Clamp01(suspensionLength_ / travel);
+}
 
 float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * kPi); }
 
@@ -99,6 +108,10 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     float compressionSpeed = -Dot(c.velocity, c.up);
     float load = c.sprungWeight + suspensionSpring.spring * (compression - rest) + suspensionSpring.damper * compressionSpeed;
     load = std::max(load, 0.0f);
+    // What the tyre grips with: the load, bent by its sensitivity about the static share.
+    float gripLoad = load;
+    if (loadSensitivity > 0 && c.sprungWeight > 0)
+        gripLoad = c.sprungWeight * std::pow(load / c.sprungWeight, 1 - Clamp01(loadSensitivity));
 
     // Rolling and side directions in the ground plane.
     Vector3 forward = Normalized(ProjectOnPlane(c.forward, c.normal));
@@ -110,11 +123,10 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
 
     // Along the rolling direction: the motor spins the wheel, the tyre couples the wheel's rim
     // to the ground, the brake holds the wheel. The impulse that would leave the rim rolling with
-    // the ground is solved for, then bounded by the grip the friction curve gives at this slip.
+    // the ground is solved for, then bounded by the grip the friction curve gives at the slip the
+    // wheel is left with.
     float inertia = Inertia();
     float w = angularVelocity_ + motorTorque * dt / inertia;
-    float slip = (w * r - vLong) / slipSpeed;
-    float maxLong = load * std::fabs(forwardFriction.Evaluate(slip)) * dt;
     float brake = std::max(brakeTorque, 0.0f) * dt;
     float mF = std::max(c.forwardMass, Rigidbody::kMinMass);
     float P = -vLong * mF;  // wheel held still by the brake and the car stopped with it
@@ -128,7 +140,29 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
             if (after * sense >= 0) break;
         }
     }
-    P = Clamp(P, -maxLong, maxLong);
+    auto slipAfter = [&](float impulse) {
+        float turn = MoveTowards(w - impulse * r / inertia, 0.0f, brake / inertia);
+        return (turn * r - (vLong + impulse / mF)) / slipSpeed;
+    };
+    float grip = gripLoad * dt;
+    float peak = grip * std::max(std::fabs(forwardFriction.Evaluate(forwardFriction.extremumSlip)),
+                                 std::fabs(forwardFriction.Evaluate(forwardFriction.asymptoteSlip)));
+    peakForwardForce_ = peak / dt;
+    if (std::fabs(P) > peak) {
+        // More than the tyre holds: it slides, and pulls with the grip at the slip that remains
+        // after the pull, the balance found by halving. Judging the slip before the pull instead
+        // would let one step of motor torque throw a wheel far past the curve's peak.
+        float sense = P < 0 ? -1.0f : 1.0f, lo = 0, hi = std::fabs(P);
+        for (int i = 0; i < kGripIterations; ++i) {
+            float mid = 0.5f * (lo + hi);
+            if (mid < grip * std::fabs(forwardFriction.Evaluate(slipAfter(sense * mid))))
+                lo = mid;
+            else
+                hi = mid;
+        }
+        P = sense * lo;
+    }
+    float slip = slipAfter(P);
     float spin = MoveTowards(w - P * r / inertia, 0.0f, brake / inertia);
     float slack = slipSpeed * kMaxSlipRatio;
     angularVelocity_ = Clamp(spin, (vLong - slack) / r, (vLong + slack) / r);
@@ -136,7 +170,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
 
     // Across: the impulse that stops the sideways slide, bounded the same way.
     float sideSlip = vLat / slipSpeed;
-    float maxLat = load * std::fabs(sidewaysFriction.Evaluate(sideSlip)) * dt;
+    float maxLat = gripLoad * std::fabs(sidewaysFriction.Evaluate(sideSlip)) * dt;
     float Q = Clamp(-vLat * std::max(c.sideMass, Rigidbody::kMinMass), -maxLat, maxLat);
 
     hit_.point = c.point;

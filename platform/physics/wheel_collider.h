@@ -49,6 +49,10 @@ public:
     JointSpring suspensionSpring{35000, 4500, 0.5f};
     WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
     WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
+    // Tyre load sensitivity: grip grows as load^(1 - loadSensitivity) about the wheel's share of
+    // its body's weight, so a wheel loaded twice as much grips less than twice as hard. 0 keeps
+    // grip in proportion to load.
+    float loadSensitivity = 0;
     float motorTorque = 0;  // newton-metres, positive drives forward
     float brakeTorque = 0;  // newton-metres, stops the wheel's spin
     float steerAngle = 0;   // degrees about the object's up, positive turns right
@@ -57,6 +61,11 @@ public:
     // and turned by the wheel's spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     bool isGrounded() const { return grounded_; }
+    // How far the wheel hangs down its travel: 0 pressed fully up, 1 fully extended.
+    float SuspensionExtension() const;
+    // The most the tyre could pull along its rolling direction in the last step (newtons, at
+    // the forward curve's peak under its load); 0 in the air.
+    float peakForwardForce() const { return grounded_ ? peakForwardForce_ : 0.0f; }
     float rpm() const;
     bool GetGroundHit(WheelHit& hit) const;
     Rigidbody* attachedRigidbody() const;
@@ -95,6 +104,7 @@ private:
     float spinAngle_ = 0;        // degrees
     float suspensionLength_ = -1;  // current length of the travel; < 0 before the first step
     bool grounded_ = false;
+    float peakForwardForce_ = 0;
     WheelHit hit_;
 };
 

@@ -44,8 +44,9 @@ using Values = std::map<std::string, std::variant<int, float, std::string>>;
 
 enum class Fault {
     None,
-    Foreign,       // readable but not a settings store, or damaged: set aside in the game
-    Inaccessible,  // cannot be opened or read right now (permissions, locks, I/O): leave it alone
+    Foreign,       // not a settings store we can use, whatever SQLite calls it: set aside in the game
+    Inaccessible,  // cannot be opened or read right now (permissions, locks, the machine): leave it alone
+    Unwritable,    // read, but cannot be written right now: the game runs on what was read
 };
 
 struct Loaded {
@@ -55,14 +56,28 @@ struct Loaded {
     Values values;
 };
 
+// Only what would stop any file here just as well leaves the file in place: a lock another
+// program holds, a permission this process lacks, a disk that is full or fails to read or write.
+// Every other failure is the bytes' own fault, however SQLite words it: a damaged header can give
+// a plain SQLITE_ERROR ("unsupported file format"), a damaged record SQLITE_NOMEM, and a plain
+// SQLITE_READONLY comes only after the file and its folder were found writable, so from a header
+// that forbids writing.
 Fault Classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return Fault::Foreign;
-        default:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOLFS:
             return Fault::Inaccessible;
+        case SQLITE_READONLY:
+            return rc == SQLITE_READONLY ? Fault::Foreign : Fault::Inaccessible;
+        default:
+            return Fault::Foreign;
     }
 }
 
@@ -187,7 +202,9 @@ Loaded Verify(Loaded r) {
     if (appId != 0 && appId != kApplicationId)
         return Fail(std::move(r), Fault::Foreign, "it belongs to another application");
 
-    rc = QueryText(r.db, "PRAGMA quick_check", &text);
+    // The full check: the quicker one passes an index that no longer matches its table, which the
+    // first save would find. A store is a few pages, so this costs little.
+    rc = QueryText(r.db, "PRAGMA integrity_check", &text);
     if (rc != SQLITE_OK) return FailSql(std::move(r), rc);
     if (text != "ok") return Fail(std::move(r), Fault::Foreign, "it is damaged: " + OneLine(text, 200));
 
@@ -286,24 +303,43 @@ Loaded Load(const std::string& file, SettingsStore::Access access) {
     return r;
 }
 
-// Makes an open store ready for saves, or says why it cannot be written. The write-ahead log with
-// full syncs makes a save one disk sync and keeps every completed save through a crash or a power
-// loss. SQLite copies the log back into the file when the store closes and, between, once every
+// Makes an open store ready for saves: SQLITE_OK, or the failing code with *why. The write-ahead
+// log with full syncs makes a save one disk sync and keeps every completed save through a crash or
+// a power loss. SQLite copies the log back into the file when the store closes and, between, once every
 // thousand pages written (that save and the next cost two or three syncs more). Where the file
 // system cannot share memory between processes SQLite keeps its rollback journal, as safe at a
 // few syncs more. The first write happens here, so a file that cannot be written (read-only file
 // or folder, another program's lock) is known before the run.
-std::string PrepareForWriting(sqlite3* db) {
+int PrepareForWriting(sqlite3* db, std::string* why) {
     std::string mode;
     int rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return ErrorText(db);
-    if (!Exec(db, "PRAGMA synchronous=FULL")) return ErrorText(db);
-    const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
-    if (Exec(db, "BEGIN IMMEDIATE") && Exec(db, kCreateTable) && Exec(db, mark.c_str()) && Exec(db, "COMMIT"))
-        return "";
-    std::string why = ErrorText(db);
+    if (rc == SQLITE_OK && !Exec(db, "PRAGMA synchronous=FULL")) rc = sqlite3_extended_errcode(db);
+    if (rc == SQLITE_OK) {
+        const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
+        if (Exec(db, "BEGIN IMMEDIATE") && Exec(db, kCreateTable) && Exec(db, mark.c_str()) && Exec(db, "COMMIT"))
+            return SQLITE_OK;
+        rc = sqlite3_extended_errcode(db);
+    }
+    *why = ErrorText(db);  // before a rollback clears it
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-    return why;
+    return rc;
+}
+
+// The writer's load: the file opened, checked, loaded and ready for saves. A file that cannot be
+// written for a reason of its own is Foreign like any other bad file, and one that cannot be
+// written now is Unwritable; both keep what was read.
+Loaded LoadForWriting(const std::string& file) {
+    Loaded r = Load(file, SettingsStore::Access::Write);
+    if (r.fault != Fault::None) return r;
+    std::string why;
+    const int rc = PrepareForWriting(r.db, &why);
+    if (rc == SQLITE_OK) return r;
+    const Fault fault = Classify(rc);
+    r.reason = fault == Fault::Foreign ? "it cannot be written: " + why : why;
+    r.fault = fault == Fault::Foreign ? fault : Fault::Unwritable;
+    sqlite3_close_v2(r.db);
+    r.db = nullptr;
+    return r;
 }
 
 std::string UtcStamp() {
@@ -400,6 +436,7 @@ std::string LoadProblem(const std::string& path, const Loaded& r) {
         case Fault::None: return "";
         case Fault::Foreign: return Names(path) + " is not a valid settings store (" + r.reason + ")";
         case Fault::Inaccessible: return Names(path) + " cannot be opened (" + r.reason + ")";
+        case Fault::Unwritable: return Names(path) + " cannot be written (" + r.reason + ")";
     }
     return "";
 }
@@ -423,48 +460,62 @@ struct SettingsStoreOpener {
         switch (lock->Take(file + ".lock", &detail)) {
             case StoreLock::Result::Held:
                 *problem = Names(path) + " is in use by " + detail;
-                return ReadCopy(path, file);
+                return ReadCopy(path, file, *problem);
             case StoreLock::Result::Failed:
                 *problem = Names(path) + " cannot be written (" + OneLine(detail) + ")";
-                return ReadCopy(path, file);
+                return ReadCopy(path, file, *problem);
             case StoreLock::Result::Taken:
                 break;
         }
         if (std::string why = WriteProblem(file); !why.empty()) {
             *problem = Names(path) + " cannot be written (" + why + ")";
-            return ReadCopy(path, file);
+            return ReadCopy(path, file, *problem);
         }
-        Loaded r = Load(file, SettingsStore::Access::Write);
+        Loaded r = LoadForWriting(file);
+        bool carried = false;  // settings read from a file set aside go on in the fresh store
         if (r.fault == Fault::Foreign && recover) {
             std::string why;
             std::string aside = MoveAside(file, &why);
             if (aside.empty()) {
                 *problem = LoadProblem(path, r) + " and could not be moved aside (" + OneLine(why) + ")";
-                return Make(path, {});
+                return Unsaved(path, std::move(r.values), *problem);
             }
-            *note = LoadProblem(path, r) + "; moved it to " + QuoteText(aside) + " and started with empty settings";
-            r = Load(file, SettingsStore::Access::Write);
+            // A header that forbids writing hides nothing: what could be read goes on.
+            Values held = std::move(r.values);
+            carried = !held.empty();
+            *note = LoadProblem(path, r) + "; moved it to " + QuoteText(aside) + " and started with " +
+                    (carried ? "the " + std::to_string(held.size()) + " settings read from it" : "empty settings");
+            r = LoadForWriting(file);
+            r.values.merge(held);
         }
         if (r.fault != Fault::None) {
             *problem = LoadProblem(path, r);
-            return Make(path, {});
-        }
-        if (std::string why = PrepareForWriting(r.db); !why.empty()) {
-            sqlite3_close_v2(r.db);
-            *problem = Names(path) + " cannot be written (" + why + ")";
-            return Make(path, std::move(r.values));
+            return Unsaved(path, std::move(r.values), *problem);
         }
         auto store = Make(path, std::move(r.values));
         store->db_ = r.db;
         store->lock_ = std::move(lock);
+        if (carried) {  // saved at once, as any other change would be
+            for (const auto& [key, value] : store->values_) store->dirty_.insert(key);
+            store->Save();
+        }
+        return store;
+    }
+
+    // A copy in memory of a file the game cannot write: its changes stay pending, and every save
+    // says they were not saved and why.
+    static std::unique_ptr<SettingsStore> Unsaved(const std::string& path, Values values, const std::string& why) {
+        auto store = Make(path, std::move(values));
+        store->unsaved_ = why;
         return store;
     }
 
     // What a game that cannot write the file starts with: its settings as they are, or nothing.
-    static std::unique_ptr<SettingsStore> ReadCopy(const std::string& path, const std::string& file) {
-        if (Missing(file)) return Make(path, {});
+    static std::unique_ptr<SettingsStore> ReadCopy(const std::string& path, const std::string& file,
+                                                   const std::string& why) {
+        if (Missing(file)) return Unsaved(path, {}, why);
         Loaded r = Load(file, SettingsStore::Access::Read);
-        return Make(path, std::move(r.values));
+        return Unsaved(path, std::move(r.values), why);
     }
 };
 
@@ -526,8 +577,9 @@ int SettingsStore::GetInt(const std::string& key, int absent) const {
 float SettingsStore::GetFloat(const std::string& key, float absent) const {
     auto it = values_.find(key);
     if (it == values_.end()) return absent;
+    // A NaN (stored as NULL) or an infinity is no setting any reader can use.
     const float* v = std::get_if<float>(&it->second);
-    return v ? *v : absent;
+    return v && std::isfinite(*v) ? *v : absent;
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& absent) const {
@@ -565,6 +617,11 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     if (!clearAll_ && dirty_.empty() && deleted_.empty()) return true;
+    if (!unsaved_.empty()) {
+        // The open has said so already; the changes stay pending, so the end of a run can name them.
+        lastError_ = unsaved_ + "; not saved: " + PendingSummary();
+        return false;
+    }
     if (db_) {
         if (std::string why = WritePending(); !why.empty()) {
             lastError_ = "Saving settings to " + QuoteText(path_) + " failed (" + why + "); not saved: " + PendingSummary();

@@ -41,12 +41,15 @@ public:
 
     // The game's open: never fails, and *warning receives one message when the run cannot save
     // (otherwise it is cleared):
-    // - a file that is not a settings store (not SQLite, another layout, damaged) is renamed to
-    //   "<file>.corrupt-<UTC time>" with its bytes kept and the game starts empty (through a
-    //   symbolic link, the file it points to is renamed and the link stays);
+    // - a file that is not a settings store (not SQLite, another layout, damaged, a header SQLite
+    //   cannot read or will not write) is renamed to "<file>.corrupt-<UTC time>" with its bytes
+    //   kept and the game starts empty (through a symbolic link, the file it points to is renamed
+    //   and the link stays);
     // - a file held by another process, or one that cannot be written (read-only file or folder,
     //   a lock held by another SQLite program), is read into a copy that lives in memory;
-    // - a file that cannot be opened at all is left alone and the game starts empty in memory.
+    // - a file that cannot be opened at all (not a regular file, no permission, a disk that is
+    //   full or failing) is left alone and the game starts empty in memory.
+    // Such a copy in memory keeps its changes pending: every Save fails, naming them.
     // Parent folders are created as needed.
     static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* warning);
 
@@ -60,7 +63,8 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A key holding another type than the one asked for reads as absent.
+    // A key holding another type than the one asked for reads as absent, and so does a float that
+    // is not finite (All() still shows it).
     int GetInt(const std::string& key, int absent = 0) const;
     float GetFloat(const std::string& key, float absent = 0) const;
     std::string GetString(const std::string& key, const std::string& absent = "") const;
@@ -74,13 +78,14 @@ public:
     void DeleteAll();
 
     // Writes the changes since the last Save in one transaction; true when they are durable (or
-    // the store lives in memory). On failure the changes stay pending (a later Save retries them),
-    // LastError() says what was not saved and why, and onSaveFailed is told the same.
+    // the store lives in memory by choice). On failure the changes stay pending (a later Save
+    // retries them), LastError() says what was not saved and why, and onSaveFailed is told the
+    // same, except for a copy of a file the game could not write, whose open said so already.
     bool Save();
     const std::string& LastError() const { return lastError_; }
     std::function<void(const std::string&)> onSaveFailed;
 
-    // False for a store that lives in memory (saves keep nothing).
+    // False for a store that lives in memory (saves keep nothing, or fail for a copy).
     bool Durable() const { return db_ != nullptr; }
 
     // Every key, sorted by key.
@@ -104,6 +109,7 @@ private:
     std::set<std::string> dirty_;    // written since the last Save
     std::set<std::string> deleted_;  // deleted since the last Save
     bool clearAll_ = false;          // DeleteAll since the last Save
+    std::string unsaved_;            // why a copy of a file cannot be saved to it; empty otherwise
     std::string lastError_;
 
     friend struct SettingsStoreOpener;

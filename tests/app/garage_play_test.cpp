@@ -268,7 +268,9 @@ TEST(GaragePlay, TouchAndColorCommandsReadTheirArguments) {
     const std::pair<const char*, const char*> bad[] = {
         {"touch 0 pressed 1 2", "touch takes began, moved, stationary, ended or cancelled, not 'pressed'"},
         {"touch -1 began 1 2", "touch takes a finger id >= 0, not '-1'"},
-        {"touch 0 began 1", "usage: touch ID began|moved|stationary|ended|cancelled X Y"},
+        {"touch 0 began 1", "usage: touch ID began|moved X Y, or ID stationary|ended|cancelled [X Y]"},
+        {"touch 0 moved", "usage: touch ID began|moved X Y, or ID stationary|ended|cancelled [X Y]"},
+        {"touch 0 ended 1", "usage: touch ID began|moved X Y, or ID stationary|ended|cancelled [X Y]"},
         {"color ColorPicker 1 0 0", "usage: color NAME R G B A"},
         {"color ColorPicker 1 0 nan 1", "color takes a finite 32-bit number, not 'nan'"},
     };

@@ -1,6 +1,8 @@
 // What the headless run prints, one event a line: its saving, the saved entries, the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -97,6 +99,54 @@ TEST_F(RunStoreTest, ASecondGameOnAHeldStoreWarnsFirstAndRunsInMemory) {
     EXPECT_EQ(out, "5\n");
     game.reset();
     EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 5);
+}
+
+TEST_F(RunStoreTest, ARunOnAStoreItCouldNotWriteEndsAsAFailedSaveWhenItChangedSomething) {
+    enum class Hold { AnotherGame, AnotherProgramsWrite, NoFolder };
+    struct Case {
+        const char* name;
+        Hold hold;
+        std::string why;  // what the first line says of the file
+    };
+    const std::string underAFile = dir + "/file/settings.db";
+    const std::vector<Case> cases = {
+        {"held by another game", Hold::AnotherGame, "is in use by carpark_tests (pid " + std::to_string(getpid()) + ")"},
+        {"in the middle of another program's write", Hold::AnotherProgramsWrite, "cannot be written (database is locked)"},
+        {"under a file", Hold::NoFolder,
+         "cannot be written (cannot make its lock file \"" + underAFile + ".lock\": Not a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SettingsStore::OpenOrRecover(path, nullptr).reset();
+        std::unique_ptr<SettingsStore> game;
+        std::unique_ptr<ForeignWriter> other;
+        std::string store = path;
+        switch (c.hold) {
+            case Hold::AnotherGame: game = SettingsStore::OpenOrRecover(path, nullptr); break;
+            case Hold::AnotherProgramsWrite: other = std::make_unique<ForeignWriter>(path); break;
+            case Hold::NoFolder:
+                WriteBytes(dir + "/file", "");
+                store = underAFile;
+                break;
+        }
+        const std::string named = "Settings file \"" + store + "\" " + c.why;
+
+        std::string out;
+        EXPECT_EQ(RunCarpark("run --scene MainMenu --seconds 0.5 --prefs " + store, &out), 0) << "nothing changed\n" << out;
+        EXPECT_EQ(OutputLines(out).at(0), "0.000 error " + named + "; settings will not be saved this run");
+
+        const std::string script = dir + "/guest.txt";
+        WriteBytes(script, "click GuestLogin\nwait 0.5\n");
+        EXPECT_EQ(RunCarpark("run --scene MainMenu --script " + script + " --prefs " + store, &out), 1) << out;
+        auto lines = OutputLines(out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(lines.back().find(' ')), " error " + named + "; not saved: \"GuestLoggedIn\"");
+        game.reset();
+        other.reset();
+        EXPECT_FALSE(Reopen()->HasKey("GuestLoggedIn"));
+    }
 }
 
 }  // namespace

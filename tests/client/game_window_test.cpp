@@ -206,9 +206,71 @@ TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
     std::filesystem::remove(path);
 }
 
-// Runs `carpark play` with the environment changed as `env` says; its exit code and output.
-std::pair<int, std::string> Play(const std::string& env) {
-    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none 2>&1";
+TEST(GameWindow, TheMouseAndAFingerHoldThePedalsAndTheRecordedTouchesReplayHeadless) {
+    REQUIRE_XVFB();
+    auto path = std::filesystem::temp_directory_path() / ("carpark_touch_" + std::to_string(getpid()) + ".txt");
+    Vector3 position;
+    {
+        ClientOptions options;
+        options.record = path.string();
+        GameWindow g("Day_Scene", options);
+        ASSERT_TRUE(g.client) << g.error;
+        g.Frames(90);
+        Vector2 gas = g.RectOf("GasPedal").center(), right = g.RectOf("SteerRight").center();
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = static_cast<int>(gas.x);
+        press.button.y = static_cast<int>(gas.y);
+        g.Push(press);
+        g.Frames(40);
+        EXPECT_EQ(g.engine.input.GetAxis("Vertical"), 1) << "the mouse holds the gas";
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.touchId = 1;
+        finger.tfinger.fingerId = 42;
+        finger.tfinger.x = right.x / 1280;
+        finger.tfinger.y = right.y / 720;
+        SDL_PushEvent(&finger);
+        g.Frames(30);
+        EXPECT_EQ(g.engine.input.GetAxis("Vertical"), 1) << "two at once";
+        EXPECT_EQ(g.engine.input.GetAxis("Horizontal"), 1);
+        finger.type = SDL_FINGERUP;
+        SDL_PushEvent(&finger);
+        g.Frames(2);
+        EXPECT_EQ(g.engine.input.GetAxis("Horizontal"), 0);
+        SDL_Event release = press;
+        release.type = SDL_MOUSEBUTTONUP;
+        g.Push(release);
+        g.Frames(20);
+        EXPECT_EQ(g.engine.input.GetAxis("Vertical"), 0);
+        SceneObject* car = g.engine.FindWithTag("Player");
+        ASSERT_TRUE(car);
+        position = car->transform().Position();
+        EXPECT_GT(position.z, -22.0f) << "the car drove forward";
+        EXPECT_GT(position.x, 0.2f) << "and to the right";
+    }
+    std::ifstream recorded(path);
+    std::stringstream text;
+    text << recorded.rdbuf();
+    EXPECT_NE(text.str().find("touch 0 began 1195 115"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("touch 1 began 250 90"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("touch 1 ended"), std::string::npos) << text.str();
+
+    Replay r("Day_Scene", path.string());
+    SceneObject* car = r.engine.FindWithTag("Player");
+    ASSERT_TRUE(car);
+    Vector3 replayed = car->transform().Position();
+    EXPECT_NEAR(replayed.x, position.x, 1e-3f);
+    EXPECT_NEAR(replayed.z, position.z, 1e-3f);
+    std::filesystem::remove(path);
+}
+
+// Runs `carpark play` with the environment changed as `env` says; its exit code and output (or
+// standard error alone).
+std::pair<int, std::string> Play(const std::string& env, bool errorOnly = false) {
+    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none " +
+                          (errorOnly ? "2>&1 >/dev/null" : "2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, "cannot run " + command};
     std::string out;
@@ -218,10 +280,11 @@ std::pair<int, std::string> Play(const std::string& env) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-TEST(GameWindow, WithoutADisplayPlaySaysSoAndExitsWithOne) {
-    auto [code, out] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("cannot open a window"), std::string::npos) << out;
+TEST(GameWindow, WithoutADisplayPlaySaysSoFirstAndExitsWithOne) {
+    // Without XDG_RUNTIME_DIR the Wayland library SDL tries complains of it on standard error.
+    auto [code, err] = Play("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", true);
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_EQ(err.rfind("carpark: cannot open a window: no display", 0), 0u) << err;
 }
 
 TEST(GameWindow, WithoutOpenGl33PlaySaysSoAndExitsWithOne) {

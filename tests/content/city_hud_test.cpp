@@ -107,10 +107,18 @@ TEST_F(CityHud, AtMostEightControlsShowWithTheDrawersClosedAndEachDrawerOpensCle
 }
 
 TEST_F(CityHud, DrawersOpenOneAtATimeAndACameraChoiceClosesItsDrawer) {
+    // The button of the drawer open is lit, the others are not.
+    auto lit = [&](const char* button) {
+        Color c = Get(button).Get<Image>()->color;
+        return c.r == ui_color::Primary.r && c.g == ui_color::Primary.g && c.b == ui_color::Primary.b;
+    };
     Click("OpenCameras");
+    EXPECT_TRUE(lit("OpenCameras"));
     Click("OpenLights");
     EXPECT_FALSE(Open("CameraMenu"));
     EXPECT_TRUE(Open("LightsMenu"));
+    EXPECT_FALSE(lit("OpenCameras"));
+    EXPECT_TRUE(lit("OpenLights"));
     Click("NextLightMode");  // a light mode leaves its drawer open for the next
     EXPECT_TRUE(Open("LightsMenu"));
     Click("OpenTools");
@@ -120,6 +128,7 @@ TEST_F(CityHud, DrawersOpenOneAtATimeAndACameraChoiceClosesItsDrawer) {
     EXPECT_FALSE(Open("ToolsMenu"));
     Click("FlyCamera");
     EXPECT_FALSE(Open("CameraMenu"));
+    EXPECT_FALSE(lit("OpenCameras"));
     EXPECT_TRUE(Get("FlyControls").activeSelf());
 }
 

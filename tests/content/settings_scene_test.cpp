@@ -2,6 +2,7 @@
 // a drive, and the city's cone, traffic and interface buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/pointer.h"
+#include "content/game.h"
 #include "tests/app/game_play.h"
 #include "ui/universal_panel_manager.h"
 
@@ -65,7 +69,7 @@ TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactiv
     ASSERT_EQ(dumps.size(), 5u);
     EXPECT_NE(ObjectLine(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "), std::string::npos);
     EXPECT_EQ(ObjectLine(dumps[1], "SettingsPanel").find("alpha=1.00"), std::string::npos);
-    EXPECT_NE(ObjectLine(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(0,0,1280,720)"), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(380,150,520,420)"), std::string::npos);
     EXPECT_NE(ObjectLine(dumps[3], "SettingsPanel").find(" active "), std::string::npos);
     EXPECT_NE(ObjectLine(dumps[4], "SettingsPanel").find(" inactive "), std::string::npos);
     EXPECT_NE(ObjectLine(dumps[4], "SettingsPanel").find("alpha=0.00"), std::string::npos);
@@ -79,19 +83,61 @@ TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactiv
     EXPECT_FALSE(run.engine.log.Contains("SSAO component not found on camera!"));
 }
 
-TEST(SettingsScene, TheMenuHelpAndCreditsAndEnvironmentPanelsOpenAndClose) {
-    GamePlay run = Play("MainMenu", "frames 1\nclick Help\nclick OpenCredits\nclick Environment\nframes 1\ndump\n"
-                                    "click CloseHelp\nframes 1\nclick CloseCredits\nwait 0.4\nclick Close\nwait 0.4\ndump\n",
-                        nullptr);
-    SCOPED_TRACE(run.out);
-    auto dumps = Blocks(run.out, " dump MainMenu");
-    ASSERT_EQ(dumps.size(), 2u);
-    for (const char* panel : {"HelpPanel", "CreditsPanel", "EnvironmentPanel"}) {
-        EXPECT_NE(ObjectLine(dumps[0], panel).find(" active "), std::string::npos) << panel;
-        EXPECT_NE(ObjectLine(dumps[1], panel).find(" inactive "), std::string::npos) << panel;
+TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
+    Engine engine;
+    RegisterGame(engine);
+    engine.LoadScene("MainMenu");
+    engine.RunFrames(2, 1.0f / 60);
+    const std::vector<std::string> dialogs = {"HelpPanel", "CreditsPanel", "EnvironmentPanel",
+                                              "SettingsPanel", "CityPanel", "RadioPanel"};
+    auto shown = [&](const char* name) {
+        SceneObject* o = engine.Find(name, true);
+        return o && o->activeInHierarchy();
+    };
+    auto only = [&](const char* open) {
+        for (const std::string& panel : dialogs) EXPECT_EQ(shown(panel.c_str()), open && open == panel) << panel;
+        EXPECT_EQ(shown("PanelBackdrop"), open != nullptr);
+    };
+    auto click = [&](const char* name) { ClickObject(*engine.Find(name)); };
+    auto InOpenDialog = [&](const SceneObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        for (const SceneObject* p = o.parent(); p; p = p->parent())
+            if (std::find(dialogs.begin(), dialogs.end(), p->name()) != dialogs.end()) return true;
+        return false;
+    };
+    only(nullptr);
+    click("Help");
+    engine.Frame(1.0f / 60);
+    only("HelpPanel");
+    // The backdrop covers the menu's buttons; whatever opens another dialog closes this one.
+    EXPECT_FALSE(PlayerCanClick(engine, *engine.Find("OpenCredits")));
+    UniversalPanelManager::instance->OpenPanel("CreditsPanel");
+    engine.RunFrames(30, 1.0f / 60);
+    only("CreditsPanel");
+    click("PanelBackdrop");  // a tap beside the card closes it, through its own close button
+    engine.RunFrames(30, 1.0f / 60);
+    only(nullptr);
+    for (const char* button : {"Environment", "City", "Radio", "OpenSettings"}) {
+        SCOPED_TRACE(button);
+        click(button);
+        engine.RunFrames(30, 1.0f / 60);
+        EXPECT_TRUE(shown("PanelBackdrop"));
+        // Every control of the open dialog is within reach, in every window the game meets.
+        std::vector<SceneObject*> widgets;
+        for (Button* b : engine.FindAll<Button>()) widgets.push_back(&b->object());
+        for (Toggle* t : engine.FindAll<Toggle>()) widgets.push_back(&t->object());
+        int controls = 0;
+        for (SceneObject* widget : widgets)
+            for (Vector2 window : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}, Vector2{1024, 768}}) {
+                if (!InOpenDialog(*widget)) continue;
+                ++controls;
+                EXPECT_TRUE(PlayerCanClick(engine, *widget, window)) << widget->name() << " at " << window.x << "x" << window.y;
+            }
+        EXPECT_GE(controls, 4 * 3);
+        click("PanelBackdrop");
+        engine.RunFrames(30, 1.0f / 60);
+        only(nullptr);
     }
-    EXPECT_EQ(ObjectLine(dumps[0], "HelpPanel").find("alpha="), std::string::npos);  // no animation: no group
-    EXPECT_EQ(run.out.find(" runner "), std::string::npos);
 }
 
 // The pause menu's card gives way to the settings, so Resume is pressed here as code would, not as

@@ -1,6 +1,8 @@
 // Paint colour, finish and reflections on cars built the way the car templates build them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "garage/color_loader.h"
 #include "garage/color_selector_bridge.h"
 #include "garage/metallic_control.h"
@@ -222,6 +224,18 @@ TEST_F(ReflectionTest, StartsFromTheSavedValueEvenBeyondTheSlidersRange) {
     EXPECT_EQ(probe->intensity, 5.0f);
     EXPECT_EQ(label->text, "Reflection: 5.00");
     EXPECT_EQ(prefs.GetFloat("ReflectionIntensity"), 5.0f);  // not written until moved
+}
+
+TEST_F(ReflectionTest, ASavedValueThatIsNotANumberStartsFromTheDefault) {
+    for (float saved : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(saved);
+        prefs.SetFloat("ReflectionIntensity", saved);
+        Start();
+        EXPECT_EQ(slider->value(), 0.3f);
+        EXPECT_EQ(probe->intensity, 0.3f);
+        EXPECT_EQ(label->text, "Reflection: 0.30");
+    }
 }
 
 TEST_F(ReflectionTest, EveryChangeAndTheResetSaveAtOnce) {

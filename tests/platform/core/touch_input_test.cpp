@@ -88,5 +88,21 @@ TEST_F(TouchInputTest, FingersOfAWholeFrameSourceComeFirst) {
     EXPECT_EQ(touches[0].fingerId, 5);
 }
 
+TEST_F(TouchInputTest, AFingerIsFoundWhereItsLatestEventPutItWhileItIsDown) {
+    EXPECT_FALSE(input.PutFingerPosition(2));
+    input.PutTouch(2, TouchPhase::Began, {40, 50});
+    EXPECT_EQ(input.PutFingerPosition(2), (Vector2{40, 50}));  // before the frame too
+    Next();
+    input.PutTouch(2, TouchPhase::Moved, {45, 55});
+    EXPECT_EQ(input.PutFingerPosition(2), (Vector2{45, 55}));
+    Next();
+    Next();
+    EXPECT_EQ(input.PutFingerPosition(2), (Vector2{45, 55}));
+    input.PutTouch(2, TouchPhase::Ended, {45, 55});
+    EXPECT_FALSE(input.PutFingerPosition(2));
+    Next();
+    EXPECT_FALSE(input.PutFingerPosition(2));
+}
+
 }  // namespace
 }  // namespace carpark

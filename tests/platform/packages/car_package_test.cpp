@@ -252,10 +252,149 @@ TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
     cars.SetBehaviorPreset(3);
     EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
     EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Behavior preset 3 does not exist; the preset stays Drift."), 1);
+    // Simulation gives every car back its own tyres: the test car keeps the wheels' defaults.
     cars.SetBehaviorPreset(kSimulationPreset);
+    const WheelFrictionCurve own = engine.CreateObject("SpareWheel").Add<WheelCollider>().sidewaysFriction;
     for (CarController* car : engine.FindAll<CarController>())
-        for (WheelCollider* w : car->AllWheels())
-            EXPECT_EQ(w->sidewaysFriction.stiffness, cars.presets()[kSimulationPreset].rearSidewaysFriction.stiffness);
+        for (WheelCollider* w : car->AllWheels()) {
+            EXPECT_EQ(w->sidewaysFriction.stiffness, own.stiffness);
+            EXPECT_EQ(w->sidewaysFriction.extremumSlip, own.extremumSlip);
+        }
+}
+
+// Changes a car's own tyres and drag when it starts, as a car's own set-up (a drift toggle) does.
+struct OwnTuning : Behaviour {
+    void OnStarted() override {
+        for (WheelCollider* w : object().Get<CarController>()->AllWheels()) w->sidewaysFriction = {0.3f, 1.4f, 0.6f, 0.9f, 1.7f};
+        object().Get<Rigidbody>()->drag = 0.3f;
+    }
+};
+
+TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
+    auto tuning = [](CarController& car) {
+        std::vector<float> t;
+        for (WheelCollider* w : car.AllWheels())
+            for (const WheelFrictionCurve& c : {w->forwardFriction, w->sidewaysFriction})
+                t.insert(t.end(), {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness});
+        t.push_back(car.body()->drag);
+        t.push_back(car.body()->angularDrag);
+        return t;
+    };
+    const BehaviorPreset& drift = cars.presets()[kDriftPreset];
+    // One car there before the preset, one kept inactive until after it and one spawned under
+    // it; each sets itself up when it starts.
+    CarController& before = SpawnDriveable();
+    engine.Frame(kDt);
+    before.object().Add<OwnTuning>();
+    CarController& kept = SpawnDriveable({-20, 0.1f, 0});
+    kept.object().SetActive(false);
+    kept.object().Add<OwnTuning>();
+    engine.Frame(kDt);
+    std::vector<float> own = tuning(before);
+    cars.SetBehaviorPreset(kDriftPreset);
+    CarController& later = SpawnDriveable({20, 0.1f, 0});
+    later.object().Add<OwnTuning>();
+    kept.object().SetActive(true);
+    engine.Frame(kDt);
+    for (CarController* car : {&before, &kept, &later}) {
+        EXPECT_EQ(car->RearWheels()[0]->sidewaysFriction.stiffness, drift.rearSidewaysFriction.stiffness);
+        EXPECT_EQ(car->FrontWheels()[0]->sidewaysFriction.extremumSlip, drift.frontSidewaysFriction.extremumSlip);
+        EXPECT_EQ(car->body()->drag, drift.linearDrag);
+        EXPECT_EQ(car->body()->angularDrag, drift.angularDrag);
+    }
+    cars.SetBehaviorPreset(kArcadePreset);  // from one preset to another keeps the own set-up aside
+    cars.SetBehaviorPreset(kSimulationPreset);
+    EXPECT_EQ(tuning(before), own);
+    EXPECT_EQ(tuning(kept), own);
+    EXPECT_EQ(tuning(later), own);
+}
+
+TEST_F(CarPackageTest, TheEnginesPowerAndTheAirSetTheTopSpeed) {
+    // Flat out, power P against the air's ½ ρ CdA v² levels off where P = ½ ρ CdA v³.
+    for (float kw : {30.0f, 60.0f}) {
+        SCOPED_TRACE(kw);
+        CarController& car = SpawnDriveable({kw * 2, 0.1f, 0});
+        car.maxPower = kw * 1000;
+        car.dragArea = 0.8f;
+        car.maxSpeed = 200;
+        car.maxMotorTorque = 3000;
+        engine.input.SetAxis("Vertical", 1);
+        auto spin = [&] {  // the driven wheels' mean, radians a second
+            float sum = 0;
+            for (WheelCollider* w : car.RearWheels()) sum += std::fabs(w->rpm()) * 2 * kPi / 60 / 2;
+            return sum;
+        };
+        for (int i = 0; i < 500; ++i) {
+            float before = spin();
+            engine.Frame(0.02f);  // one physics step
+            float torque = 0;
+            for (WheelCollider* w : car.RearWheels()) torque += w->motorTorque;
+            EXPECT_LE(torque * before, car.maxPower * 1.001f) << i;
+        }
+        engine.RunSeconds(150, kDt);
+        float top = std::cbrt(2 * car.maxPower / (1.225f * car.dragArea));
+        EXPECT_NEAR(car.forwardSpeed(), top, top * 0.03f);
+        engine.input.SetAxis("Vertical", 0);
+        car.SetCanControl(false);
+    }
+}
+
+TEST_F(CarPackageTest, TractionControlKeepsTheDrivenWheelsAtTheirGrip) {
+    CarController& car = SpawnDriveable();
+    car.maxMotorTorque = 8000;  // four times what the rear tyres hold
+    engine.RunFrames(30, kDt);
+    engine.input.SetAxis("Vertical", 1);
+    float worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        std::vector<float> most;  // what each tyre held in the step before
+        for (WheelCollider* w : car.RearWheels()) most.push_back(w->peakForwardForce() * w->radius);
+        engine.Frame(0.02f);  // one physics step
+        for (size_t k = 0; k < most.size(); ++k) {
+            WheelCollider* w = car.RearWheels()[k];
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            if (i > 10) worst = std::max(worst, std::fabs(hit.forwardSlip));
+            EXPECT_LE(w->motorTorque, most[k] * 1.0001f);
+        }
+    }
+    EXPECT_LT(worst, car.RearWheels()[0]->forwardFriction.extremumSlip);
+    // Half the car on its driven wheels at about the tyres' peak of 1: close to half a g for 3 s.
+    EXPECT_GT(car.forwardSpeed(), 0.4f * 9.81f * 3);
+}
+
+TEST_F(CarPackageTest, AntiRollBarsKeepTheBodyFlatterInATurn) {
+    float roll[2] = {};
+    for (int bars = 0; bars < 2; ++bars) {
+        CarController& car = SpawnDriveable({bars * 60.0f, 0.1f, 0});
+        car.antiRollFront = car.antiRollRear = bars * 20000.0f;
+        engine.input.SetAxis("Vertical", 1);
+        engine.input.SetAxis("Horizontal", 0);
+        engine.RunSeconds(3.0, kDt);
+        engine.input.SetAxis("Horizontal", 1);
+        for (int i = 0; i < 120; ++i) {
+            engine.Frame(kDt);
+            roll[bars] = std::max(roll[bars], std::fabs(car.transform().Right().y));
+        }
+        engine.input.SetAxis("Vertical", 0);
+        engine.input.SetAxis("Horizontal", 0);
+        car.SetCanControl(false);
+    }
+    EXPECT_GT(roll[0], 0.02f);  // it does lean without bars
+    EXPECT_LT(roll[1], roll[0] * 0.7f) << roll[0] << " " << roll[1];
+}
+
+TEST_F(CarPackageTest, CounterSteerTurnsTheFrontWheelsIntoASlide) {
+    for (float share : {0.0f, 1.0f}) {
+        SCOPED_TRACE(share);
+        CarController& car = SpawnDriveable({share * 40, 0.1f, 0});
+        car.counterSteer = share;
+        engine.Frame(kDt);
+        car.body()->SetVelocity({2, 0, 10});  // ahead, and sliding to its right
+        engine.Frame(kDt);
+        float slide = std::atan2(2.0f, 10.0f) * kRad2Deg;
+        EXPECT_NEAR(car.FrontWheels()[0]->steerAngle, share * slide, 1.5f);
+        car.SetCanControl(false);
+    }
 }
 
 TEST_F(CarPackageTest, PlayerCameraFollowsItsCarFromBehind) {

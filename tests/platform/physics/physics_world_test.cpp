@@ -107,6 +107,32 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(PhysicsTest, DragDampsTheWholeMotionOrACarsSlideOnly) {
+    struct Case {
+        bool slideOnly;
+        Vector3 kept;  // share of each local velocity component left after a second at drag 1
+    };
+    const float damped = std::pow(1 / (1 + kDt), 1 / kDt);
+    const Case cases[] = {{false, {damped, damped, damped}}, {true, {damped, 1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slideOnly);
+        auto& o = StaticBox("Body", {0, 5, 0});
+        o.transform().SetRotation(Quaternion::Euler(0, 90, 0));  // its right is the world's -z
+        auto& rb = Body(o, false);
+        rb.drag = 1;
+        rb.angularDrag = 0;
+        rb.dragOnSlideOnly = c.slideOnly;
+        rb.SetVelocity({4, 2, -3});  // 3 m/s to its right, 4 m/s ahead, 2 m/s up
+        Run(50);
+        Vector3 v = rb.velocity();
+        EXPECT_NEAR(-v.z, 3 * c.kept.x, 1e-3f);
+        EXPECT_NEAR(v.y, 2 * c.kept.y, 1e-3f);
+        EXPECT_NEAR(v.x, 4 * c.kept.z, 1e-3f);
+        engine.Destroy(o);
+        Run(1);
+    }
+}
+
 TEST_F(PhysicsTest, ContactIsReportedOnceToEveryPartyAndAgainAfterSeparating) {
     auto& wall = StaticBox("Wall", {3, 0, 0});
     auto& wallRec = wall.Add<Recorder>();

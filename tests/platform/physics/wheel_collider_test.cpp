@@ -156,6 +156,61 @@ TEST(WheelColliderTest, LowerSidewaysStiffnessSlidesFurther) {
     EXPECT_GT(slid[1], slid[0] * 1.5f) << slid[0] << " " << slid[1];
 }
 
+TEST(WheelColliderTest, LoadSensitivityLetsTheMoreLoadedWheelsGripLessThanInProportion) {
+    for (float sensitivity : {0.0f, 0.3f}) {
+        SCOPED_TRACE(sensitivity);
+        CarWorld w;
+        w.body->SetCenterOfMass({0, -0.1f, 0.6f});  // the front axle carries most of the car
+        for (auto* wheel : w.wheels()) wheel->loadSensitivity = sensitivity;
+        w.Run(100);
+        float load[2] = {}, grip[2] = {}, extension[2] = {};  // front, rear
+        for (int axle = 0; axle < 2; ++axle)
+            for (auto* wheel : axle ? w.rear : w.front) {
+                WheelHit hit;
+                ASSERT_TRUE(wheel->GetGroundHit(hit));
+                load[axle] += hit.force;
+                grip[axle] += wheel->peakForwardForce();  // the default forward curve peaks at 1
+                extension[axle] += wheel->SuspensionExtension() / 2;
+            }
+        EXPECT_GT(load[0], load[1] * 1.5f);
+        EXPECT_LT(extension[0], 0.5f);  // the loaded front sits down, the rear rises
+        EXPECT_GT(extension[1], 0.5f);
+        if (sensitivity == 0) {
+            EXPECT_NEAR(grip[0], load[0], 1);
+            EXPECT_NEAR(grip[1], load[1], 1);
+        } else {
+            EXPECT_LT(grip[0], load[0] * 0.95f);
+            EXPECT_GT(grip[1], load[1] * 1.05f);
+            EXPECT_LT(grip[0] + grip[1], load[0] + load[1]);
+        }
+    }
+}
+
+TEST(WheelColliderTest, AWheelDrivenWithinItsGripRollsAndOneDrivenPastItSpins) {
+    struct Case {
+        float share;  // of the torque the rear tyres hold at their peak
+        bool spins;
+    };
+    for (Case c : {Case{0.8f, false}, Case{3.0f, true}}) {
+        SCOPED_TRACE(c.share);
+        CarWorld w;
+        w.Run(50);
+        float torque = c.share * w.rear[0]->peakForwardForce() * w.rear[0]->radius;
+        w.Drive(torque);
+        w.Run(25);
+        float ground = w.body->velocity().z, rim = w.rear[0]->rpm() * 2 * kPi / 60 * w.rear[0]->radius;
+        if (c.spins) {
+            EXPECT_GT(rim, ground * 2);
+            // It still pulls, with the grip of the curve's tail.
+            EXPECT_GT(ground, 0.5f * 0.5f * 9.81f * 0.5f * 0.8f);
+        } else {
+            EXPECT_LT(std::fabs(rim - ground), 0.2f * ground);  // a slip well short of the curve's peak
+            // Both rear tyres pull with the whole torque: 2 T / r over the car's mass, for half a second.
+            EXPECT_NEAR(ground, 2 * torque / w.rear[0]->radius / kMass * 0.5f, 0.1f * ground);
+        }
+    }
+}
+
 TEST(WheelColliderTest, SameInputsGiveTheSameRun) {
     struct Trace {
         std::vector<Vector3> positions;

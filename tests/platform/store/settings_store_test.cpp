@@ -83,11 +83,23 @@ TEST_F(SettingsStoreFileTest, SavedValuesSurviveReopenExactly) {
     EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
     EXPECT_EQ(store->GetFloat("tenth"), 0.1f);
     EXPECT_EQ(store->GetFloat("tiny"), tiny);
-    EXPECT_EQ(store->GetFloat("inf"), -std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
     EXPECT_EQ(store->GetString("odd"), odd);
     EXPECT_TRUE(store->HasKey("empty"));
     EXPECT_EQ(store->GetString("empty", "x"), "");
+
+    // Floats that are not finite are kept as they are (a NaN as NULL), yet read as absent.
+    auto raw = [&](const std::string& key) {
+        for (const SettingsStore::Entry& e : store->All())
+            if (e.key == key) return std::get<float>(e.value);
+        ADD_FAILURE() << "no key " << key;
+        return 0.0f;
+    };
+    EXPECT_EQ(raw("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(raw("nan")));
+    for (const char* key : {"inf", "nan"}) {
+        EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->GetFloat(key, 0.3f), 0.3f) << key;
+    }
 }
 
 TEST_F(SettingsStoreFileTest, DestructionSavesAndDeletesReachTheFile) {
@@ -214,6 +226,8 @@ struct BadFile {
     const char* name;
     std::vector<std::string> sql;  // empty: raw bytes instead
     std::string bytes;
+    size_t patchAt = 0;  // the bytes of `patch` overwrite the database's there
+    std::string patch;
 };
 
 std::string RandomBytes(size_t n) {
@@ -233,6 +247,14 @@ const std::vector<BadFile> kBadFiles = {
     {"another application's mark", {"PRAGMA application_id=1234",
                                     "CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, ""},
     {"damaged database", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "damage"},
+    // SQLite calls it "unsupported file format", a plain SQLITE_ERROR.
+    {"schema format 9 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+                                      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"},
+     "", 44, std::string("\0\0\0\x09", 4)},
+    {"an index that no longer matches its table",
+     {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"}, "index"},
+    {"read version 3 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "", 19, "\x03"},
 };
 
 TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
@@ -258,6 +280,30 @@ TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
                 std::string b = ReadBytes(path);
                 ASSERT_GT(b.size(), 8192u);
                 for (size_t i = 4096 + 100; i < b.size(); i += 7) b[i] = static_cast<char>(i * 31);
+                WriteBytes(path, b);
+            }
+            if (bad.bytes == "index") {
+                // The key's copy in the primary key's index changes, the row stays.
+                sqlite3* db = nullptr;
+                sqlite3_open(path.c_str(), &db);
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db,
+                                   "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                   "WHERE name = 'sqlite_autoindex_settings_1'",
+                                   -1, &st, nullptr);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+                const size_t page = sqlite3_column_int(st, 0), pageSize = sqlite3_column_int(st, 1);
+                sqlite3_finalize(st);
+                sqlite3_close(db);
+                std::string b = ReadBytes(path);
+                const size_t at = b.find("TotalMoney", (page - 1) * pageSize);
+                ASSERT_LT(at, page * pageSize);
+                b[at] = 'W';
+                WriteBytes(path, b);
+            }
+            if (!bad.patch.empty()) {
+                std::string b = ReadBytes(path);
+                b.replace(bad.patchAt, bad.patch.size(), bad.patch);
                 WriteBytes(path, b);
             }
         }
@@ -287,6 +333,33 @@ TEST_F(SettingsStoreFileTest, GameMovesABadFileAsideAndStartsEmpty) {
         store.reset();
         EXPECT_EQ(Reopen()->GetInt("x"), 1);
     }
+}
+
+TEST_F(SettingsStoreFileTest, AHeaderThatForbidsWritingIsSetAsideAndItsSettingsGoOn) {
+    MakeSqlite({"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+                "INSERT INTO settings VALUES('TotalMoney', 'int', 100), ('CarID', 'int', 2)"});
+    std::string b = ReadBytes(path);
+    b[18] = 3;  // the file format's write version: SQLite reads it but will not write it
+    WriteBytes(path, b);
+
+    std::string error;
+    auto copy = SettingsStore::OpenStrict(path, SettingsStore::Access::Read, &error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->GetInt("TotalMoney"), 100);
+
+    std::string warning;
+    auto store = SettingsStore::OpenOrRecover(path, &warning);
+    ASSERT_EQ(AsideFiles().size(), 1u);
+    EXPECT_EQ(ReadBytes(AsideFiles()[0]), b);
+    EXPECT_EQ(warning, "Settings file \"" + path + "\" is not a valid settings store (it cannot be written: attempt to "
+                       "write a readonly database); moved it to \"" + AsideFiles()[0] +
+                       "\" and started with the 2 settings read from it");
+    EXPECT_TRUE(store->Durable());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 100);
+    EXPECT_EQ(store->LastError(), "");
+    store.reset();
+    EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 100);
+    EXPECT_EQ(Reopen()->GetInt("CarID"), 2);
 }
 
 TEST_F(SettingsStoreFileTest, SecondBadFileGetsItsOwnNameAndTheWalTravels) {
@@ -394,7 +467,9 @@ TEST_F(SettingsStoreFileTest, AFileThatCannotBeWrittenIsReportedAtOpenAndTheGame
             EXPECT_FALSE(store->Durable());
             EXPECT_EQ(store->GetInt("TotalMoney"), 100);
             store->SetInt("TotalMoney", 1000100);
-            EXPECT_TRUE(store->Save());  // in memory: nothing to fail
+            EXPECT_FALSE(store->Save());
+            EXPECT_EQ(store->LastError(), "Settings file \"" + path +
+                                              "\" cannot be written (database is locked); not saved: \"TotalMoney\"");
         }
         EXPECT_EQ(ReadBytes(path), before);
         EXPECT_EQ(Reopen()->GetInt("TotalMoney"), 100);

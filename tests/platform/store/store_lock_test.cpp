@@ -57,8 +57,11 @@ TEST_F(SettingsStoreFileTest, OneWriterAtATimeAndTheOthersAreToldWho) {
                            "; settings will not be saved this run");
     EXPECT_FALSE(second->Durable());
     EXPECT_EQ(second->GetInt("TotalMoney"), 1000000);
+    EXPECT_TRUE(second->Save()) << "nothing changed, nothing lost";
     second->SetInt("TotalMoney", 2000000);
-    EXPECT_TRUE(second->Save());
+    EXPECT_FALSE(second->Save());
+    EXPECT_EQ(second->LastError(), "Settings file \"" + path + "\" is in use by " + first.Name() +
+                                       "; not saved: \"TotalMoney\"");
     second.reset();
 
     // The tools may read, not write.

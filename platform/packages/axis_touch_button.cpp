@@ -1,0 +1,63 @@
+#include "platform/packages/axis_touch_button.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/image.h"
+
+namespace carpark {
+
+// Brings every on-screen axis button up to this frame's touches and hands the held ones' values
+// to the input, once a frame, right after the input arrives.
+class AxisTouchButtons : public HostSystem {
+public:
+    explicit AxisTouchButtons(Engine& engine) : engine_(engine) {}
+
+    void OnTime(float) override {
+        std::vector<AxisTouchButton*> buttons = engine_.FindAll<AxisTouchButton>(true);
+        if (buttons.empty()) return;
+        Input& input = engine_.input;
+        const auto& touches = input.Touches();
+        for (AxisTouchButton* b : buttons) {
+            if (!b->held()) continue;
+            auto it = std::find_if(touches.begin(), touches.end(), [b](const Touch& t) { return t.fingerId == b->finger_; });
+            bool lifted = it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
+            if (lifted || !b->isActiveAndEnabled()) b->Release();
+        }
+        // A finger that lands this frame goes to the button it reaches, if that is one of these.
+        const Vector2 screen = input.screenSize;
+        for (const Touch& t : touches) {
+            if (t.phase != TouchPhase::Began) continue;
+            SceneObject* reached = WidgetAt(engine_, {t.position.x, screen.y - t.position.y}, screen);
+            if (!reached) continue;
+            for (AxisTouchButton* b : buttons)
+                if (&b->object() == reached && b->isActiveAndEnabled() && !b->held()) {
+                    b->Hold(t.fingerId);
+                    break;
+                }
+        }
+        for (AxisTouchButton* b : buttons)
+            if (b->held()) input.AddOnScreenAxis(b->axisName, b->axisValue);
+    }
+
+private:
+    Engine& engine_;
+};
+
+void AxisTouchButton::OnCreated() { engine().System<AxisTouchButtons>(); }
+
+void AxisTouchButton::Hold(int finger) {
+    finger_ = finger;
+    if (Image* image = face.get()) {
+        faceColor_ = image->color;
+        image->color = pressedColor;
+    }
+}
+
+void AxisTouchButton::Release() {
+    finger_ = -1;
+    if (Image* image = face.get()) image->color = faceColor_;
+}
+
+}  // namespace carpark

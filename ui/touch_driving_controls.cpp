@@ -1,0 +1,33 @@
+#include "ui/touch_driving_controls.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/packages/car_package.h"
+#include "ui/image_transparency_toggle.h"
+
+namespace carpark {
+
+bool TouchDrivingControls::ShouldShow() const {
+    Engine& e = engine();
+    if (e.System<CarPackage>().controlMode() != ControlMode::Mobile) return false;
+    if (e.time.timeScale <= 0) return false;
+    if (const ImageTransparencyToggle* h = hud.get(); h && h->isTransparent) return false;
+    return std::none_of(blockingPanels.begin(), blockingPanels.end(),
+                        [&e](const std::string& name) { return e.Find(name) != nullptr; });
+}
+
+void TouchDrivingControls::OnStarted() {
+    if (controls) return;
+    engine().log.Warning("TouchDrivingControls: no controls assigned.");
+    SetEnabled(false);
+}
+
+void TouchDrivingControls::OnLateFrame() {
+    SceneObject* o = controls.get();
+    if (!o) return;
+    bool show = ShouldShow();
+    if (o->activeSelf() != show) o->SetActive(show);
+}
+
+}  // namespace carpark
