@@ -26,7 +26,7 @@ Notice MakeNotice(SceneBuilder& scene, SceneObject& canvas, const char* panel, c
     auto& o = scene.Object(panel, canvas).Inactive();
     o.Add<CanvasGroup>().blocksRaycasts = false;
     auto& label = Label(scene, text, o, "");
-    label.fontSize = 44;
+    label.fontSize = 40;
     return {o, label};
 }
 

@@ -24,7 +24,7 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
 
     // Last, so it covers the rest while the scene starts.
     auto& startFade = scene.Object("StartFade", canvas).Inactive();
-    Label(scene, "Text", startFade, "Get ready...");
+    Label(scene, "Text", startFade, "Get ready...").fontSize = 30;
 
     // The pause button top right; the paused menu's card centred over a shade that keeps the
     // course behind it out of reach, "Resume" the primary choice; the start notice as a banner,
@@ -39,7 +39,7 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
         Place("PauseMenu/Card/Retry", Top, {0, -160}, {320, 60}),
         Place("PauseMenu/Card/Exit", Top, {0, -304}, {320, 60}),
         Place("LoadingText", Bottom, {0, 100}, {600, 48}),
-        Place("StartFade", Center, {0, 0}, {480, 120}).WithImage(ui_color::Panel),
+        Place("StartFade", Center, {0, 0}, {480, 120}).WithImage(ui_color::Card),
     });
 
     auto& menu = canvas.Add<PauseMen>();
