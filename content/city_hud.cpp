@@ -36,20 +36,16 @@ constexpr DrawerButton kDrawers[] = {
 };
 
 // Shows the interface or hides all of it: the switch fades every image and label it lists, and
-// the group on "HUD" also hides what a behaviour repaints every frame (the speed) and keeps the
-// hidden buttons out of a finger's reach.
-void SetHudShown(ImageTransparencyToggle& hud, bool shown) {
+// the group also hides what a behaviour repaints every frame (the speed) and keeps the hidden
+// buttons out of a finger's reach.
+void SetHudShown(ImageTransparencyToggle& hud, CanvasGroup& group, bool shown) {
     if (shown)
         hud.OriginalToggle();
     else if (!hud.isTransparent)
         hud.ToggleTransparency();
-    Engine& engine = hud.engine();
-    if (SceneObject* root = engine.Find("HUD"))
-        if (auto* group = root->Get<CanvasGroup>()) {
-            group->alpha = shown ? 1.0f : 0.0f;
-            group->interactable = shown;
-            group->blocksRaycasts = shown;
-        }
+    group.alpha = shown ? 1.0f : 0.0f;
+    group.interactable = shown;
+    group.blocksRaycasts = shown;
 }
 
 void LayOutCityHud(SceneObject& canvas) {
@@ -110,21 +106,22 @@ void LayOutCityHud(SceneObject& canvas) {
 }  // namespace
 
 void AddHudSwitch(SceneBuilder& scene, SceneObject& canvas) {
-    auto& hud = scene.Object("HudVisibility").Add<ImageTransparencyToggle>();
-    OnClick(MakeSymbolButton(scene, "HideHUD", canvas, "👁", "Hide"), hud,
-            [](ImageTransparencyToggle& h) { SetHudShown(h, false); });
+    // The switch on the interface's root, which gathers the rest once it is built.
+    auto& hud = scene.Object("HUD", canvas);
+    FillParent(hud);
+    Ref<CanvasGroup> group(hud.Add<CanvasGroup>());
+    Ref<ImageTransparencyToggle> toggle(hud.Add<ImageTransparencyToggle>());
+    Button& hide = MakeSymbolButton(scene, "HideHUD", canvas, "👁", "Hide");
     Button& show = MakeSymbolButton(scene, "ShowHUD", canvas, "👁", "Show");
-    OnClick(show, hud, [](ImageTransparencyToggle& h) { SetHudShown(h, true); });
     // Each of the two shows while the other is hidden: one place, one button at a time.
-    Ref<SceneObject> hideRef(*FindPath(canvas, "HideHUD")), showRef(show.object());
-    show.onClick.AddListener([hideRef, showRef] {
-        if (hideRef) hideRef->SetActive(true);
-        if (showRef) showRef->SetActive(false);
-    });
-    hideRef->Get<Button>()->onClick.AddListener([hideRef, showRef] {
-        if (showRef) showRef->SetActive(true);
-        if (hideRef) hideRef->SetActive(false);
-    });
+    auto showing = [toggle, group, hideRef = Ref<SceneObject>(hide.object()), showRef = Ref<SceneObject>(show.object())](
+                       bool shown) {
+        if (toggle && group) SetHudShown(*toggle, *group, shown);
+        if (hideRef) hideRef->SetActive(shown);
+        if (showRef) showRef->SetActive(!shown);
+    };
+    hide.onClick.AddListener([showing] { showing(false); });
+    show.onClick.AddListener([showing] { showing(true); });
     show.object().SetActive(false);
 }
 
@@ -146,9 +143,9 @@ void FinishCityHud(SceneBuilder& scene, SceneObject& canvas) {
     LayOutCityHud(canvas);
 
     // Everything else under "HUD", in the order it was built.
-    auto& hud = scene.Object("HUD", canvas);
-    FillParent(hud);
-    hud.Add<CanvasGroup>();
+    SceneObject* root = FindPath(canvas, "HUD");
+    if (!root) return;
+    SceneObject& hud = *root;
     std::vector<Transform*> children = canvas.transform().children();
     for (Transform* child : children) {
         const std::string& name = child->object().name();
@@ -158,8 +155,7 @@ void FinishCityHud(SceneBuilder& scene, SceneObject& canvas) {
     }
     if (SceneObject* show = FindPath(canvas, "ShowHUD")) show->transform().SetAsLastSibling();
 
-    auto* toggle = scene.engine().FindFirst<ImageTransparencyToggle>();
-    if (!toggle) return;
+    auto* toggle = hud.Get<ImageTransparencyToggle>();
     for (Image* image : hud.GetAllInChildren<Image>(true)) toggle->images.push_back({image, image->color.a});
     for (TextLabel* label : hud.GetAllInChildren<TextLabel>(true)) toggle->texts.push_back({label, nullptr, label->color.a});
     for (StyledLabel* label : hud.GetAllInChildren<StyledLabel>(true))

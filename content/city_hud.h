@@ -11,8 +11,8 @@ namespace carpark {
 class SceneBuilder;
 class SceneObject;
 
-// "HideHUD", "ShowHUD" and the switch they press ("HudVisibility"), so that what looks for the
-// switch while the interface is built finds it.
+// "HUD" with the switch that hides it, "HideHUD" and "ShowHUD", so that what looks for the switch
+// while the interface is built finds it.
 void AddHudSwitch(SceneBuilder& scene, SceneObject& canvas);
 
 // Call it once every control is on `canvas`, before the pause menu is raised: builds the drawer
