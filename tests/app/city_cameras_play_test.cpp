@@ -129,7 +129,7 @@ TEST(CityCamerasPlay, KeyLPointsTheFreeLookRigAtTheStatueAndFreesIt) {
 
 // The pointer axes have blanks in their names: in double quotes a script holds them as the mouse does.
 TEST(CityCamerasPlay, TheFreeLookRigTurnsWithTheMouseAxes) {
-    constexpr const char* kShown = "wait 1\nclick FreeLookCamera\nwait 0.5\n";
+    constexpr const char* kShown = "wait 1\nclick OpenCameras\nframes 1\nclick FreeLookCamera\nwait 0.5\n";
     auto bearing = [](const std::string& script) {
         GamePlay play(script, City());
         SceneObject* rig = play.engine.Find("FreeLookCameraRig");
