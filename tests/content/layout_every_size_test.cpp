@@ -48,9 +48,13 @@ std::vector<Panel> CityPanels() {
             {"pause", {"Pause"}},
             {"settings", {"Pause", "OpenSettings"}},
             {"wanted", {"WantedButton"}},
-            {"free camera", {"FreeCamera"}},
-            {"fly camera", {"FlyCamera"}},
-            {"free-look camera", {"FreeLookCamera"}}};
+            {"cameras", {"OpenCameras"}},
+            {"lights", {"OpenLights"}},
+            {"drift", {"OpenDrift"}},
+            {"tools", {"OpenTools"}},
+            {"free camera", {"OpenCameras", "FreeCamera"}},
+            {"fly camera", {"OpenCameras", "FlyCamera"}},
+            {"free-look camera", {"OpenCameras", "FreeLookCamera"}}};
 }
 
 std::vector<SceneCase> Cases() {
