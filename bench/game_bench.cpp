@@ -24,8 +24,10 @@ void ReportFloor(benchmark::State& state, std::chrono::nanoseconds bullet, std::
     state.counters["x_bullet"] = static_cast<double>(whole.count()) / static_cast<double>(bullet.count());
 }
 
-template <class Minute>
-void TimedMinutes(benchmark::State& state, const char* scene, Minute minute) {
+// The scene's first second (the car spawning, the navigation mesh baked for it, the chase
+// starting) is its loading and is not timed; the minute after it is.
+template <class Start, class Minute>
+void TimedMinutes(benchmark::State& state, const char* scene, Start start, Minute minute) {
     std::chrono::nanoseconds bullet{0}, whole{0};
     std::unique_ptr<Engine> engine;
     for (auto _ : state) {
@@ -34,6 +36,8 @@ void TimedMinutes(benchmark::State& state, const char* scene, Minute minute) {
         RegisterGame(*engine);
         engine->LoadScene(scene);
         engine->Frame(kDt);
+        start(*engine);
+        engine->RunFrames(60, kDt);
         auto bulletBefore = engine->System<PhysicsWorld>().bulletStepTime();
         state.ResumeTiming();
         auto begin = std::chrono::steady_clock::now();
@@ -45,22 +49,26 @@ void TimedMinutes(benchmark::State& state, const char* scene, Minute minute) {
 }
 
 void DaySceneMinuteDriving(benchmark::State& state) {
-    TimedMinutes(state, "Day_Scene", [](Engine& engine) {
-        engine.input.SetAxis("Vertical", 1);
-        engine.RunFrames(kMinute, kDt);
-    });
+    TimedMinutes(
+        state, "Day_Scene", [](Engine& engine) { engine.input.SetAxis("Vertical", 1); },
+        [](Engine& engine) { engine.RunFrames(kMinute, kDt); });
 }
 BENCHMARK(DaySceneMinuteDriving)->Unit(benchmark::kMillisecond);
 
 // The car drives off with the police after it; a chase that ends is started again at once.
 void SceneMorningMinuteChase(benchmark::State& state) {
-    TimedMinutes(state, "Scene_Morning", [](Engine& engine) {
-        engine.input.SetAxis("Vertical", 1);
-        for (int second = 0; second < 60; ++second) {
-            if (!PlayerWantedAlert::isPlayerWanted) PlayerWantedToggle::SetWanted(engine, true);
-            engine.RunFrames(60, kDt);
-        }
-    });
+    TimedMinutes(
+        state, "Scene_Morning",
+        [](Engine& engine) {
+            engine.input.SetAxis("Vertical", 1);
+            PlayerWantedToggle::SetWanted(engine, true);
+        },
+        [](Engine& engine) {
+            for (int second = 0; second < 60; ++second) {
+                if (!PlayerWantedAlert::isPlayerWanted) PlayerWantedToggle::SetWanted(engine, true);
+                engine.RunFrames(60, kDt);
+            }
+        });
 }
 BENCHMARK(SceneMorningMinuteChase)->Unit(benchmark::kMillisecond);
 

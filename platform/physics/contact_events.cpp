@@ -53,6 +53,20 @@ bool KeyLess(const auto& x, const auto& y) { return x.key < y.key; }
 
 }  // namespace
 
+ContactEvents::ContactEvents() {
+    // Room for a busy scene's contacts from the start, so that its first collisions do not grow
+    // the lists.
+    constexpr size_t kRoom = 256;
+    for (Lists* l : {&before_, &now_}) {
+        l->contacts.reserve(kRoom);
+        l->triggers.reserve(kRoom);
+    }
+    points_.reserve(4 * kRoom);
+    began_.reserve(kRoom);
+    entered_.reserve(kRoom);
+    left_.reserve(kRoom);
+}
+
 bool ContactEvents::Has(const std::vector<Contact>& sorted, const PairKey& key) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const Contact& c, const PairKey& k) { return c.key < k; });
     return it != sorted.end() && it->key == key;

@@ -19,6 +19,7 @@ struct ColliderRec;
 
 class ContactEvents {
 public:
+    ContactEvents();
     // Reads the step's contacts from the scene and tells the behaviours.
     void Deliver(PhysicsScene& scene);
     // A collider that leaves the world leaves every pair silently.

@@ -27,6 +27,7 @@ class ContactEvents;
 class PhysicsScene;
 class Rigidbody;
 class WheelCollider;
+struct WheelWork;
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFF;
 constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<PhysicsScene> scene_;
     std::unique_ptr<ContactEvents> events_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<WheelWork> wheelWork_;
     std::chrono::nanoseconds bulletStepTime_{0};
 };
 
