@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "content/game.h"
+#include "content/police_units.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
+#include "police/police_car_with_patrol.h"
 #include "police/player_wanted_alert.h"
 #include "police/player_wanted_toggle.h"
 
@@ -71,6 +74,41 @@ void SceneMorningMinuteChase(benchmark::State& state) {
         });
 }
 BENCHMARK(SceneMorningMinuteChase)->Unit(benchmark::kMillisecond);
+
+// The city's chase with `range(0)` police cars more, on the roads of the second ring round the
+// plaza (81 m out), their patrol that ring: "per_police_car" is the frame's cost over the city's
+// own chase, shared out among them.
+constexpr float kSecondRing = 81;  // the city's ring road (27 m) and one block and road (54 m) more
+
+void ChaseFrameWithMorePolice(benchmark::State& state) {
+    const int extra = static_cast<int>(state.range(0));
+    Engine engine;
+    RegisterGame(engine);
+    SceneBuildFn city = engine.scenes().Find("Scene_Morning")->build;
+    engine.scenes().Register("Scene_Morning_Police", [city, extra](SceneBuilder& scene) {
+        city(scene);
+        auto& points = scene.Object("BenchPatrolPoints");
+        const float r = kSecondRing;
+        const std::vector<Vector3> ring{{-r, 0, r}, {r, 0, r}, {r, 0, -r}, {-r, 0, -r}};
+        for (int i = 0; i < extra; ++i) {
+            float side = i % 2 ? r : -r;
+            float along = -r + 8.0f * static_cast<float>(i / 2 + 1);
+            AddPoliceCar(scene, "BenchPolice" + std::to_string(i), {side, 0.1f, along}, 0, ring, points);
+        }
+    });
+    engine.LoadScene("Scene_Morning_Police");
+    engine.RunFrames(60, kDt);
+    for (PoliceCarWithPatrol* p : engine.FindAll<PoliceCarWithPatrol>(true)) p->SetEnabled(true);
+    engine.input.SetAxis("Vertical", 1);
+    PlayerWantedToggle::SetWanted(engine, true);
+    engine.RunFrames(60, kDt);
+    for (auto _ : state) {
+        if (!PlayerWantedAlert::isPlayerWanted) PlayerWantedToggle::SetWanted(engine, true);
+        engine.Frame(kDt);
+    }
+    PlayerWantedToggle::SetWanted(engine, false);
+}
+BENCHMARK(ChaseFrameWithMorePolice)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace carpark::bench
