@@ -102,10 +102,13 @@ void ChaseFrameWithMorePolice(benchmark::State& state) {
     engine.input.SetAxis("Vertical", 1);
     PlayerWantedToggle::SetWanted(engine, true);
     engine.RunFrames(60, kDt);
+    auto bulletBefore = engine.System<PhysicsWorld>().bulletStepTime();
     for (auto _ : state) {
         if (!PlayerWantedAlert::isPlayerWanted) PlayerWantedToggle::SetWanted(engine, true);
         engine.Frame(kDt);
     }
+    auto bullet = engine.System<PhysicsWorld>().bulletStepTime() - bulletBefore;
+    state.counters["bullet_us"] = std::chrono::duration<double, std::micro>(bullet).count() / static_cast<double>(state.iterations());
     PlayerWantedToggle::SetWanted(engine, false);
 }
 BENCHMARK(ChaseFrameWithMorePolice)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -2,6 +2,7 @@
 // in smaller ones, to show how the cost grows with the scene).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -105,8 +106,12 @@ void BM_Frame_RestingCrates(benchmark::State& state) {
         o.Add<Rigidbody>();
     }
     for (int i = 0; i < 300; ++i) engine.Frame(0.02f);  // they settle and fall asleep
+    auto& physics = engine.System<PhysicsWorld>();
+    auto bulletBefore = physics.bulletStepTime();
     for (auto _ : state) engine.Frame(0.02f);
     state.counters["per_crate"] = benchmark::Counter(kCrates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    double bulletNs = std::chrono::duration<double, std::nano>(physics.bulletStepTime() - bulletBefore).count();
+    state.counters["bullet_per_crate_ns"] = bulletNs / static_cast<double>(state.iterations()) / kCrates;
 }
 BENCHMARK(BM_Frame_RestingCrates)->Unit(benchmark::kMicrosecond);
 
