@@ -114,6 +114,7 @@ void OcclusionPass::Resolve(const OcclusionSettings& s) {
     glUniform1f(shader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    Drawn().Add(1);
 }
 
 }  // namespace carpark::client

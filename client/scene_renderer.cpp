@@ -335,6 +335,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         glDisable(GL_DEPTH_TEST);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        Drawn().Add(1);
     }
     if (background) background();
 
