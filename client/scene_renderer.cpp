@@ -20,7 +20,8 @@ namespace {
 constexpr int kSceneLights = 32;      // point, spot and extra directional lights the shader holds at once
 constexpr int kLightsPerDraw = 4;     // of those, each object is lit by its nearest few
 constexpr int kShadowSize = 1024;
-constexpr float kShadowDistance = 24; // metres ahead of the camera that the sun's shadow covers
+constexpr float kShadowDistance = 45; // metres ahead of the camera that the sun's shadow covers at most
+constexpr float kShadowSpan = 42;     // metres the map's side spreads over at most
 constexpr float kShadowBias = 0.3f;   // metres towards the sun a surface is taken to be
 
 // Every mesh is drawn instanced: each copy's placement, normal matrix, colour, finish and light
@@ -272,6 +273,7 @@ struct SceneRenderer::Frame {
     Vector3 eye, cameraRight, cameraUp;
     Mat4 shadowMatrix;
     std::vector<Item> opaque, transparent;  // the transparent ones far to near
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};  // the world box around the opaque meshes
     // The lights other than the sun the shader holds this frame.
     struct SceneLight {
         const Light* light;
@@ -429,8 +431,15 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
 
     float shadowDistance = std::min(camera->farClipPlane, kShadowDistance), shadowBias = 0;
     if (sun) {
-        shadowBias = FitShadow(frame, *camera, aspect, sunDirection, shadowDistance);
-        DrawShadowMap(frame);
+        shadowBias = FitShadow(frame, *camera, aspect, sunDirection, &shadowDistance);
+        if (shadowBias >= 0) {
+            DrawShadowMap(frame);
+        } else {
+            shadowBias = 0;
+            // Everything off the map's side: lit.
+            std::fill_n(frame.shadowMatrix.m, 16, 0.0f);
+            frame.shadowMatrix.at(0, 3) = 2, frame.shadowMatrix.at(3, 3) = 1;
+        }
         glViewport(0, 0, width, height);
     }
     lit_.Use();
@@ -442,7 +451,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glUniform3f(lit_.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
     glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.m);
     glUniform1f(lit_.Uniform("uShadowBias"), shadowBias);
-    glUniform2f(lit_.Uniform("uShadowFade"), shadowDistance * 0.75f, shadowDistance * 0.25f);
+    glUniform2f(lit_.Uniform("uShadowFade"), shadowDistance * 0.8f, shadowDistance * 0.2f);
     glUniform3f(lit_.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(lit_.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
     glUniform3f(lit_.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
@@ -473,30 +482,66 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
 }
 
 // The sun's view of the part of the camera's frustum the shadow covers, turned so that the
-// camera's forward is the map's up (the frustum's slice then fills the map best), grown to
-// whole metres and moved by whole texels so that its edges do not crawl as the camera moves.
-// Returns the depth bias in the map's depth units.
-float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect, Vector3 sunDir, float distance) {
+// camera's forward is the map's up (the slice then fills the map best) and moved by whole texels
+// so that its edges do not crawl as the camera moves. The slice reaches kShadowDistance, or less
+// where that would spread the map over more than kShadowSpan: a small room is covered whole, an
+// open scene near the camera. Returns the depth bias in the map's depth units, or below 0 when no
+// shadow falls in view; *distance is how far the map reaches.
+float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect, Vector3 sunDir, float* distance) {
     Vector3 forward = Normalized(Cross(frame.cameraRight, frame.cameraUp));
     Vector3 up = ProjectOnPlane(forward, sunDir);
     if (SqrMagnitude(up) < 1e-6f) up = ProjectOnPlane(frame.cameraUp, sunDir);
     Quaternion sunRotation = Quaternion::LookRotation(sunDir, Normalized(up));
     Vector3 lx = sunRotation * Vector3{1, 0, 0}, ly = sunRotation * Vector3{0, 1, 0};
     float tanV = std::tan(camera.fieldOfView * kPi / 360.0f), tanH = tanV * aspect;
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    for (float z : {camera.nearClipPlane, distance})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                Vector3 p = frame.eye + forward * z + frame.cameraRight * (sx * z * tanH) + frame.cameraUp * (sy * z * tanV);
-                float c[3] = {Dot(lx, p), Dot(ly, p), Dot(sunDir, p)};
-                for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
-            }
-    float size = std::ceil(std::max(hi[0] - lo[0], hi[1] - lo[1]));
-    float texel = size / kShadowSize;
-    float cx = std::round((lo[0] + hi[0]) * 0.5f / texel) * texel, cy = std::round((lo[1] + hi[1]) * 0.5f / texel) * texel;
+    float lo[3], hi[3];
+    auto fit = [&](float reach) {
+        for (int i = 0; i < 3; ++i) lo[i] = 1e30f, hi[i] = -1e30f;
+        auto include = [&](Vector3 p) {
+            float c[3] = {Dot(lx, p), Dot(ly, p), Dot(sunDir, p)};
+            for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+        };
+        // The slice's corners, near then far, and where its edges cross the heights between
+        // which anything stands: only that part of the slice can show a shadow.
+        Vector3 corners[8];
+        int n = 0;
+        for (float z : {camera.nearClipPlane, reach})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    corners[n++] = frame.eye + forward * z + frame.cameraRight * (sx * z * tanH) + frame.cameraUp * (sy * z * tanV);
+        const int edges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        for (const Vector3& c : corners)
+            if (c.y >= frame.low.y && c.y <= frame.high.y) include(c);
+        for (const auto& e : edges) {
+            Vector3 a = corners[e[0]], b = corners[e[1]];
+            for (float y : {frame.low.y, frame.high.y})
+                if ((a.y - y) * (b.y - y) < 0) include(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+        }
+        // Nor can anything outside the box around all the meshes: its corners bound the map too.
+        float box[3][2] = {{1e30f, -1e30f}, {1e30f, -1e30f}, {1e30f, -1e30f}};
+        for (int k = 0; k < 8; ++k) {
+            Vector3 p{k & 1 ? frame.high.x : frame.low.x, k & 2 ? frame.high.y : frame.low.y, k & 4 ? frame.high.z : frame.low.z};
+            float c[3] = {Dot(lx, p), Dot(ly, p), Dot(sunDir, p)};
+            for (int i = 0; i < 3; ++i) box[i][0] = std::min(box[i][0], c[i]), box[i][1] = std::max(box[i][1], c[i]);
+        }
+        for (int i = 0; i < 2; ++i) lo[i] = std::max(lo[i], box[i][0]), hi[i] = std::min(hi[i], box[i][1]);
+        return std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    };
+    float reach = std::min(camera.farClipPlane, kShadowDistance);
+    for (int tries = 0; tries < 3; ++tries) {
+        float span = fit(reach);
+        if (!(span > kShadowSpan)) break;
+        reach *= kShadowSpan / span;
+    }
+    *distance = reach;
+    if (!(lo[0] < hi[0]) || !(lo[1] < hi[1])) return -1;  // nothing stands where the camera looks
+    // Each side of the map fits its own extent: the slice is wider than it is deep.
+    float sizeX = std::ceil(std::max(hi[0] - lo[0], 1.0f)), sizeY = std::ceil(std::max(hi[1] - lo[1], 1.0f));
+    float texelX = sizeX / kShadowSize, texelY = sizeY / kShadowSize;
+    float cx = std::round((lo[0] + hi[0]) * 0.5f / texelX) * texelX, cy = std::round((lo[1] + hi[1]) * 0.5f / texelY) * texelY;
     // Whatever stands between the sun and the slice casts into it.
     float zNear = lo[2] - 150, zFar = hi[2] + 1;
-    frame.shadowMatrix = Ortho(cx - size / 2, cx + size / 2, cy - size / 2, cy + size / 2, zNear, zFar) * View({}, sunRotation);
+    frame.shadowMatrix = Ortho(cx - sizeX / 2, cx + sizeX / 2, cy - sizeY / 2, cy + sizeY / 2, zNear, zFar) * View({}, sunRotation);
     return kShadowBias / (zFar - zNear);
 }
 
@@ -525,7 +570,17 @@ void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
         float reach = 0;
         for (int c = 0; c < 3; ++c) reach += model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c);
         Item item{r, model, at, 0.5f * std::sqrt(reach), SqrMagnitude(at - frame.eye), MeshKey(*r)};
-        (r->material->color.a < 0.999f ? frame.transparent : frame.opaque).push_back(item);
+        bool glass = r->material->color.a < 0.999f;
+        (glass ? frame.transparent : frame.opaque).push_back(item);
+        if (!glass) {
+            // A plane is flat in its own y.
+            float half[3];
+            for (int i = 0; i < 3; ++i)
+                half[i] = 0.5f * (std::abs(model.at(i, 0)) + std::abs(model.at(i, 2)) +
+                                  (r->shape == PrimitiveShape::Plane ? 0.0f : std::abs(model.at(i, 1))));
+            frame.low = {std::min(frame.low.x, at.x - half[0]), std::min(frame.low.y, at.y - half[1]), std::min(frame.low.z, at.z - half[2])};
+            frame.high = {std::max(frame.high.x, at.x + half[0]), std::max(frame.high.y, at.y + half[1]), std::max(frame.high.z, at.z + half[2])};
+        }
     }
     // Opaque copies of one mesh together, near to far within them (what is hidden costs less);
     // glass far to near.

@@ -38,7 +38,7 @@ private:
     static int MeshKey(const MeshRenderer& r);
     const GpuMesh& Mesh(int key);
     void GatherMeshes(const Engine& engine, Frame& frame);
-    float FitShadow(Frame& frame, const Camera& camera, float aspect, Vector3 sunDir, float distance);
+    float FitShadow(Frame& frame, const Camera& camera, float aspect, Vector3 sunDir, float* distance);
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
     void DrawMeshes(const Frame& frame, bool shadowPass);
     void DrawShadowMap(const Frame& frame);
