@@ -401,7 +401,6 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         cc[0] = l.color.r * l.intensity, cc[1] = l.color.g * l.intensity, cc[2] = l.color.b * l.intensity;
         cc[3] = std::max(l.range, 0.01f);
     }
-    // The sky, then whatever a video shows on the camera's far plane, then the scene.
     // A bright sky pales towards the horizon; a dark one (indoors, at night) hardly does.
     float pale = 0.3f * std::max({sky.r, sky.g, sky.b});
     Vector3 haze{sky.r + (1 - sky.r) * pale, sky.g + (1 - sky.g) * pale, sky.b + (1 - sky.b) * pale};
@@ -410,24 +409,6 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         sunDirection = sun->transform().Forward();
         sunColor = ToVector(sun->color) * sun->intensity;
     }
-    {
-        Vector3 skySun = sunColor * (sun ? std::min(sun->intensity, 1.5f) / std::max(sun->intensity, 1e-6f) : 0.0f);
-        float tanHalf = std::tan(camera->fieldOfView * kPi / 360.0f);
-        sky_.Use();
-        glUniform3f(sky_.Uniform("uForward"), forward.x, forward.y, forward.z);
-        glUniform3f(sky_.Uniform("uRight"), frame.cameraRight.x, frame.cameraRight.y, frame.cameraRight.z);
-        glUniform3f(sky_.Uniform("uUp"), frame.cameraUp.x, frame.cameraUp.y, frame.cameraUp.z);
-        glUniform2f(sky_.Uniform("uTanHalf"), tanHalf * aspect, tanHalf);
-        glUniform3f(sky_.Uniform("uSky"), sky.r, sky.g, sky.b);
-        glUniform3f(sky_.Uniform("uHaze"), haze.x, haze.y, haze.z);
-        glUniform3f(sky_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-        glUniform3f(sky_.Uniform("uSunColor"), skySun.x, skySun.y, skySun.z);
-        glDisable(GL_DEPTH_TEST);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        Drawn().Add(1);
-    }
-    if (background) background();
 
     float shadowDistance = std::min(camera->farClipPlane, kShadowDistance), shadowBias = 0;
     if (sun) {
@@ -471,6 +452,37 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     DrawMeshes(frame, false);
+    // The sky, then whatever a video shows on the camera's far plane, only where no mesh is: at
+    // the far plane's depth, behind everything drawn.
+    glDepthRange(1, 1);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    {
+        Vector3 skySun = sunColor * (sun ? std::min(sun->intensity, 1.5f) / std::max(sun->intensity, 1e-6f) : 0.0f);
+        float tanHalf = std::tan(camera->fieldOfView * kPi / 360.0f);
+        sky_.Use();
+        glUniform3f(sky_.Uniform("uForward"), forward.x, forward.y, forward.z);
+        glUniform3f(sky_.Uniform("uRight"), frame.cameraRight.x, frame.cameraRight.y, frame.cameraRight.z);
+        glUniform3f(sky_.Uniform("uUp"), frame.cameraUp.x, frame.cameraUp.y, frame.cameraUp.z);
+        glUniform2f(sky_.Uniform("uTanHalf"), tanHalf * aspect, tanHalf);
+        glUniform3f(sky_.Uniform("uSky"), sky.r, sky.g, sky.b);
+        glUniform3f(sky_.Uniform("uHaze"), haze.x, haze.y, haze.z);
+        glUniform3f(sky_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(sky_.Uniform("uSunColor"), skySun.x, skySun.y, skySun.z);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        Drawn().Add(1);
+    }
+    if (background) background();
+    glEnable(GL_DEPTH_TEST);
+    glDepthRange(0, 1);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Then the glass, over both.
+    lit_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    DrawGlass();
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -621,6 +633,7 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     // This pass's copies, written into one buffer in drawing order, then drawn a run of one mesh at a time.
     instances_.clear();
     runs_.clear();
+    opaqueRuns_ = 0;
     bool fresh = true;  // the glass starts runs of its own
     auto add = [&](const Item& item) {
         if (!planes.Touches(item.centre, item.radius)) return;
@@ -650,20 +663,25 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
-    auto draw = [&](const Run& run) {
-        const GpuMesh& mesh = Mesh(run.mesh);
-        mesh.BindInstances(instanceBuffer_, kInstanceLayout, static_cast<size_t>(run.first) * kInstanceFloats * sizeof(float));
-        mesh.DrawInstanced(run.count);
-    };
-    for (size_t i = 0; i < opaqueRuns; ++i) draw(runs_[i]);
-    if (opaqueRuns == runs_.size()) return;
+    for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs_[i]);
+    opaqueRuns_ = opaqueRuns;
+}
+
+void SceneRenderer::DrawRun(const Run& run) {
+    const GpuMesh& mesh = Mesh(run.mesh);
+    mesh.BindInstances(instanceBuffer_, kInstanceLayout, static_cast<size_t>(run.first) * kInstanceFloats * sizeof(float));
+    mesh.DrawInstanced(run.count);
+}
+
+void SceneRenderer::DrawGlass() {
+    if (opaqueRuns_ >= runs_.size()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Glass that lies in a solid face (a window on a cabin) shows over it instead of flickering.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    for (size_t i = opaqueRuns; i < runs_.size(); ++i) draw(runs_[i]);
+    for (size_t i = opaqueRuns_; i < runs_.size(); ++i) DrawRun(runs_[i]);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -25,8 +25,9 @@ class SceneRenderer {
 public:
     SceneRenderer();
     ~SceneRenderer();
-    // Clears to the main camera's colour (black with no camera), draws `background` (pictures
-    // on the camera's far plane) and then the scene.
+    // Clears to the main camera's colour (black with no camera) and draws the scene; then the
+    // sky and `background` (pictures on the camera's far plane) where no mesh is: they are called
+    // with the depth test set to pass only there (depth range at the far plane, less or equal).
     void Draw(const Engine& engine, int width, int height, const std::function<void()>& background);
 
 private:
@@ -40,7 +41,10 @@ private:
     void GatherMeshes(const Engine& engine, Frame& frame);
     float FitShadow(Frame& frame, const Camera& camera, float aspect, Vector3 sunDir, float* distance);
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
+    // The opaque meshes (and in the main pass the glass's copies, ready for DrawGlass).
     void DrawMeshes(const Frame& frame, bool shadowPass);
+    void DrawGlass();
+    void DrawRun(const Run& run);
     void DrawShadowMap(const Frame& frame);
     void DrawEffects(const Engine& engine, const Frame& frame);
 
@@ -53,6 +57,7 @@ private:
     GLuint instanceBuffer_ = 0;
     std::vector<float> instances_;  // kept from frame to frame, so a frame allocates nothing for them
     std::vector<Run> runs_;
+    size_t opaqueRuns_ = 0;  // runs_ from here on are glass
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
 };
 
