@@ -77,6 +77,7 @@ uniform sampler2DShadow uShadowMap;
 
 // Four bilinear comparisons half a texel apart: a soft edge three texels wide.
 float Shadow(float distance) {
+    if (distance >= uShadowFade.x + uShadowFade.y) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
@@ -115,7 +116,8 @@ void main() {
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
     color += environment * f * smoothness * uReflection;
 
-    if (dot(uSunColor, uSunColor) > 0.0)
+    // The shadow is looked up only where the sun would light the surface.
+    if (dot(uSunColor, uSunColor) > 0.0 && dot(n, uSunDirection) < 0.0)
         color += Lit(n, v, -uSunDirection, uSunColor * Shadow(distance), diffuse, specular, shininess);
     for (int i = 0; i < 4; ++i) {
         int k = vLights[i];
@@ -131,6 +133,7 @@ void main() {
             // The engine's falloff: bright near the lamp, a quarter left at a third of its range,
             // and nothing at the range itself.
             float x = dist / uLightColor[k].w;
+            if (x >= 1.0) continue;  // out of its reach
             float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
             attenuation = window * window / (1.0 + 25.0 * x * x);
             if (uLightPos[k].w > 1.5) {
@@ -277,7 +280,7 @@ struct SceneRenderer::Frame {
     // The lights other than the sun the shader holds this frame.
     struct SceneLight {
         const Light* light;
-        Vector3 position;
+        Vector3 position, direction;
     };
     std::vector<SceneLight> lights;
 };
@@ -373,10 +376,10 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     for (const Light* l : engine.FindAll<Light>()) {
         if (!l->enabled()) continue;
         if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) {
-            if (sun) frame.lights.push_back({sun, sun->transform().Position()});
+            if (sun) frame.lights.push_back({sun, sun->transform().Position(), sun->transform().Forward()});
             sun = l;
         } else {
-            frame.lights.push_back({l, l->transform().Position()});
+            frame.lights.push_back({l, l->transform().Position(), l->transform().Forward()});
         }
     }
     if (frame.lights.size() > kSceneLights) {
@@ -390,7 +393,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     float pos[4 * kSceneLights] = {}, dir[4 * kSceneLights] = {}, col[4 * kSceneLights] = {};
     for (size_t i = 0; i < frame.lights.size(); ++i) {
         const Light& l = *frame.lights[i].light;
-        Vector3 p = frame.lights[i].position, d = l.transform().Forward();
+        Vector3 p = frame.lights[i].position, d = frame.lights[i].direction;
         float type = l.type == LightType::Directional ? 0.f : l.type == LightType::Point ? 1.f : 2.f;
         float cosHalf = std::cos(l.spotAngle * 0.5f * kPi / 180.0f);
         float* pp = pos + 4 * i;
@@ -613,8 +616,14 @@ void SceneRenderer::ChooseLights(const Frame& frame, const Item& item, float out
         float strength = l.intensity * std::max({l.color.r, l.color.g, l.color.b});
         if (l.type != LightType::Directional) {
             float range = std::max(l.range, 0.01f);
-            float distance = Magnitude(frame.lights[i].position - item.centre) - item.radius;
+            Vector3 toItem = item.centre - frame.lights[i].position;
+            float centreDistance = Magnitude(toItem), distance = centreDistance - item.radius;
             if (distance >= range) continue;
+            // A spot light's cone must reach the item's sphere.
+            if (l.type == LightType::Spot && distance > 0) {
+                float off = std::acos(std::clamp(Dot(toItem, frame.lights[i].direction) / centreDistance, -1.0f, 1.0f));
+                if (off - std::asin(item.radius / centreDistance) > l.spotAngle * 0.5f * kPi / 180.0f) continue;
+            }
             float x = std::max(distance, 0.0f) / range;
             strength /= 1 + 25 * x * x;
         }
