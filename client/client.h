@@ -12,6 +12,7 @@
 
 namespace carpark {
 class Engine;
+class PointerInput;
 }
 
 namespace carpark::client {
@@ -57,6 +58,8 @@ public:
     std::string BenchLine() const;
     const std::vector<std::string>& notices() const { return notices_; }  // info lines for the log
     Window& window() { return *window_; }
+    // The mouse on the interface, which a play script's pointer commands work as well.
+    PointerInput& pointer();
     // Draws the present state again and reads it back: RGBA rows from the top.
     std::vector<uint8_t> Capture();
 
