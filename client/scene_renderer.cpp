@@ -77,6 +77,12 @@ void main() {
     vec3 f = specular + (max(vec3(uSmoothness), specular) - specular) * fresnel;
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
     color += environment * f * uSmoothness * uReflection;
+    // A metal has no diffuse colour: it shows the sky and the ground it mirrors, blurred the
+    // rougher it is, as bright as a paint's ambient light (the probe adds its sharp share above),
+    // and the sheen of the lit room around it.
+    vec3 mirrored = mix(mix(uGround, uSky, r.y * 0.5 + 0.5), environment, uSmoothness);
+    color += specular * uMetallic * mirrored * 0.9;
+    vec3 sheen = vec3(0.0);
 
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
@@ -102,7 +108,9 @@ void main() {
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
         color += (diffuse + specular * highlight) * uLightColor[i].rgb * ndl * attenuation;
+        sheen += uLightColor[i].rgb * ndl * attenuation;
     }
+    color += specular * uMetallic * sheen * 0.5;
     // Bright light rolls off into white instead of clipping flat.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));

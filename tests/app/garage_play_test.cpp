@@ -202,18 +202,18 @@ frames 2
 click Customize
 frames 1
 dump                  # 0
-touch 0 began 1060 258
+touch 0 began 280 262
 frames 1
-touch 0 moved 1160 258
+touch 0 moved 340 262
 frames 1
-touch 0 moved 400 258
+touch 0 moved 900 262
 frames 1
 dump                  # 1: a finger from the metallic slider, dragged over the showroom
-touch 0 ended 400 258
+touch 0 ended 900 262
 frames 1
-touch 1 began 300 360
+touch 1 began 900 360
 frames 1
-touch 1 moved 360 360
+touch 1 moved 960 360
 frames 1
 dump                  # 2: a finger on the showroom itself
 )", CarOneOnShow());
