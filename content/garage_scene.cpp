@@ -5,6 +5,7 @@
 #include "content/garage_scenes.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
+#include "content/modal_panels.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/shown_unless.h"
@@ -211,7 +212,7 @@ void LayOutGarage(SceneObject& canvas) {
         Place("CustomizeMenu/ReflectionSlider", TopLeft, {168, -506}, {116, 24}),
         Place("CustomizeMenu/ReflectionReset", TopRight, {-16, -500}, {80, 36}),
         Place("CustomizeMenu/CustomizeBack", Bottom, {0, 12}, {200, 48}),
-        Fill("OfferPanel").WithImage(ui_color::Shade),
+        Place("OfferPanel", Center, {0, 0}, {640, 260}).WithImage(ui_color::Card),
         Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
         Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
         Place("OfferPanel/CloseOffer", Center, {140, -40}, {240, 64}),
@@ -361,6 +362,11 @@ void BuildGarage(SceneBuilder& scene) {
     AddPhotoMode(scene, MakeMainCamera(camera, sky::Garage), canvas, photoCanvas, touchPad);
     camera.Add<AmbientOcclusion>();
     LayOutGarage(canvas);
+    // The garage's dialogs, one at a time, over a light dim that keeps the car in view for painting.
+    AddModalPanels(scene, canvas,
+                   {{"CustomizeMenu", "CustomizeBack"}, {"CodesPanel", "CodesClose"}, {"OfferPanel", "CloseOffer"}},
+                   ui_color::LightShade);
+    ApplyLayout(canvas, {LoadingScreen("LoadingPanel")});  // over the dialogs too
 }
 
 // A placeholder shop: the wallet and the way back.

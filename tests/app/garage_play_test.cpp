@@ -219,12 +219,13 @@ touch 0 moved 900 262
 frames 1
 dump                  # 1: a finger from the metallic slider, dragged over the showroom
 touch 0 ended 900 262
+click CustomizeBack
 frames 1
 touch 1 began 900 360
 frames 1
 touch 1 moved 960 360
 frames 1
-dump                  # 2: a finger on the showroom itself
+dump                  # 2: the paint shop closed, a finger on the showroom itself
 )", CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
