@@ -5,6 +5,7 @@
 #include "content/garage_scenes.h"
 #include "content/keep_to_player.h"
 #include "content/layout_table.h"
+#include "content/modal_panels.h"
 #include "content/menu_links.h"
 #include "content/obstacle_sweeps.h"
 #include "content/pause_menu.h"
@@ -324,6 +325,7 @@ CourseResult& AddCourseEnd(SceneBuilder& scene, SceneObject& canvas, SceneObject
     result.completeTimeText = time;
     auto& stars = Label(scene, "CompleteStarsText", complete, "");
     stars.fontSize = 44;
+    stars.color = {0.8f, 0.44f, 0.02f, 1};  // amber, dark enough to read on the card
     result.completeStarsText = stars;
     auto& reward = Label(scene, "CompleteRewardText", complete, "");
     reward.fontSize = 24;
@@ -341,15 +343,15 @@ CourseResult& AddCourseEnd(SceneBuilder& scene, SceneObject& canvas, SceneObject
 
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("CourseCompletePanel", Center, {-40, -52}, {500, 320}).WithImage(ui_color::Panel),
+        Place("CourseCompletePanel", Center, {0, 0}, {500, 320}).WithImage(ui_color::Panel),
         Place("CourseCompletePanel/Title", Top, {0, -14}, {460, 52}),
         Place("CourseCompletePanel/CompleteTimeText", Top, {0, -70}, {460, 40}),
         Place("CourseCompletePanel/CompleteStarsText", Top, {0, -114}, {460, 64}),
         Place("CourseCompletePanel/CompleteRewardText", Top, {0, -182}, {460, 40}),
         Place("CourseCompletePanel/CompleteGarage", BottomLeft, {16, 16}, {148, 60}),
         Place("CourseCompletePanel/CompleteRetry", Bottom, {0, 16}, {148, 60}),
-        Place("CourseCompletePanel/CompleteNext", BottomRight, {-16, 16}, {148, 60}),
-        Place("FailPanel", Center, {-40, -20}, {500, 220}).WithImage(ui_color::Badge),
+        Place("CourseCompletePanel/CompleteNext", BottomRight, {-16, 16}, {148, 60}).WithImage(ui_color::Primary),
+        Place("FailPanel", Center, {0, 0}, {500, 220}).WithImage(ui_color::Badge),
         Place("FailPanel/Text", Top, {0, -24}, {460, 80}),
         Place("FailPanel/FailGarage", BottomLeft, {24, 20}, {200, 60}),
         Place("FailPanel/FailRetry", BottomRight, {-24, 20}, {200, 60}),
@@ -432,6 +434,11 @@ void BuildDayScene(SceneBuilder& scene) {
     AddSun(scene);
     AddShape(ground, PrimitiveShape::Plane, {200, 0, 200}, MakeMaterial("Asphalt", {0.24f, 0.25f, 0.27f, 1}));
     LayOutDayScene(canvas);
+    // A course's end over a dim backdrop that leaves the choice to the panel's buttons; the pause
+    // menu and the loading screen over everything.
+    AddModalPanels(scene, canvas, {{"CourseCompletePanel", ""}, {"FailPanel", ""}});
+    RaisePauseMenu(canvas);
+    ApplyLayout(canvas, {LoadingScreen("LoadingPanel")});
 }
 
 }  // namespace carpark

@@ -341,6 +341,19 @@ frames 1
     EXPECT_FALSE(Has(Block(play.out, " prefs", 0), {"CarColor_1"}));  // nothing saved before Apply
 }
 
+TEST(GaragePlay, DragOnTheColourAreaAndTheHueBarPaintsAsAFingerDoes) {
+    // Straight after one drag lets go, the next goes down elsewhere: the area stops where the
+    // first was let go.
+    GamePlay play("frames 2\nclick Customize\nframes 1\ndrag ColorArea 0.25 0.75 0.75 0.25\n"
+                  "drag HueBar 0.5 0.1 0.5 0.5\nframes 1\n",
+                  CarOneOnShow());
+    EXPECT_EQ(play.out.find("runner"), std::string::npos) << play.out;
+    const Hsv got = RGBToHSV(play.engine.FindFirst<ColorPicker>()->color());
+    EXPECT_NEAR(got.h, 0.5f, 1e-3f);
+    EXPECT_NEAR(got.s, 0.75f, 1e-3f);
+    EXPECT_NEAR(got.v, 0.25f, 1e-3f);
+}
+
 // The paint screen a player sees at the window sizes phones and monitors have: every control of
 // it inside the window and nothing over it, where a finger would press it, and clear of the
 // wallet and the photo button.

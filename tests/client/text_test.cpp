@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "content/game.h"
+#include "platform/core/engine.h"
+#include "platform/packages/styled_label.h"
+#include "platform/ui/text_label.h"
+
 namespace carpark::client {
 namespace {
+
+using carpark::Engine;
+using carpark::StyledLabel;
+using carpark::TextLabel;
 
 TEST(Utf8, DecodesTextAndTurnsBadBytesIntoReplacements) {
     const struct {
@@ -31,6 +40,27 @@ TEST(Utf8, EncodesWhatItDecodes) {
     std::string back;
     for (char32_t c : DecodeUtf8(text)) AppendUtf8(back, c);
     EXPECT_EQ(back, text);
+}
+
+// Every caption and symbol of the driving scenes is in the client's fonts: none draws as a box.
+TEST(Fonts, EveryTextOfTheDrivingScenesIsInTheClientsFonts) {
+    TextRenderer text;
+    if (!text.problem().empty()) GTEST_SKIP() << text.problem();
+    EXPECT_FALSE(text.Draws("\U000E0001"));  // a tag character neither font has
+    for (const char* scene : {"Scene_Morning", "Day_Scene"}) {
+        Engine engine;
+        carpark::RegisterGame(engine);
+        engine.LoadScene(scene);
+        engine.RunFrames(2, 1.0f / 60);
+        int labels = 0;
+        for (TextLabel* label : engine.FindAll<TextLabel>(true)) {
+            ++labels;
+            EXPECT_TRUE(text.Draws(label->text)) << scene << ": " << label->object().name() << " \"" << label->text << '"';
+        }
+        for (StyledLabel* label : engine.FindAll<StyledLabel>(true))
+            EXPECT_TRUE(text.Draws(label->text)) << scene << ": " << label->object().name() << " \"" << label->text << '"';
+        EXPECT_GT(labels, 10) << scene;
+    }
 }
 
 }  // namespace
