@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/play_script.h"
 #include "client/client.h"
 #include "client/mat4.h"
 #include "content/game.h"
@@ -128,6 +132,27 @@ TEST(PaintWindow, TheMouseDragsTheColourAreaAndTheHueBar) {
         << p.Describe(swatch.center().x, swatch.center().y);
     CarController* car = g.engine.FindFirst<CarController>();
     EXPECT_EQ(car->object().GetInChildren<ColorLoader>()->mat->color, picker.color());
+}
+
+TEST(PaintWindow, AScriptsDragWorksTheColourAreaThroughTheWindowsPointer) {
+    REQUIRE_XVFB();
+    PaintShop g;
+    ASSERT_TRUE(g.client) << g.error;
+    std::vector<ScriptCommand> script;
+    std::string error;
+    ASSERT_TRUE(ParseScript("drag ColorArea 0.25 0.75 0.75 0.25\ndrag HueBar 0.5 0.1 0.5 0.5\n", &script, &error)) << error;
+    std::ostringstream out;
+    ScriptPlayer player(g.engine, script, out);
+    player.UsePointer(g.client->pointer());
+    g.client->beforeFrame = [&player] { player.RunDue(); };
+    g.Frames(20);
+    g.client->beforeFrame = nullptr;
+    EXPECT_TRUE(player.Finished());
+    EXPECT_EQ(out.str(), "");
+    const Hsv got = RGBToHSV(g.engine.FindFirst<ColorPicker>()->color());
+    EXPECT_NEAR(got.h, 0.5f, 0.01f);
+    EXPECT_NEAR(got.s, 0.75f, 0.01f);
+    EXPECT_NEAR(got.v, 0.25f, 0.01f);
 }
 
 TEST(PaintWindow, AMetallicPaintMirrorsTheSkyInsteadOfGoingBlack) {
