@@ -115,10 +115,19 @@ void main() {
     vec3 f = specular + (max(vec3(smoothness), specular) - specular) * fresnel;
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
     color += environment * f * smoothness * uReflection;
+    // A metal has no diffuse colour: it shows the sky and the ground it mirrors, blurred the
+    // rougher it is, as bright as a paint's ambient light (the probe adds its sharp share above),
+    // and the sheen of the lit room around it.
+    vec3 mirrored = mix(mix(uGround, uSky, r.y * 0.5 + 0.5), environment, smoothness);
+    color += specular * metallic * mirrored * 0.9;
+    vec3 sheen = vec3(0.0);
 
     // The shadow is looked up only where the sun would light the surface.
-    if (dot(uSunColor, uSunColor) > 0.0 && dot(n, uSunDirection) < 0.0)
-        color += Lit(n, v, -uSunDirection, uSunColor * Shadow(distance), diffuse, specular, shininess);
+    if (dot(uSunColor, uSunColor) > 0.0 && dot(n, uSunDirection) < 0.0) {
+        vec3 sun = uSunColor * Shadow(distance);
+        color += Lit(n, v, -uSunDirection, sun, diffuse, specular, shininess);
+        sheen += sun * max(dot(n, -uSunDirection), 0.0);
+    }
     for (int i = 0; i < 4; ++i) {
         int k = vLights[i];
         if (k < 0) break;
@@ -142,7 +151,9 @@ void main() {
             }
         }
         color += Lit(n, v, l, uLightColor[k].rgb * attenuation, diffuse, specular, shininess);
+        sheen += uLightColor[k].rgb * attenuation * max(dot(n, l), 0.0);
     }
+    color += specular * metallic * sheen * 0.5;
     // Bright light rolls off into white instead of clipping flat.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
