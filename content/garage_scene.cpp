@@ -197,7 +197,7 @@ void LayOutGarage(SceneObject& canvas) {
         Place("GarageMenu/Customize", BottomLeft, {20, 104}, {240, 64}),
         Fill("SelectButtons"),
         Place("SelectButtons/Previous", Bottom, {-200, 20}, {96, 64}),
-        Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}),
+        Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}).WithImage(ui_color::Primary),
         Place("SelectButtons/Next", Bottom, {200, 20}, {96, 64}),
         // The paint shop down the left, clear of the wallet and the photo button and beside the car;
         // opaque, so the option-set caption it covers does not show through.
@@ -271,7 +271,7 @@ void BuildGarage(SceneBuilder& scene) {
     garageArea.dragCamera = dragCamera;
     touchPadArea.dragCamera = dragCamera;
 
-    Label(scene, "Title", canvas, "Garage");
+    Label(scene, "Title", canvas, "Garage").fontSize = 32;
     AddOptionSets(scene, canvas);
     T_Money& wallet = AddWallet(scene, canvas);
 
