@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/media/video_player.h"
+#include "platform/packages/color_picker.h"
 #include "platform/packages/styled_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -31,7 +32,8 @@ void main() {
 })";
 
 // Plain rectangles with rounded corners, text from a texture, a generated moving picture for
-// videos (no video files ship with the game), and a scrolling pattern for textured images.
+// videos (no video files ship with the game), a scrolling pattern for textured images, and the
+// colour picker's pictures: its saturation and value area, its hues and its ring.
 const char* UiRenderer::kFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
@@ -40,6 +42,8 @@ uniform vec2 uSize, uOffset;
 uniform float uRadius, uTime, uSeed, uRaised;
 uniform int uMode;
 uniform sampler2D uTexture;
+
+vec3 Hue(float h) { return clamp(abs(mod(h * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0); }
 
 vec3 Video(vec2 uv) {
     float t = uTime;
@@ -72,6 +76,17 @@ void main() {
         vec2 p = vUv * uSize / 48.0 + uOffset * 8.0;
         float band = step(0.5, fract(p.x + p.y));
         c.rgb *= mix(0.92, 1.04, band);
+    } else if (uMode == 4) {
+        // Saturation grows to the right, value upwards (the picture's rows run from the top).
+        c.rgb = mix(vec3(1.0), c.rgb, vUv.x) * (1.0 - vUv.y);
+    } else if (uMode == 5) {
+        c.rgb *= Hue(1.0 - vUv.y);
+    } else if (uMode == 6) {
+        // A light ring between two dark edges, so it shows on white as on black.
+        float d = length(vUv - 0.5) * 2.0, aa = 2.0 / min(uSize.x, uSize.y);
+        float light = smoothstep(0.62 - aa, 0.62, d) * (1.0 - smoothstep(0.84, 0.84 + aa, d));
+        c.rgb = mix(vec3(0.08), c.rgb, light);
+        c.a *= smoothstep(0.45 - aa, 0.45, d) * (1.0 - smoothstep(1.0 - aa, 1.0, d));
     }
     if (uRadius > 0.0) {
         vec2 p = (vUv - 0.5) * uSize;
@@ -111,6 +126,13 @@ const VideoPlayer* PlayerOf(const Engine& engine, const Texture* texture) {
 float Seed(std::string_view name) { return static_cast<float>(std::hash<std::string_view>{}(name) % 1000) * 0.01f; }
 
 }  // namespace
+
+UiRenderer::Mode UiRenderer::SpriteMode(std::string_view sprite) {
+    if (sprite == picker_sprite::SaturationValue) return kSaturationValue;
+    if (sprite == picker_sprite::Hues) return kHues;
+    if (sprite == picker_sprite::Ring) return kRing;
+    return kPlain;
+}
 
 void UiRenderer::Begin(int width, int height) {
     glViewport(0, 0, width, height);
@@ -166,6 +188,8 @@ void UiRenderer::DrawCameraVideos(const Engine& engine, int width, int height, b
         bool wanted = v->renderMode == (nearPlane ? VideoRenderMode::CameraNearPlane : VideoRenderMode::CameraFarPlane);
         if (!v->enabled() || !wanted || !v->texture() || !v->clip) continue;
         if (!any) Begin(width, height);
+        // On the far plane the scene's depth test shows the picture only where no mesh is.
+        if (!any && !nearPlane) glEnable(GL_DEPTH_TEST);
         any = true;
         Quad q{0, 0, static_cast<float>(width), static_cast<float>(height), Color::White()};
         q.mode = kVideo;
@@ -204,7 +228,11 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
                 q.radius = 6 * scale;
             }
             q.color = Tinted(q.color, image->material);
-            if (image->material && !image->material->mainTexture.empty()) {
+            if (Mode m = SpriteMode(image->sprite); m != kPlain) {
+                q.mode = m;
+                q.raised = false;
+                q.radius = m == kRing ? 0 : 4 * scale;
+            } else if (image->material && !image->material->mainTexture.empty()) {
                 q.mode = kPattern;
                 q.offsetX = image->material->mainTextureOffset.x;
                 q.offsetY = image->material->mainTextureOffset.y;

@@ -2,6 +2,8 @@
 // Draws the interface over the scene: every interface object in its window rectangle, back to
 // front, with its canvas groups' alpha: images and panels as tinted rectangles, text, sliders,
 // toggles, input fields and the video players' pictures.
+#include <string_view>
+
 #include "client/gpu_mesh.h"
 #include "client/shader.h"
 #include "client/text.h"
@@ -28,7 +30,9 @@ public:
     const std::string& textProblem() const { return text_.problem(); }
 
 private:
-    enum Mode { kPlain = 0, kText = 1, kVideo = 2, kPattern = 3 };
+    enum Mode { kPlain = 0, kText = 1, kVideo = 2, kPattern = 3, kSaturationValue = 4, kHues = 5, kRing = 6 };
+    // The pictures the client draws itself, by an image's sprite name; any other is a plain face.
+    static Mode SpriteMode(std::string_view sprite);
     struct Quad {
         float x, y, w, h;
         Color color;

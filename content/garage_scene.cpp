@@ -11,6 +11,7 @@
 #include "content/shown_unless.h"
 #include "content/timed_notice.h"
 #include "flow/main_menu.h"
+#include "garage/color_loader.h"
 #include "garage/color_selector_bridge.h"
 #include "garage/garage_photo_mode.h"
 #include "garage/metallic_control.h"
@@ -19,6 +20,7 @@
 #include "platform/media/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/packages/car_package.h"
+#include "platform/packages/color_picker.h"
 #include "platform/packages/drag_area.h"
 #include "platform/packages/garage_drag_camera.h"
 #include "platform/packages/package_camera.h"
@@ -91,9 +93,9 @@ PaintTools AddPaintTools(SceneBuilder& scene, SceneObject& menu, ReflectionProbe
     auto& bridge = menu.Add<ColorSelectorBridge>();
     bridge.colorPicker = AddColorPicker(scene, "ColorPicker", menu);
     auto& finish = menu.Add<MetallicControl>();
-    Label(scene, "MetallicText", menu, "Metallic");
+    Label(scene, "MetallicText", menu, "Metallic").fontSize = 16;
     scene.Object("MetallicSlider", menu).Add<Slider>();
-    Label(scene, "SmoothnessText", menu, "Smoothness");
+    Label(scene, "SmoothnessText", menu, "Smoothness").fontSize = 16;
     scene.Object("SmoothnessSlider", menu).Add<Slider>();
 
     // The probe shows the saved strength from the start, so its control does not wait for the menu.
@@ -101,6 +103,7 @@ PaintTools AddPaintTools(SceneBuilder& scene, SceneObject& menu, ReflectionProbe
     reflection.reflectionProbe = probe;
     reflection.intensitySlider = scene.Object("ReflectionSlider", menu).Add<Slider>();
     reflection.intensityValueText = Label(scene, "ReflectionText", menu, "");
+    reflection.intensityValueText->fontSize = 16;
     reflection.resetButton = MakeButton(scene, "ReflectionReset", menu, "Reset");
     return {bridge, finish};
 }
@@ -194,19 +197,21 @@ void LayOutGarage(SceneObject& canvas) {
         Place("GarageMenu/Customize", BottomLeft, {20, 104}, {240, 64}),
         Fill("SelectButtons"),
         Place("SelectButtons/Previous", Bottom, {-200, 20}, {96, 64}),
-        Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}),
+        Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}).WithImage(ui_color::Primary),
         Place("SelectButtons/Next", Bottom, {200, 20}, {96, 64}),
-        Place("CustomizeMenu", Right, {-20, 0}, {400, 680}).WithImage(ui_color::Panel),
-        Place("CustomizeMenu/Text", Top, {0, -10}, {360, 40}),
-        Place("CustomizeMenu/ColorPicker", Top, {0, -56}, {380, 340}).WithImage(ui_color::ButtonFace),
-        Place("CustomizeMenu/MetallicText", Top, {0, -404}, {360, 24}),
-        Place("CustomizeMenu/MetallicSlider", Top, {0, -430}, {360, 24}),
-        Place("CustomizeMenu/SmoothnessText", Top, {0, -462}, {360, 24}),
-        Place("CustomizeMenu/SmoothnessSlider", Top, {0, -488}, {360, 24}),
-        Place("CustomizeMenu/ReflectionText", Top, {0, -520}, {360, 24}),
-        Place("CustomizeMenu/ReflectionSlider", TopLeft, {20, -552}, {240, 24}),
-        Place("CustomizeMenu/ReflectionReset", TopRight, {-20, -544}, {100, 40}),
-        Place("CustomizeMenu/CustomizeBack", Bottom, {0, 14}, {240, 56}),
+        // The paint shop down the left, clear of the wallet and the photo button and beside the car;
+        // opaque, so the option-set caption it covers does not show through.
+        Place("CustomizeMenu", TopLeft, {16, -16}, {400, 604}).WithImage({ui_color::Panel.r, ui_color::Panel.g, ui_color::Panel.b, 1}),
+        Place("CustomizeMenu/Text", Top, {0, -14}, {360, 36}),
+        Place("CustomizeMenu/ColorPicker", Top, {0, -58}, {368, 356}),
+        Place("CustomizeMenu/MetallicText", TopLeft, {16, -426}, {148, 32}),
+        Place("CustomizeMenu/MetallicSlider", TopLeft, {168, -430}, {204, 24}),
+        Place("CustomizeMenu/SmoothnessText", TopLeft, {16, -464}, {148, 32}),
+        Place("CustomizeMenu/SmoothnessSlider", TopLeft, {168, -468}, {204, 24}),
+        Place("CustomizeMenu/ReflectionText", TopLeft, {16, -502}, {148, 32}),
+        Place("CustomizeMenu/ReflectionSlider", TopLeft, {168, -506}, {116, 24}),
+        Place("CustomizeMenu/ReflectionReset", TopRight, {-16, -500}, {80, 36}),
+        Place("CustomizeMenu/CustomizeBack", Bottom, {0, 12}, {200, 48}),
         Place("OfferPanel", Center, {0, 0}, {640, 260}).WithImage(ui_color::Card),
         Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
         Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
@@ -266,7 +271,7 @@ void BuildGarage(SceneBuilder& scene) {
     garageArea.dragCamera = dragCamera;
     touchPadArea.dragCamera = dragCamera;
 
-    Label(scene, "Title", canvas, "Garage");
+    Label(scene, "Title", canvas, "Garage").fontSize = 32;
     AddOptionSets(scene, canvas);
     T_Money& wallet = AddWallet(scene, canvas);
 
@@ -289,7 +294,7 @@ void BuildGarage(SceneBuilder& scene) {
     auto& select = MakeButton(scene, "Select", selectButtons, "Drive");
 
     auto& customizeMenu = scene.Object("CustomizeMenu", canvas).Inactive();
-    Label(scene, "Text", customizeMenu, "Customize");
+    Label(scene, "Text", customizeMenu, "Customize").fontSize = 24;
     auto& back = MakeButton(scene, "CustomizeBack", customizeMenu, "Back");
 
     // Shown when a purchase is refused for want of money.
@@ -344,9 +349,14 @@ void BuildGarage(SceneBuilder& scene) {
     Ref<RotateCamera> orbitRef(orbit);
     Ref<CarSelectionScreen> screenRef(screen);
     screen.onVehicleShown.AddListener([bridgeRef, finishRef, orbitRef, screenRef] {
-        if (bridgeRef) bridgeRef->UpdateCurrentCar();
-        if (finishRef) finishRef->UpdateCurrentCar();
         CarController* car = screenRef ? screenRef->CurrentVehicle() : nullptr;
+        // The picker starts from the paint the car has on; a saved colour then takes over.
+        ColorLoader* paint = car ? car->object().GetInChildren<ColorLoader>() : nullptr;
+        if (ColorPicker* picker = bridgeRef ? bridgeRef->colorPicker.get() : nullptr; picker && paint && paint->mat)
+            picker->AssignColor(paint->mat->color, true, true, true, true);
+        if (bridgeRef) bridgeRef->UpdateCurrentCar();
+        if (ColorPicker* picker = bridgeRef ? bridgeRef->colorPicker.get() : nullptr) picker->ShowAsSelected();
+        if (finishRef) finishRef->UpdateCurrentCar();
         if (orbitRef && car) orbitRef->target = car->object();
     });
     AddPhotoMode(scene, MakeMainCamera(camera, sky::Garage), canvas, photoCanvas, touchPad);

@@ -62,14 +62,19 @@ void ColorPicker::TakeHsv() {
     Notify();
 }
 
-void ColorPicker::Select() {
+void ColorPicker::ShowAsSelected() {
     if (!comparisonSwatches.empty() && comparisonSwatches[0]) comparisonSwatches[0]->color = color_;
+}
+
+void ColorPicker::Select() {
+    ShowAsSelected();
     engine().log.Info("Color selected: " + ColorToString(color_));
     if (ColorSelectTarget* target = engine().System<ColorPickers>().FirstTarget()) target->ApplySelectedColor();
 }
 
 void ColorPicker::Refresh(bool area, bool sliders, bool hex, bool hue) {
     if (area && pickingArea) pickingArea->color = HSVToRGB(hsv_.h, 1, 1);
+    if (area && areaCursor) areaCursor->anchorMin = areaCursor->anchorMax = {hsv_.s, hsv_.v};
     if (sliders) {
         if (redSlider) redSlider->SetValueWithoutNotify(color_.r);
         if (greenSlider) greenSlider->SetValueWithoutNotify(color_.g);
@@ -78,6 +83,13 @@ void ColorPicker::Refresh(bool area, bool sliders, bool hex, bool hue) {
     }
     if (hex && hexField) hexField->SetTextWithoutNotify("#" + ColorToHexRGBA(color_));
     if (hue && hueSlider) hueSlider->SetValueWithoutNotify(hsv_.h);
+    // The marker follows the slider, whoever moved it; it spans the bar across its direction.
+    if (hueMarker && hueSlider) {
+        const float n = hueSlider->normalizedValue();
+        const bool across = hueSlider->direction == SliderDirection::LeftToRight;
+        hueMarker->anchorMin = across ? Vector2{n, 0} : Vector2{0, n};
+        hueMarker->anchorMax = across ? Vector2{n, 1} : Vector2{1, n};
+    }
     if (comparisonSwatches.size() > 1 && comparisonSwatches[1]) comparisonSwatches[1]->color = color_;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The colour-picker package's widget: a hue bar and a saturation/value area, sliders for red,
-// green, blue and alpha, a hex field, and comparison swatches (the first shows the last selected
-// colour, the second the current one). Every change the player makes raises one colour-changed
+// The colour-picker package's widget: a hue bar and a saturation/value area with a cursor, sliders
+// for red, green, blue and alpha, a hex field, and comparison swatches (the first shows the last
+// selected colour, the second the current one). Every change the player makes raises one colour-changed
 // notification shared by all pickers of the engine; selecting applies the colour through the
 // scene's first select target (the game's paint bridge).
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -12,9 +13,19 @@
 #include "platform/math/color.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 
 namespace carpark {
+
+// The pictures the widget's images show (their sprite names), which the window client draws: the
+// area's whites to the left and blacks at the bottom over its colour (the hue), the hues from
+// bottom to top, and a ring.
+namespace picker_sprite {
+inline constexpr std::string_view SaturationValue = "ColorPicker/SaturationValue";
+inline constexpr std::string_view Hues = "ColorPicker/Hues";
+inline constexpr std::string_view Ring = "ColorPicker/Ring";
+}  // namespace picker_sprite
 
 // What a picker's select applies the chosen colour through.
 class ColorSelectTarget : public Behaviour {
@@ -43,6 +54,8 @@ public:
     // The widget's parts; any may be missing.
     Ref<Slider> hueSlider;  // 0..1
     Ref<Image> pickingArea;  // shows the hue at full saturation and value
+    Ref<RectTransform> areaCursor;  // placed on the area at the saturation and value
+    Ref<RectTransform> hueMarker;   // placed along the hue slider at its value
     Ref<Slider> redSlider, greenSlider, blueSlider, alphaSlider;  // 0..1
     Ref<InputField> hexField;
     std::vector<Ref<Image>> comparisonSwatches;
@@ -57,6 +70,8 @@ public:
     // Confirms: the first swatch shows the colour, the log says so, the scene's first select
     // target applies it.
     void Select();
+    // The first swatch shows the current colour as the one last applied (a car's paint as it comes).
+    void ShowAsSelected();
 
     static Event<Color>& ColorChanged(Engine& engine) { return engine.System<ColorPickers>().colorChanged; }
 

@@ -4,17 +4,15 @@
 
 #include "platform/core/engine.h"
 #include "platform/packages/garage_drag_camera.h"
-#include "platform/ui/hit_test.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/touch_reach.h"
 
 namespace carpark {
 
 bool DragArea::BeganHere(const Touch& touch) const {
-    Vector2 screen = engine().input.screenSize;
     // An area with no place on screen (a bare test scene) takes every finger.
-    if (!WindowRect(object(), screen)) return true;
-    Vector2 point{touch.position.x, screen.y - touch.position.y};  // touches count from the bottom
-    return WidgetAt(engine(), point, screen) == &object();
+    if (!WindowRect(object(), engine().input.screenSize)) return true;
+    return WidgetUnderTouch(engine(), touch) == &object();
 }
 
 void DragArea::OnFrame() {

@@ -52,7 +52,10 @@ SceneObject* PointerInput::Press(Vector2 at, Vector2 window, bool asTouch) {
 
 SceneObject* PointerInput::Release(Vector2 at, Vector2 window) {
     held_ = false;
-    if (touchActive_ || pressPending_) releasePending_ = true;
+    if (touchActive_ || pressPending_) {
+        releasePending_ = true;
+        releasedAt_ = at;
+    }
     SceneObject* pressed = state_.pressed.get();
     state_.pressed = {};
     PointerEvent event{at, 0, window};
@@ -80,7 +83,9 @@ void PointerInput::DragSlider(Vector2 at, Vector2 window) {
 }
 
 std::optional<Touch> PointerInput::FrameTouch(Vector2 window) {
-    Vector2 at{at_.x, window.y - at_.y};
+    // A touch that ends does so where the pointer came up, even when it has gone down elsewhere since.
+    const Vector2 where = touchActive_ && releasePending_ ? releasedAt_ : at_;
+    Vector2 at{where.x, window.y - where.y};
     Vector2 moved{motion_.x, -motion_.y};
     motion_ = {};
     if (touchActive_) {

@@ -55,6 +55,7 @@ private:
     PointerState state_;
     Ref<SceneObject> dragging_;  // a slider being dragged
     Vector2 at_;                 // window pixels from the top left
+    Vector2 releasedAt_;         // where it came up: touch 0 ends there, wherever it goes before the frame
     Vector2 motion_;             // since the last frame's touch, window pixels, y down
     bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
 };

@@ -4,8 +4,17 @@
 #include <cmath>
 #include <regex>
 
+#include <functional>
+
 #include "garage/color_loader.h"
+#include "platform/math/numbers.h"
 #include "platform/math/scalar.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/color_area.h"
+#include "platform/packages/color_picker.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/selectable.h"
 #include "state/car_selection_screen.h"
 #include "tests/app/game_play.h"
 
@@ -202,19 +211,19 @@ frames 2
 click Customize
 frames 1
 dump                  # 0
-touch 0 began 1060 258
+touch 0 began 280 262
 frames 1
-touch 0 moved 1160 258
+touch 0 moved 340 262
 frames 1
-touch 0 moved 400 258
+touch 0 moved 900 262
 frames 1
 dump                  # 1: a finger from the metallic slider, dragged over the showroom
-touch 0 ended 400 258
+touch 0 ended 900 262
 click CustomizeBack
 frames 1
-touch 1 began 300 360
+touch 1 began 900 360
 frames 1
-touch 1 moved 360 360
+touch 1 moved 960 360
 frames 1
 dump                  # 2: the paint shop closed, a finger on the showroom itself
 )", CarOneOnShow());
@@ -283,6 +292,98 @@ TEST(GaragePlay, TouchAndColorCommandsReadTheirArguments) {
     }
     GamePlay play("frames 1\ncolor Nobody 1 0 0 1\nframes 1\n", CarOneOnShow());
     EXPECT_NE(play.out.find("runner no active colour picker named \"Nobody\""), std::string::npos) << play.out;
+}
+
+}  // namespace
+}  // namespace carpark
+
+namespace carpark {
+namespace {
+
+Color PaintOnShow(Engine& e) {
+    CarController* car = e.FindFirst<CarSelectionScreen>()->CurrentVehicle();
+    return car ? car->object().GetInChildren<ColorLoader>()->mat->color : Color::Clear();
+}
+
+TEST(GaragePlay, AFingerPaintsOnTheColourAreaAndTheHueBarTurnsTheHue) {
+    // The area is window (32,74)-(268,238): a quarter across and three quarters up is (91,115),
+    // three quarters across and a quarter up (209,197); touches count from the bottom.
+    GamePlay play(R"(
+frames 2
+click Customize
+frames 1
+touch 0 began 91 605
+frames 1
+prefs
+touch 0 moved 209 523
+frames 1
+touch 0 ended 209 523
+frames 1
+slider HueBar 0.5
+frames 1
+)", CarOneOnShow());
+    SCOPED_TRACE(play.out);
+    Rect area = WindowRect(*play.engine.Find("ColorArea"), {1280, 720}).value();
+    EXPECT_EQ((Vector2{area.x, area.y}), (Vector2{32, 74}));
+    EXPECT_EQ((Vector2{area.width, area.height}), (Vector2{236, 164}));
+    const Color want = HSVToRGB(0.5f, 0.75f, 0.25f);
+    auto* picker = play.engine.FindFirst<ColorPicker>();
+    EXPECT_NEAR(picker->color().r, want.r, 1e-4f);
+    EXPECT_NEAR(picker->color().g, want.g, 1e-4f);
+    EXPECT_NEAR(picker->color().b, want.b, 1e-4f);
+    EXPECT_EQ(PaintOnShow(play.engine), picker->color());  // the car follows live
+    // The cursor sits where the finger let go, the marker at the hue.
+    auto cursor = WindowRect(*play.engine.Find("Cursor"), {1280, 720}).value();
+    EXPECT_NEAR(cursor.center().x, 209, 0.01f);
+    EXPECT_NEAR(cursor.center().y, 197, 0.01f);
+    auto marker = WindowRect(*play.engine.Find("Marker"), {1280, 720}).value();
+    EXPECT_NEAR(marker.center().y, 74 + 164 * 0.5f, 0.01f);
+    EXPECT_FALSE(Has(Block(play.out, " prefs", 0), {"CarColor_1"}));  // nothing saved before Apply
+}
+
+TEST(GaragePlay, DragOnTheColourAreaAndTheHueBarPaintsAsAFingerDoes) {
+    // Straight after one drag lets go, the next goes down elsewhere: the area stops where the
+    // first was let go.
+    GamePlay play("frames 2\nclick Customize\nframes 1\ndrag ColorArea 0.25 0.75 0.75 0.25\n"
+                  "drag HueBar 0.5 0.1 0.5 0.5\nframes 1\n",
+                  CarOneOnShow());
+    EXPECT_EQ(play.out.find("runner"), std::string::npos) << play.out;
+    const Hsv got = RGBToHSV(play.engine.FindFirst<ColorPicker>()->color());
+    EXPECT_NEAR(got.h, 0.5f, 1e-3f);
+    EXPECT_NEAR(got.s, 0.75f, 1e-3f);
+    EXPECT_NEAR(got.v, 0.25f, 1e-3f);
+}
+
+// The paint screen a player sees at the window sizes phones and monitors have: every control of
+// it inside the window and nothing over it, where a finger would press it, and clear of the
+// wallet and the photo button.
+TEST(GaragePlay, ThePaintScreenFitsEveryWindowUncovered) {
+    GamePlay play("frames 2\nclick Customize\nframes 2\n", CarOneOnShow());
+    Engine& e = play.engine;
+    SceneObject* menu = e.Find("CustomizeMenu");
+    ASSERT_TRUE(menu);
+    std::vector<SceneObject*> controls;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        if (o.Get<Selectable>() || o.Get<ColorArea>()) controls.push_back(&o);
+        for (Transform* c : o.transform().children()) collect(c->object());
+    };
+    collect(*menu);
+    ASSERT_GE(controls.size(), 12u);  // area, hue, four channels, hex, apply, three finish sliders, reset, back
+    for (Vector2 window : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}, Vector2{1024, 768}}) {
+        SCOPED_TRACE(FormatFloat(window.x) + "x" + FormatFloat(window.y));
+        const Rect screen{0, 0, window.x, window.y};
+        Rect panel = WindowRect(*menu, window).value();
+        EXPECT_TRUE(panel.Within(screen));
+        for (const char* other : {"PhotoMode", "MoneyText", "Owned"})
+            EXPECT_FALSE(panel.Overlaps(WindowRect(*e.Find(other), window).value())) << other;
+        for (SceneObject* c : controls) {
+            Rect r = WindowRect(*c, window).value();
+            EXPECT_TRUE(r.Within(panel)) << c->name();
+            for (float fy : {0.2f, 0.5f, 0.8f})
+                for (float fx : {0.2f, 0.5f, 0.8f})
+                    EXPECT_EQ(WidgetAt(e, {r.x + fx * r.width, r.y + fy * r.height}, window), c) << c->name() << " at " << fx << "," << fy;
+        }
+    }
 }
 
 }  // namespace

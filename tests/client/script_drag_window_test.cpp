@@ -87,7 +87,7 @@ TEST(ScriptDragWindow, ADraggedSliderEndsWhereTheMouseLeavesIt) {
     g.Frames(1);
 
     EXPECT_NEAR(scripted, 0.8f, 1e-4f);
-    EXPECT_NEAR(metallic.value(), scripted, 1e-4f);
+    EXPECT_NEAR(metallic.value(), scripted, 1.0f / r.width);  // the mouse lands on whole pixels
 }
 
 }  // namespace

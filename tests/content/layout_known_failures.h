@@ -15,10 +15,6 @@ struct KnownLayoutFailure {
 
 // A vector, so that the table may become empty.
 inline const std::vector<KnownLayoutFailure> kKnownLayoutFailures = {
-    {"Garage", "customise", "1280x720", "HueSlider", "covered by PhotoMode"},
-    {"Garage", "customise", "1920x1080", "HueSlider", "covered by PhotoMode"},
-    {"Garage", "customise", "2400x1080", "CustomizeBack", "outside the window"},
-    {"Garage", "customise", "2400x1080", "HueSlider", "covered by PhotoMode"},
 };
 
 }  // namespace carpark

@@ -89,6 +89,32 @@ TEST_F(ColorPickerTest, ThePlayersChangesNotifyWithTheNewColour) {
     EXPECT_EQ(hue->value(), 0);
 }
 
+TEST_F(ColorPickerTest, TheCursorSitsAtTheSaturationAndValueAndTheMarkerFollowsTheHueSlider) {
+    auto& cursor = engine.CreateObject("Cursor").Add<RectTransform>();
+    auto& marker = engine.CreateObject("Marker").Add<RectTransform>();
+    picker->areaCursor = cursor;
+    picker->hueMarker = marker;
+    hue->direction = SliderDirection::BottomToTop;
+    engine.Frame(kDt);
+    picker->AssignColor({0, 0.5f, 0, 1}, true, true, true, true);  // green at half value
+    EXPECT_EQ(cursor.anchorMin, (Vector2{1, 0.5f}));
+    EXPECT_EQ(cursor.anchorMax, cursor.anchorMin);
+    EXPECT_NEAR(marker.anchorMin.y, 1.0f / 3, 1e-6f);
+    EXPECT_EQ(marker.anchorMin.x, 0);
+    EXPECT_EQ(marker.anchorMax.x, 1);  // across the whole bar
+
+    picker->PickSaturationValue(0.25f, 0.75f);
+    EXPECT_EQ(cursor.anchorMin, (Vector2{0.25f, 0.75f}));
+    hue->SetValue(0.5f);  // the player's drag on the bar
+    EXPECT_EQ(marker.anchorMin.y, 0.5f);
+    EXPECT_EQ(cursor.anchorMin, (Vector2{0.25f, 0.75f}));  // a new hue keeps the place on the area
+
+    hue->direction = SliderDirection::LeftToRight;
+    hue->SetValue(0.2f);
+    EXPECT_EQ(marker.anchorMin, (Vector2{0.2f, 0}));
+    EXPECT_EQ(marker.anchorMax, (Vector2{0.2f, 1}));
+}
+
 TEST_F(ColorPickerTest, SelectShowsLogsAndAppliesThroughTheFirstActiveTarget) {
     auto& first = engine.CreateObject("First").Add<Target>();
     auto& second = engine.CreateObject("Second").Add<Target>();

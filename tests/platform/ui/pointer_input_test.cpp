@@ -87,7 +87,24 @@ TEST_F(PointerInputTest, WhileHeldThePointerIsTouchZeroFromTheBottomLeft) {
     EXPECT_EQ(ended->phase, TouchPhase::Ended);
     EXPECT_FALSE(pointer.FrameTouch(kWindow));
 
-    // A press the device gives as a touch of its own is not touch 0 as well.
+    // Let go and down again elsewhere before the frame: it ends where it came up, then begins anew.
+    pointer.Press({100, 700}, kWindow);
+    ASSERT_EQ(pointer.FrameTouch(kWindow)->phase, TouchPhase::Began);
+    pointer.Release({100, 700}, kWindow);
+    pointer.Move({900, 100}, kWindow);
+    pointer.Press({900, 100}, kWindow);
+    ended = pointer.FrameTouch(kWindow);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->phase, TouchPhase::Ended);
+    EXPECT_EQ(ended->position, (Vector2{100, 20}));
+    began = pointer.FrameTouch(kWindow);
+    ASSERT_TRUE(began);
+    EXPECT_EQ(began->phase, TouchPhase::Began);
+    EXPECT_EQ(began->position, (Vector2{900, 620}));
+    pointer.Release({900, 100}, kWindow);
+    EXPECT_EQ(pointer.FrameTouch(kWindow)->phase, TouchPhase::Ended);
+
+        // A press the device gives as a touch of its own is not touch 0 as well.
     pointer.Press({100, 700}, kWindow, false);
     EXPECT_FALSE(pointer.FrameTouch(kWindow));
     EXPECT_TRUE(pointer.held());
