@@ -16,20 +16,12 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-<<<<<<< HEAD
-// On a plane the inverse of the depth changes linearly across the screen, so two samples on
-// opposite sides of a point average to the point's own: no darkening. In a crease they come out
-// nearer than the point (their inverse depth larger); past an object's outline (a depth jump
-// larger than the radius) a sample does not count.
-const char* kFragment = R"(
-=======
 // Worked out at half the window's resolution, from the full depth picture. On a plane the inverse
 // of the depth changes linearly across the screen, so two samples on opposite sides of a point
 // average to the point's own: no darkening. In a crease they come out nearer than the point (their
 // inverse depth larger); past an object's outline (a depth jump larger than the radius) a sample
 // does not count. Writes the occlusion and the distance it was found at, for the upsample.
 const char* kOcclusionFragment = R"(
->>>>>>> main
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uDepth;

@@ -59,14 +59,9 @@ void main() {
 })";
 
 // Blinn-Phong with a metallic/smoothness finish: metals tint their highlights and reflections,
-<<<<<<< HEAD
-// smooth surfaces reflect the sky and the ground more, at grazing angles most.
-const char* kLitFragment = R"(
-=======
 // smooth surfaces reflect the sky and the ground more, at grazing angles most. The sun and the
 // object's own few nearest lights light it.
 const char* kLitFragment = R"(
->>>>>>> main
 in vec3 vWorld, vNormal;
 in vec4 vShadow, vColor;
 in vec2 vFinish;
