@@ -15,7 +15,7 @@
 #include <variant>
 
 #include "platform/core/engine.h"
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/packages/color_picker.h"
 #include "platform/packages/joystick.h"

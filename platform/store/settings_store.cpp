@@ -19,7 +19,7 @@
 
 #include <fcntl.h>  // AT_FDCWD
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/store/store_lock.h"
 
 namespace carpark {

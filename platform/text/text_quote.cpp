@@ -1,6 +1,4 @@
-#include "platform/core/text_quote.h"
-
-#include <unicode/utf8.h>
+#include "platform/text/text_quote.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,17 +15,6 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
 }
 
 }  // namespace
-
-size_t Utf8Length(std::string_view s) {
-    if (s.empty()) return 0;
-    // ICU's reader rejects stray and missing continuation bytes, overlong forms, surrogates and
-    // code points past U+10FFFF; four bytes are enough for one character.
-    const auto length = static_cast<int32_t>(std::min<size_t>(s.size(), 4));
-    int32_t next = 0;
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), next, length, c);
-    return c < 0 ? 0 : static_cast<size_t>(next);
-}
 
 std::string QuoteText(std::string_view text, QuoteStyle style) {
     std::string out = "\"";
@@ -84,9 +71,7 @@ std::string OneLine(std::string_view text, size_t maxBytes) {
         out += ch;
     }
     if (out.size() > maxBytes) {
-        size_t cut = maxBytes;
-        while (cut > 0 && (static_cast<uint8_t>(out[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-        out.resize(cut);
+        out.resize(Utf8CutBefore(out, maxBytes));  // whole characters
         out += "...";
     }
     return out;
