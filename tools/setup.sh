@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # `setup.sh fuzz` adds clang and its libFuzzer runtime for `make fuzz`; the normal build needs neither.
+# `setup.sh format` adds clang-format for tools/check_format.sh.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libbullet-dev libicu-dev librecast-dev
   # the window client: window, input, audio, text, OpenGL entry points, screenshots, fonts
@@ -8,6 +9,7 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
   # its tests: a virtual display and Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
+[ "${1:-}" = format ] && packages+=(clang-format-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
