@@ -41,7 +41,8 @@ const RunOption kRunOptions[] = {
     {"--seconds",
      [](const std::string& v, carpark::RunOptions& o) -> std::string {
          o.seconds = carpark::ParseNumber<double>(v);
-         return o.seconds && *o.seconds >= 0 ? "" : "--seconds takes a finite number >= 0, not " + Quoted(v);
+         if (o.seconds && *o.seconds >= 0 && *o.seconds <= o.kMaxSeconds) return "";
+         return "--seconds takes a number from 0 to 1000000, not " + Quoted(v);
      }},
     {"--fps",
      [](const std::string& v, carpark::RunOptions& o) -> std::string {

@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -75,6 +76,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
         options.recordHeader = "Recorded by carpark play, 60 frames a second.\nReplay: carpark run --scene " + scene +
                                " --script FILE (with the settings the session began with)";
     }
+    // A recording or a log read through a pipe whose reader has gone fails as a full disk does,
+    // with an error line, rather than ending the session unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     auto client = client::Client::Open(engine, options, &error);
     if (!client) {

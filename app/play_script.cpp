@@ -10,7 +10,6 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <utility>
 #include <variant>
 
@@ -42,6 +41,10 @@ using Action = std::function<void(ScriptPlayer&)>;
 
 constexpr std::string_view kSpaces = " \t\v\f";
 constexpr const char* kFloat = "a finite 32-bit number";
+// The longest waits a script may ask for; a longer one is a mistake that would never end: eleven
+// days, and a day of frames at the highest frame rate.
+constexpr double kMaxWaitSeconds = 1'000'000;
+constexpr long long kMaxWaitFrames = 100'000'000;
 
 // The arguments of one line, read left to right into typed values. The first problem is kept and
 // later reads give empty values, so a command reads all it needs and the caller checks once.
@@ -50,9 +53,11 @@ public:
     Args(std::string_view command, std::string_view usage, std::string_view text)
         : command_(command), usage_(usage), text_(text) {}
 
-    // The next word; a missing one is a usage error.
+    // The next word; a missing one is a usage error. A word in double quotes may hold blanks, '#'
+    // and QuoteText's escapes (an object or axis named "Mouse X").
     std::string Word() {
         Skip();
+        if (!text_.empty() && text_[0] == '"') return Quoted();
         size_t end = std::min(text_.find_first_of(kSpaces), text_.size());
         if (end == 0) {
             FailUsage();
@@ -61,6 +66,26 @@ public:
         std::string word(text_.substr(0, end));
         text_.remove_prefix(end);
         return word;
+    }
+
+    // The text in double quotes at the front, which ends there or at a blank.
+    std::string Quoted() {
+        std::string why;
+        std::optional<std::string> text = UnquoteText(&text_, &why);
+        if (text && !text_.empty() && kSpaces.find(text_[0]) == std::string_view::npos)
+            why = "the closing double quote is followed by '" + EchoText(text_.substr(0, text_.find_first_of(kSpaces))) + "'";
+        else if (text)
+            return *text;
+        Fail(std::string(command_) + ": " + why);
+        text_ = {};
+        return {};
+    }
+
+    // The rest of the line: in double quotes as written there, else without its outer spaces (may
+    // be empty).
+    std::string Text() {
+        Skip();
+        return !text_.empty() && text_[0] == '"' ? Quoted() : Rest();
     }
 
     // Takes the next word when it is `word`.
@@ -81,10 +106,10 @@ public:
     }
 
     template <class T>
-    T Number(std::string_view what, T min = std::numeric_limits<T>::lowest()) {
+    T Number(std::string_view what, T min = std::numeric_limits<T>::lowest(), T max = std::numeric_limits<T>::max()) {
         std::string word = Word();
         std::optional<T> value = ParseNumber<T>(word);
-        if (value && *value >= min) return *value;
+        if (value && *value >= min && *value <= max) return *value;
         Fail(word, what);
         return T{};
     }
@@ -219,12 +244,12 @@ struct CommandRow {
 const CommandRow kCommands[] = {
     {"wait", "SECONDS", false,
      [](Args& a) -> Action {
-         double seconds = a.Number<double>("seconds >= 0", 0.0);
+         double seconds = a.Number<double>("seconds from 0 to 1000000", 0.0, kMaxWaitSeconds);
          return [seconds](ScriptPlayer& p) { p.WaitSeconds(seconds); };
      }},
     {"frames", "N", false,
      [](Args& a) -> Action {
-         long long count = a.Number<long long>("a count >= 0", 0);
+         long long count = a.Number<long long>("a count from 0 to 100000000", 0, kMaxWaitFrames);
          return [count](ScriptPlayer& p) { p.WaitFrames(count); };
      }},
     {"key", "NAME", true,
@@ -261,9 +286,8 @@ const CommandRow kCommands[] = {
     {"type", "NAME TEXT", true,
      [](Args& a) -> Action {
          std::string name = a.Word();
-         std::string text = a.Rest();
          // In double quotes the text keeps the blanks at its ends, as a player may type them.
-         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+         std::string text = a.Text();
          return [name, text](ScriptPlayer& p) {
              Operate<InputField>(p, "input field", name, [text](InputField& f) {
                  f.SetText(text);
@@ -381,14 +405,41 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
+// The line up to its comment: a '#' outside double quotes (where \" does not close them).
+std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') ++i;
+        else if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+// A script longer than this is no script (a device that never ends, a wrong file): it is refused
+// as soon as this much is read, never held whole.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+bool ReadAtMost(std::istream& in, std::string* text, std::string* error) {
+    std::string chunk(64 * 1024, '\0');
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text->append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (text->size() > kMaxScriptBytes) {
+            *error = "it is longer than 16 MiB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        *error = "read failed";
+        return false;
+    }
+    return true;
+}
+
 // The text of a script file ("-": standard input); false with the reason when it cannot be read.
 bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
-    std::ostringstream buffer;
-    if (path == "-") {
-        buffer << std::cin.rdbuf();
-        *text = buffer.str();
-        return true;
-    }
+    if (path == "-") return ReadAtMost(std::cin, text, error);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         *error = "it is a folder";
@@ -399,13 +450,7 @@ bool ReadScriptText(const std::string& path, std::string* text, std::string* err
         *error = std::strerror(errno);
         return false;
     }
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        *error = "read failed";
-        return false;
-    }
-    *text = buffer.str();
-    return true;
+    return ReadAtMost(file, text, error);
 }
 
 }  // namespace
@@ -439,7 +484,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, st
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     for (int line = 1; !text.empty(); ++line) {
         std::string_view rest = NextLine(text);
-        rest = rest.substr(0, rest.find('#'));
+        rest = WithoutComment(rest);
         Args words("", "", rest);
         if (!words.More()) continue;
         const std::string name = words.Word();

@@ -21,13 +21,14 @@ struct ScriptCommand {
     bool setup = false;                      // describes the device (`network`)
 };
 
-// Reads a whole script: one command a line, '#' starts a comment; LF, CRLF or CR line ends; a
-// leading UTF-8 byte-order mark is skipped. On the first bad line returns false with
+// Reads a whole script: one command a line, '#' outside double quotes starts a comment; LF, CRLF
+// or CR line ends; a leading UTF-8 byte-order mark is skipped. A word in double quotes (QuoteText's
+// form) may hold blanks. On the first bad line returns false with
 // "line N: ..." in *error (one line, echoed text cut short).
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>* commands, std::string* error);
 
-// Reads the script at `path` ("-": standard input) and parses it. On failure returns false with
-// "cannot read script PATH: why" or "PATH: line N: ..." in *error.
+// Reads the script at `path` ("-": standard input), at most 16 MiB of it, and parses it. On failure
+// returns false with "cannot read script PATH: why" or "PATH: line N: ..." in *error.
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>* commands, std::string* error);
 
 // Text from outside as it is echoed in a message: bytes that are not text escaped (\x1B), cut to

@@ -16,6 +16,7 @@ class Engine;
 struct RunOptions {
     static constexpr int kMinFps = 3;  // a frame lasts at most a third of a second (Time::kMaxDelta)
     static constexpr int kMaxFps = 1000;
+    static constexpr double kMaxSeconds = 1'000'000;  // more than eleven days is a mistake, not a run
 
     std::string scene = "Boot";
     std::optional<double> seconds;  // default 10 without a script; a cap with one

@@ -20,7 +20,7 @@ namespace carpark::client {
 Client::Client(Engine& engine, const ClientOptions& options) : engine_(engine), options_(options) {}
 
 Client::~Client() {
-    if (recorder_) recorder_->Close();
+    EndRecording();
     // GL objects go before their context.
     ui_.reset();
     scene_.reset();
@@ -30,6 +30,11 @@ Client::~Client() {
 
 std::unique_ptr<Client> Client::Open(Engine& engine, const ClientOptions& options, std::string* error) {
     std::unique_ptr<Client> c(new Client(engine, options));
+    // A recording that cannot be written is refused before a window opens for it.
+    if (!options.record.empty()) {
+        c->recorder_ = std::make_unique<ScriptRecorder>();
+        if (!c->recorder_->Open(options.record, options.recordHeader, error)) return nullptr;
+    }
     c->window_ = Window::Open(options.window, error);
     if (!c->window_) return nullptr;
     try {
@@ -46,12 +51,7 @@ std::unique_ptr<Client> Client::Open(Engine& engine, const ClientOptions& option
     }
     c->input_ = std::make_unique<SdlInput>(engine);
     SDL_StopTextInput();  // on until a field takes the typing
-    if (!options.record.empty()) {
-        c->recorder_ = std::make_unique<ScriptRecorder>();
-        if (!c->recorder_->Open(options.record, options.recordHeader, error)) return nullptr;
-        ScriptRecorder* r = c->recorder_.get();
-        c->input_->record = [r](const std::string& line) { r->Command(line); };
-    }
+    if (c->recorder_) c->input_->record = [client = c.get()](const std::string& line) { client->Record(line); };
     c->lastCounter_ = SDL_GetPerformanceCounter();
     return c;
 }
@@ -65,6 +65,8 @@ bool Client::Frame() {
     float pixelsPerPoint = pointsW > 0 ? size.x / static_cast<float>(pointsW) : 1.0f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // SDL turns SIGINT and SIGTERM into a quit, so a signalled session ends here as a closed
+        // window does: its recording complete, its settings saved.
         if (e.type == SDL_QUIT) over_ = true;
         input_->Handle(e, size, pixelsPerPoint);
     }
@@ -112,7 +114,21 @@ int Client::Run() {
     lastCounter_ = SDL_GetPerformanceCounter();  // the time spent building the scene is no frame's
     while (Frame()) {
     }
-    return error_.empty() ? 0 : 1;
+    EndRecording();
+    return error_.empty() && !recordingFailed_ ? 0 : 1;
+}
+
+void Client::Record(const std::string& line) {
+    if (!recordingFailed_ && !recorder_->Command(line)) RecordingFailed();
+}
+
+void Client::EndRecording() {
+    if (recorder_ && !recordingFailed_ && !recorder_->Close()) RecordingFailed();
+}
+
+void Client::RecordingFailed() {
+    recordingFailed_ = true;
+    engine_.log.Error(recorder_->error());
 }
 
 }  // namespace carpark::client

@@ -43,8 +43,12 @@ public:
     // One frame: events, input, the engine's frame, sound and drawing. False once the session is
     // over: the window closed, the game quit, or the screenshot was written (or failed: see error()).
     bool Frame();
-    // Frames until the session is over; the process exit code.
+    // Frames until the session is over, then ends the recording; the process exit code: 1 when
+    // the screenshot or the recording failed.
     int Run();
+    // Writes the frames since the last recorded input; a recording that failed, now or before,
+    // is an error line in the log. Run() does this; so does the destructor, if nothing did.
+    void EndRecording();
 
     const std::string& error() const { return error_; }
     const std::vector<std::string>& notices() const { return notices_; }  // info lines for the log
@@ -55,6 +59,8 @@ public:
 private:
     Client(Engine& engine, const ClientOptions& options);
     void Draw();
+    void Record(const std::string& line);
+    void RecordingFailed();
 
     Engine& engine_;
     ClientOptions options_;
@@ -68,6 +74,7 @@ private:
     std::string error_;
     unsigned long long lastCounter_ = 0;
     bool over_ = false;
+    bool recordingFailed_ = false;
 };
 
 }  // namespace carpark::client

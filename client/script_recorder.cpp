@@ -4,36 +4,58 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/text/text_quote.h"
+
 namespace carpark::client {
 
 bool ScriptRecorder::Open(const std::string& path, const std::string& header, std::string* error) {
-    file_.open(path, std::ios::binary | std::ios::trunc);
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        *error = Problem(errno);
         return false;
     }
     std::istringstream lines(header);
-    for (std::string line; std::getline(lines, line);) file_ << "# " << line << '\n';
-    file_.flush();
-    return true;
+    std::string text;
+    for (std::string line; std::getline(lines, line);) text += "# " + line + '\n';
+    if (Write(text)) return true;
+    *error = error_;
+    error_.clear();  // a recording that never began has not failed
+    return false;
 }
 
-void ScriptRecorder::FlushFrames() {
-    if (frames_ > 0) file_ << "frames " << frames_ << '\n';
+std::string ScriptRecorder::Problem(int err) const {
+    return "cannot write the recording " + QuoteText(path_) + ": " + std::strerror(err);
+}
+
+bool ScriptRecorder::Write(const std::string& text) {
+    if (!file_) return false;
+    // Flushed at once: what a full disk refuses is known now, not at the end.
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return true;
+    error_ = Problem(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+}
+
+bool ScriptRecorder::FlushFrames() {
+    if (frames_ == 0) return true;
+    const long long frames = frames_;
     frames_ = 0;
+    return Write("frames " + std::to_string(frames) + '\n');
 }
 
-void ScriptRecorder::Command(const std::string& line) {
-    if (!file_.is_open()) return;
-    FlushFrames();
-    file_ << line << '\n';
-    file_.flush();  // a session that ends badly keeps what it recorded
+bool ScriptRecorder::Command(const std::string& line) {
+    if (!file_) return false;
+    return FlushFrames() && Write(line + '\n');
 }
 
-void ScriptRecorder::Close() {
-    if (!file_.is_open()) return;
-    FlushFrames();
-    file_.close();
+bool ScriptRecorder::Close() {
+    if (file_ && FlushFrames()) {
+        if (std::fclose(file_) != 0) error_ = Problem(errno);
+        file_ = nullptr;
+    }
+    return error_.empty();
 }
 
 }  // namespace carpark::client

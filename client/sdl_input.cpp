@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/core/engine.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/button.h"
@@ -174,8 +175,8 @@ void SdlInput::Release(Vector2 at, Vector2 window) {
     }
     // A click is a press and a release on the same widget.
     if (!pressed || WidgetAt(engine_, at, window) != pressed) return;
-    if (Accepting<Button>(pressed)) Record("click " + pressed->name());
-    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + pressed->name() + (t->isOn() ? " off" : " on"));
+    if (Accepting<Button>(pressed)) Record("click " + QuoteWord(pressed->name()));
+    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + QuoteWord(pressed->name()) + (t->isOn() ? " off" : " on"));
     Ref<SceneObject> r(*pressed);
     PointerEvent event{at, 0};
     engine_.QueueInterfaceEvent([r, event] {
@@ -254,7 +255,7 @@ void SdlInput::DragSlider(Vector2 at, Vector2 window) {
     std::optional<Rect> rect = o ? WindowRect(*o, window) : std::nullopt;
     if (!s || !rect || rect->width <= 0 || rect->height <= 0) return;
     float value = s->minValue + s->NormalizedAt(*rect, at) * (s->maxValue - s->minValue);
-    Record("slider " + o->name() + " " + FormatFloat(value));
+    Record("slider " + QuoteWord(o->name()) + " " + FormatFloat(value));
     Ref<Slider> r(s);
     engine_.QueueInterfaceEvent([r, value] {
         if (r) r->SetValue(value);
@@ -273,7 +274,8 @@ void SdlInput::EndEdit() {
     SDL_StopTextInput();
     InputField* f = o ? o->Get<InputField>() : nullptr;
     if (!f) return;
-    Record("type " + o->name() + " " + editText_);
+    // Always in quotes: the blanks at its ends, a '#' and a '"' stay the player's text.
+    Record("type " + QuoteWord(o->name()) + " " + QuoteText(editText_));
     Ref<InputField> r(f);
     engine_.QueueInterfaceEvent([r] {
         if (r) r->onEndEdit.Invoke(r->text());
@@ -312,14 +314,14 @@ void SdlInput::BeginFrame(Vector2 window) {
     const std::pair<const char*, float> axes[] = {{"Vertical", vertical},
                                                   {"Horizontal", horizontal},
                                                   {"Mouse X", motion_.x * kMouseAxisPerPixel},
-                                                  {"Mouse Y", -motion_.y * kMouseAxisPerPixel}};
+                                                  {"Mouse Y", 0.0f - motion_.y * kMouseAxisPerPixel}};  // never -0
     // An axis changes only when the player changes it, so an axis a script holds stays held.
     for (auto [name, value] : axes) {
         auto it = fedAxes_.find(name);
         if (it == fedAxes_.end() ? value == 0 : it->second == value) continue;
         fedAxes_[name] = value;
         input.SetAxis(name, value);
-        Record(std::string("axis ") + name + " " + FormatFloat(value));
+        Record("axis " + QuoteWord(name) + " " + FormatFloat(value));
     }
 
     input.screenSize = window;  // the on-screen controls place touches in their rectangles by it

@@ -1,5 +1,7 @@
 #include "content/cars.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "content/scenery.h"
@@ -159,9 +161,8 @@ TemplateRef MakeCar(const CarDesign& design, int index) {
     });
 }
 
-}  // namespace
-
-std::shared_ptr<const VehicleList> MakeGameVehicleList() {
+// The game's cars in index order.
+std::span<const CarDesign> Designs() {
     using D = CarController::Drive;
     // Index order is the garage's order: never reorder, only append.
     static const CarDesign designs[] = {
@@ -176,9 +177,21 @@ std::shared_ptr<const VehicleList> MakeGameVehicleList() {
         {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48, 56, 0.95f,
          {0.92f, 0.92f, 0.90f, 1}, 0.66f, -0.08f, 0.48f},
     };
+    return designs;
+}
+
+}  // namespace
+
+std::shared_ptr<const VehicleList> MakeGameVehicleList() {
     auto list = std::make_shared<VehicleList>();
-    for (const CarDesign& s : designs) list->vehicles.push_back(MakeCar(s, static_cast<int>(list->vehicles.size())));
+    for (const CarDesign& s : Designs()) list->vehicles.push_back(MakeCar(s, static_cast<int>(list->vehicles.size())));
     return list;
+}
+
+float FastestCarTopSpeed() {
+    float fastest = 0;
+    for (const CarDesign& s : Designs()) fastest = std::max(fastest, s.maxSpeed);
+    return fastest;
 }
 
 void RegisterCars(Engine& engine) { engine.System<CarPackage>().SetVehicleList(MakeGameVehicleList()); }

@@ -23,6 +23,8 @@
 #include "content/widgets.h"
 #include "flow/weather_manager.h"
 #include "platform/core/engine.h"
+#include "platform/nav/nav_scene_settings.h"
+#include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -74,6 +76,8 @@ constexpr float kBlock = 40, kRoad = 14, kPitch = kBlock + kRoad;
 constexpr float kRing = kPitch / 2;       // the ring road round the plaza
 constexpr float kOuter = kPitch * 1.5f;   // the ring road round the city
 constexpr float kKerb = 0.15f;
+// The south-east block holds the helicopter's pad in place of buildings, clear for its rotor.
+constexpr int kHelipadBlock[2] = {1, -1};
 
 struct CityLooks {
     MaterialRef asphalt = MakeMaterial("Asphalt", {0.2f, 0.21f, 0.23f, 1});
@@ -149,8 +153,9 @@ void ParkedCar(SceneBuilder& scene, SceneObject& parent, const std::string& name
     AddShape(scene.Object("Cabin", car).At({0, 1.1f, -0.2f}), S::Box, {1.65f, 0.6f, 2.2f}, looks.glass);
 }
 
-// An outer block: a raised pavement (the kerb) with buildings on it and lamps at its corners.
-void Block(SceneBuilder& scene, SceneObject& city, int ix, int iz, const CityLooks& looks) {
+// An outer block: a raised pavement (the kerb) with buildings on it, or left open for the
+// helicopter's pad, and lamps at its corners.
+void Block(SceneBuilder& scene, SceneObject& city, int ix, int iz, bool buildings, const CityLooks& looks) {
     float cx = static_cast<float>(ix) * kPitch, cz = static_cast<float>(iz) * kPitch;
     std::string name = "Block_" + std::to_string(ix + 1) + "_" + std::to_string(iz + 1);
     auto& block = scene.Object(name, city).At({cx, 0, cz});
@@ -158,13 +163,14 @@ void Block(SceneBuilder& scene, SceneObject& city, int ix, int iz, const CityLoo
     // Four buildings of differing heights, all lower than the helicopter flies.
     int seed = (ix + 2) * 7 + (iz + 2) * 3;
     int n = 0;
-    for (float bx : {-10.0f, 10.0f})
-        for (float bz : {-10.0f, 10.0f}) {
-            float height = 8.0f + static_cast<float>((seed + n * 5) % 4) * 3.5f;
-            const MaterialRef& wall = looks.walls[static_cast<size_t>((seed + n) % 4)];
-            ++n;
-            Solid(scene, "Building" + std::to_string(n), block, {bx, kKerb, bz}, {16, height, 16}, wall);
-        }
+    if (buildings)
+        for (float bx : {-10.0f, 10.0f})
+            for (float bz : {-10.0f, 10.0f}) {
+                float height = 8.0f + static_cast<float>((seed + n * 5) % 4) * 3.5f;
+                const MaterialRef& wall = looks.walls[static_cast<size_t>((seed + n) % 4)];
+                ++n;
+                Solid(scene, "Building" + std::to_string(n), block, {bx, kKerb, bz}, {16, height, 16}, wall);
+            }
     int lamp = 0;
     for (float lx : {-18.5f, 18.5f})
         for (float lz : {-18.5f, 18.5f})
@@ -354,9 +360,25 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
     return {&speedo, &drift, &lampLink};
 }
 
+// The police cars' routes: the streets and the plaza, with the kerbs, buildings, parked cars and
+// ramps carved out wide enough for a car to turn past them.
+void AddCityNavigation(SceneObject& ground) {
+    auto& walkable = ground.Add<NavWalkable>();
+    float across = 2 * (kOuter + kRoad);  // the outer road and a road's width of verge beyond it
+    walkable.planeSize = {across, across};
+    NavBakeSettings& bake = ground.Add<NavSceneSettings>().settings;
+    bake.agentRadius = 2;
+    bake.agentHeight = 2;
+    bake.cellSize = 0.4f;
+    // Below the kerbs' height, so that a kerb counts as a wall and not a step.
+    bake.cellHeight = 0.05f;
+    bake.maxClimb = 0.05f;
+}
+
 void BuildCity(SceneBuilder& scene, const Environment& env) {
     auto& ground = scene.Object("Ground");
     ground.Add<PlaneCollider>();
+    AddCityNavigation(ground);
     CityLooks looks;
     AddShape(ground, S::Plane, {400, 0, 400}, MakeMaterial("Ground", {0.34f, 0.4f, 0.3f, 1}));
 
@@ -365,7 +387,7 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     Plaza(scene, city, looks);
     for (int ix = -1; ix <= 1; ++ix)
         for (int iz = -1; iz <= 1; ++iz)
-            if (ix != 0 || iz != 0) Block(scene, city, ix, iz, looks);
+            if (ix != 0 || iz != 0) Block(scene, city, ix, iz, ix != kHelipadBlock[0] || iz != kHelipadBlock[1], looks);
     StreetFurniture(scene, city, looks);
 
     // The player's car, as in the parking scene: spawned in the middle of the plaza facing north.
@@ -387,7 +409,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
         s{0, 0, -kRing}, sw{-kRing, 0, -kRing};
     Behaviour& police1 = AddPoliceCar(scene, "PoliceCar1", {-kRing, 0.1f, -12}, 0, {nw, n, ne, se, s, sw}, points);
     Behaviour& police2 = AddPoliceCar(scene, "PoliceCar2", {kRing, 0.1f, 12}, 180, {se, s, sw, nw, n, ne}, points);
-    Behaviour& helicopter = AddPoliceHelicopter(scene, {kPitch, 0, -kPitch}, -45);
+    Behaviour& helicopter = AddPoliceHelicopter(
+        scene, {kHelipadBlock[0] * kPitch, kKerb, kHelipadBlock[1] * kPitch}, -45);
 
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);

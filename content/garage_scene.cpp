@@ -5,6 +5,7 @@
 #include "content/garage_scenes.h"
 #include "content/layout_table.h"
 #include "content/menu_links.h"
+#include "content/modal_panels.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/shown_unless.h"
@@ -206,7 +207,7 @@ void LayOutGarage(SceneObject& canvas) {
         Place("CustomizeMenu/ReflectionSlider", TopLeft, {20, -552}, {240, 24}),
         Place("CustomizeMenu/ReflectionReset", TopRight, {-20, -544}, {100, 40}),
         Place("CustomizeMenu/CustomizeBack", Bottom, {0, 14}, {240, 56}),
-        Fill("OfferPanel").WithImage(ui_color::Shade),
+        Place("OfferPanel", Center, {0, 0}, {640, 260}).WithImage(ui_color::Card),
         Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
         Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
         Place("OfferPanel/CloseOffer", Center, {140, -40}, {240, 64}),
@@ -351,6 +352,11 @@ void BuildGarage(SceneBuilder& scene) {
     AddPhotoMode(scene, MakeMainCamera(camera, sky::Garage), canvas, photoCanvas, touchPad);
     camera.Add<AmbientOcclusion>();
     LayOutGarage(canvas);
+    // The garage's dialogs, one at a time, over a light dim that keeps the car in view for painting.
+    AddModalPanels(scene, canvas,
+                   {{"CustomizeMenu", "CustomizeBack"}, {"CodesPanel", "CodesClose"}, {"OfferPanel", "CloseOffer"}},
+                   ui_color::LightShade);
+    ApplyLayout(canvas, {LoadingScreen("LoadingPanel")});  // over the dialogs too
 }
 
 // A placeholder shop: the wallet and the way back.

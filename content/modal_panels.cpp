@@ -45,12 +45,13 @@ void ModalBackdrop::OnPointerClicked(const PointerEvent&) {
 }
 
 ModalPanels& AddModalPanels(SceneBuilder& scene, SceneObject& canvas,
-                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs) {
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs,
+                            Color dim) {
     auto& backdrop = scene.Object("PanelBackdrop", canvas).Inactive();
     auto& panels = scene.Object("PanelSwitch").Add<ModalPanels>();
     panels.backdrop = backdrop;
     backdrop.Add<ModalBackdrop>().panels = panels;
-    ApplyLayout(canvas, {Fill("PanelBackdrop").WithImage(ui_color::Shade).OnTop()});
+    ApplyLayout(canvas, {Fill("PanelBackdrop").WithImage(dim).OnTop()});
     for (auto [path, closePath] : dialogs) {
         SceneObject* panel = FindPath(canvas, path);
         if (!panel) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/layout_table.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -49,6 +50,7 @@ protected:
 // with the path of its close button, or empty) over everything laid out so far, in that order.
 // Whatever must cover the dialogs (loading screens) is raised after this.
 ModalPanels& AddModalPanels(SceneBuilder& scene, SceneObject& canvas,
-                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs);
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs,
+                            Color dim = ui_color::Shade);
 
 }  // namespace carpark

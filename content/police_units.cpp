@@ -1,10 +1,12 @@
 #include "content/police_units.h"
 
+#include "content/cars.h"
 #include "content/lifetime.h"
 #include "content/scenery.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -52,8 +54,9 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     auto& car = scene.Object(name).At(at, {0, yaw, 0}).Tagged("Police");
     auto& body = car.Add<Rigidbody>();
     body.SetMass(kCarMass);
-    // Enough drag that the chase torque gives a pace the car can still turn at.
-    body.drag = 0.5f;
+    // Little drag, so that the chase torque can carry it past the fastest car's top speed; its
+    // driver keeps it to what the corners and the stop allow.
+    body.drag = 0.05f;
     body.angularDrag = 0.5f;
     body.SetCenterOfMass({0, kBodyLift + 0.1f, 0});
     auto& box = car.Add<BoxCollider>();
@@ -62,12 +65,20 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
 
     auto& police = car.Add<PoliceCarWithPatrol>();
     police.SetEnabled(false);
-    // A chase arrives fast: braking from further out, and harder, stops the car a few metres
-    // short of the player's car instead of in it, and a tighter lock lets it turn away from the
-    // car when the chase ends.
-    police.stopDistance = 10;
+    // Its driver brakes ahead of the stop, so it stops at the stop distance: 7 m between centres
+    // leaves about 2 m between bumpers, close enough to hem the player's car in. Braking hard lets
+    // it come down from the top speed late, and a tighter lock lets it turn away from the car when
+    // the chase ends.
+    police.stopDistance = 7;
     police.brakeForce = 1500;
     police.maxSteerAngle = 40;
+    // Routes round the blocks; the car itself or the player's car may stand in the band the bake
+    // keeps clear along kerbs and walls.
+    auto& agent = car.Add<NavMeshAgent>();
+    agent.reach = {8, 2, 8};
+    police.agent = agent;
+    police.topSpeed = FastestCarTopSpeed();
+    police.patrolTopSpeed = 30 / 3.6f;
 
     float x = kTrack / 2, z = kWheelbase / 2, top = kWheelRadius + 0.15f;
     auto wheel = [&](const char* suffix, float wx, float wz, Ref<WheelCollider>& col, Ref<SceneObject>& mesh) {
@@ -121,7 +132,7 @@ Behaviour& AddPoliceHelicopter(SceneBuilder& scene, Vector3 pad, float yaw) {
     auto padLook = MakeMaterial("Helipad", {0.3f, 0.32f, 0.3f, 1});
     auto markLook = MakeMaterial("Helipad Mark", {0.95f, 0.85f, 0.2f, 1});
 
-    auto& padObject = Scenery(scene, "Helipad", nullptr, S::Cylinder, {pad.x, 0, pad.z}, {14, 0.05f, 14}, padLook);
+    auto& padObject = Scenery(scene, "Helipad", nullptr, S::Cylinder, pad, {14, 0.05f, 14}, padLook);
     AddShape(scene.Object("Mark", padObject).At({0, 0.06f, 0}), S::Box, {1.2f, 0.02f, 6}, markLook);
 
     // No collider: it is moved by hand every frame and its shots leave from under it.

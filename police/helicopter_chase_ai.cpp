@@ -17,6 +17,8 @@ constexpr float kMuzzleFlashTime = 0.1f;
 constexpr float kSpotlightTurnRate = 5;
 constexpr float kTakeoffReached = 0.5f;  // metres from the take-off target
 constexpr float kMinTurnDistanceSq = 0.1f;
+constexpr float kRotorSpinRate = 2;     // share of the gap to the rotor's goal closed per second
+constexpr float kRotorSettled = 1;      // degrees per second from its goal: at it
 }  // namespace
 
 float HelicopterChaseAI::dt() const { return engine().time.deltaTime; }
@@ -36,6 +38,7 @@ void HelicopterChaseAI::OnStarted() {
 }
 
 void HelicopterChaseAI::OnFrame() {
+    SpinRotor();
     RotateRotor();
     bool chasing = PlayerWantedAlert::isPlayerWanted && player_ && !player_->destroying();
     if (chasing) {
@@ -58,7 +61,15 @@ void HelicopterChaseAI::RotateRotor() {
     if (SceneObject* rotor = mainRotor.get()) rotor->transform().Rotate({0, currentRotorSpeed_ * dt(), 0});
 }
 
+void HelicopterChaseAI::SpinRotor() {
+    float goal = landed_ ? 0.0f : rotorSpeed;
+    currentRotorSpeed_ += (goal - currentRotorSpeed_) * Clamp01(kRotorSpinRate * dt());
+    if (std::fabs(goal - currentRotorSpeed_) < kRotorSettled || !std::isfinite(currentRotorSpeed_))
+        currentRotorSpeed_ = goal;
+}
+
 void HelicopterChaseAI::TakeOff() {
+    landed_ = false;  // the rotor spins up again as it climbs
     Transform& t = transform();
     Vector3 here = t.Position();
     Vector3 target{here.x, takeoffHeight, here.z};
@@ -138,11 +149,15 @@ void HelicopterChaseAI::ReturnToHangar() {
     if (!hangar) return;  // its point was removed: hover where it is
     Transform& t = transform();
     Vector3 pad = hangar->transform().Position();
-    t.SetPosition(MoveTowards(t.Position(), {pad.x, takeoffHeight, pad.z}, landingSpeed * dt()));
+    // Back at the take-off height until over the hangar, then straight down onto it.
+    Vector3 here = t.Position();
+    Vector3 over{pad.x, takeoffHeight, pad.z};
+    bool above = Distance(Vector3{here.x, 0, here.z}, Vector3{pad.x, 0, pad.z}) < landingThreshold;
+    t.SetPosition(MoveTowards(here, above ? pad : over, landingSpeed * dt()));
     TurnTowards(pad);
     if (Distance(t.Position(), pad) < landingThreshold) {
         t.SetPosition(pad);
-        currentRotorSpeed_ = Lerp(currentRotorSpeed_, 0.0f, 2 * dt());
+        landed_ = true;  // the rotor runs down from here
         if (Light* light = spotlight.get()) light->SetEnabled(false);
         hasTakenOff = false;
         isLanding_ = false;

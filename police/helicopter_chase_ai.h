@@ -2,7 +2,8 @@
 // Flies the police helicopter, moving it kinematically every frame: parked at its hangar point
 // with the rotor turning; while the player is wanted it climbs to its take-off height, then
 // follows the car from above and behind, lights it with a pulsing searchlight, sounds its siren
-// and fires at it in range; afterwards it flies back over the hangar point and lands when close.
+// and fires at it in range; afterwards it flies back over the hangar point, comes down onto it and
+// lets its rotor run down to a stop, until the next take-off spins it up again.
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
@@ -39,12 +40,13 @@ public:
     float fireRange = 100;    // metres
     float rotorSpeed = 800;   // degrees per second
     Ref<SceneObject> hangarPoint;  // made where the helicopter stands when not set
-    float landingSpeed = 3;        // metres per second
+    float landingSpeed = 3;        // metres per second, back over the hangar and down onto it
     float landingThreshold = 0.5f;
 
     const SceneObject* player() const { return player_.get(); }
     bool isLanding() const { return isLanding_; }
     float currentRotorSpeed() const { return currentRotorSpeed_; }
+    bool landed() const { return landed_; }  // on its hangar point since the last return
 
     void DisableMuzzle();
 
@@ -62,6 +64,7 @@ private:
     void ControlSiren(bool on);
     void FireAtPlayer();
     void RotateRotor();
+    void SpinRotor();  // towards a stop once landed, towards rotorSpeed otherwise
     void TurnTowards(Vector3 point);  // yaw only, skipped when the point is (nearly) straight below
     float dt() const;
 
@@ -70,6 +73,7 @@ private:
     float nextFireTime_ = 0;    // scaled seconds
     float currentRotorSpeed_ = 0;
     bool isLanding_ = false;
+    bool landed_ = false;
 };
 
 }  // namespace carpark

@@ -1,16 +1,33 @@
 #include "police/police_car_with_patrol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
 #include "platform/media/audio_source.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "police/player_wanted_alert.h"
 
 namespace carpark {
+
+namespace {
+constexpr float kBrakeMargin = 0.5f;      // m/s over the speed limit before it brakes, not just coasts
+constexpr float kMaxReverseSpeed = 3.0f;  // m/s
+constexpr float kGoalOffMesh = 0.5f;      // metres: a target further from its route's end is driven on to
+
+float FlatDistance(Vector3 a, Vector3 b) {
+    Vector3 d = b - a;
+    d.y = 0;
+    return Magnitude(d);
+}
+}  // namespace
 
 void PoliceCarWithPatrol::OnStarted() {
     player_ = engine().FindWithTag(playerTag);
@@ -42,13 +59,22 @@ float PoliceCarWithPatrol::GetSteering(Vector3 direction) const {
 }
 
 void PoliceCarWithPatrol::OnPhysicsStep() {
-    Vector3 direction = GetTargetPosition() - transform().Position();
+    Vector3 here = transform().Position();
+    Vector3 target = GetTargetPosition();
+    UpdateRoute(target);
+    Vector3 direction = route_.SteeringTarget() - here;
     direction.y = 0;
-    float distance = Magnitude(direction);
+    // Arrival is by the straight distance, as without a route; the route's own length only says
+    // how far it still has to drive.
+    float distance = FlatDistance(here, target);
     float steer = GetSteering(direction);
     bool arrived = distance <= stopDistance;
     float motor = arrived ? 0 : (PlayerWantedAlert::isPlayerWanted ? chaseSpeed : patrolSpeed);
     float brake = arrived ? brakeForce : 0;
+    if (Rigidbody* body = object().Get<Rigidbody>(); body && !body->isKinematic()) {
+        if (!arrived) KeepPace(*body, motor, brake);
+        Recover(*body, std::max(distance, route_.RemainingDistance(here)), steer, motor, brake);
+    }
 
     for (WheelCollider* w : {wheelFL.get(), wheelFR.get()})
         if (w) w->steerAngle = steer;
@@ -64,6 +90,103 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     // The chase just ended: resume the patrol from the point nearest to where it stopped.
     if (lastWantedState_ && !PlayerWantedAlert::isPlayerWanted) SetNearestPatrolPoint();
     lastWantedState_ = PlayerWantedAlert::isPlayerWanted;
+}
+
+void PoliceCarWithPatrol::UpdateRoute(Vector3 target) {
+    Vector3 here = transform().Position();
+    NavMeshAgent* nav = agent.get();
+    const NavMesh* mesh = nav ? engine().System<NavSystem>().Mesh() : nullptr;
+    if (!mesh || !IsFinite(target) || !IsFinite(here)) {
+        route_.Set({here, target});  // straight at it
+        return;
+    }
+    sinceQuery_ += engine().time.fixedDeltaTime;
+    bool due = route_.empty() || sinceQuery_ >= repathInterval || FlatDistance(route_.goal(), target) > repathDistance;
+    if (due) {
+        sinceQuery_ = 0;
+        ++routeQueries_;
+        if (mesh->FindPath(here, target, nav->reach, corners_) && corners_.size() >= 2) {
+            // The route ends on the mesh; a target off it, close to a wall, is driven on to.
+            if (FlatDistance(corners_.back(), target) > kGoalOffMesh) corners_.push_back(target);
+            corners_.front() = here;
+            route_.Set(corners_);
+        } else {
+            route_.Set({here, target});  // no route: straight at it, as without a mesh
+        }
+    }
+    route_.Advance(here, cornerRadius);
+}
+
+CornerPlan PoliceCarWithPatrol::Plan() const {
+    CornerPlan plan;
+    plan.cornerRadius = cornerRadius;
+    plan.grip = cornerGrip;
+    plan.deceleration = brakingDeceleration;
+    plan.endDistance = stopDistance;
+    // On patrol it arrives at a point only to turn for the next one; otherwise it stops there.
+    size_t n = patrolPoints.size();
+    if (!PlayerWantedAlert::isPlayerWanted && n > 0 && currentPoint_ >= 0 && currentPoint_ < static_cast<int>(n)) {
+        SceneObject* point = patrolPoints[static_cast<size_t>(currentPoint_)].get();
+        SceneObject* next = patrolPoints[(static_cast<size_t>(currentPoint_) + 1) % n].get();
+        plan.endSpeed = std::numeric_limits<float>::infinity();
+        if (point && next) plan.afterEnd = next->transform().Position() - point->transform().Position();
+        plan.afterEnd.y = 0;
+    }
+    return plan;
+}
+
+void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) const {
+    float speed = Dot(body.velocity(), transform().Forward());
+    float cap = PlayerWantedAlert::isPlayerWanted ? topSpeed : patrolTopSpeed;
+    if (cap > 0 && speed >= cap) motor = 0;
+    float limit = std::min(route_.SpeedLimit(transform().Position(), transform().Forward(), Plan()), GapLimit());
+    if (speed > limit + kBrakeMargin) {
+        motor = 0;
+        brake = brakeForce;
+    } else if (speed > limit) {
+        motor = 0;  // coasting down to it
+    }
+}
+
+float PoliceCarWithPatrol::GapLimit() const {
+    float limit = std::numeric_limits<float>::infinity();
+    const Transform& t = transform();
+    auto keepBehind = [&](const SceneObject* other) {
+        if (!other || other == &object() || other->destroying()) return;
+        Vector3 local = t.InverseTransformPoint(other->transform().Position());
+        if (!(local.z > 0) || std::fabs(local.x) > laneHalfWidth) return;
+        // A car ahead that drives on at some speed is followed, not stopped behind.
+        float ahead = 0;
+        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
+        limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
+    };
+    keepBehind(player_.get());
+    const std::string& own = object().tag();
+    if (!own.empty() && own != "Untagged")
+        for (SceneObject* other : engine().FindAllWithTag(own)) keepBehind(other);
+    return limit;
+}
+
+void PoliceCarWithPatrol::Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake) {
+    float dt = engine().time.fixedDeltaTime;
+    float forward = Dot(body.velocity(), transform().Forward());
+    if (reverseLeft_ > 0) {
+        // Backing out with the wheels turned the other way swings the nose towards the target.
+        reverseLeft_ -= dt;
+        steer = -steer;
+        motor = forward > -kMaxReverseSpeed ? -patrolSpeed : 0;
+        brake = 0;
+        if (reverseLeft_ <= 0) sinceQuery_ = repathInterval;  // a new route from where it ends up
+        return;
+    }
+    Vector3 v = body.velocity();
+    v.y = 0;
+    bool far = distance > 2 * stopDistance;
+    slowFor_ = far && Magnitude(v) < stuckSpeed ? slowFor_ + dt : 0;
+    if (slowFor_ >= stuckTime) {
+        slowFor_ = 0;
+        reverseLeft_ = reverseTime;
+    }
 }
 
 void PoliceCarWithPatrol::PatrolLogic(float distanceToPoint) {

@@ -92,17 +92,21 @@ void Input::SetMouse(Vector2 position, int button, bool held) {
     if (button >= 0 && button < 3) pendingMouse_[button] = held;
 }
 
+std::optional<Vector2> Input::HeldPosition(int fingerId) const {
+    auto it = std::lower_bound(heldFingers_.begin(), heldFingers_.end(), fingerId,
+                               [](const std::pair<int, Vector2>& f, int id) { return f.first < id; });
+    if (it == heldFingers_.end() || it->first != fingerId) return std::nullopt;
+    return it->second;
+}
+
 void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
-    auto pending = std::find_if(pendingPut_.begin(), pendingPut_.end(),
-                                [fingerId](const Touch& t) { return t.fingerId == fingerId; });
-    auto held = heldFingers_.find(fingerId);
-    Vector2 last = pending != pendingPut_.end() ? pending->position
-                   : held != heldFingers_.end()    ? held->second
-                                                    : position;
+    auto [slot, first] = pendingIndex_.try_emplace(fingerId, pendingPut_.size());
+    Touch* pending = first ? nullptr : &pendingPut_[slot->second];
+    Vector2 last = pending ? pending->position : HeldPosition(fingerId).value_or(position);
     Touch touch{fingerId, phase, position, phase == TouchPhase::Began ? Vector2{} : position - last};
     // Two events of one finger before a frame land as one: the later phase and the movement of
     // both, except that a finger which has just begun and is still down lands as begun.
-    if (pending != pendingPut_.end()) {
+    if (pending) {
         touch.deltaPosition = pending->deltaPosition + touch.deltaPosition;
         if (pending->phase == TouchPhase::Began && phase != TouchPhase::Ended && phase != TouchPhase::Canceled)
             touch.phase = TouchPhase::Began;
@@ -114,15 +118,12 @@ void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
 }
 
 std::optional<Vector2> Input::PutFingerPosition(int fingerId) const {
-    auto pending = std::find_if(pendingPut_.begin(), pendingPut_.end(),
-                                [fingerId](const Touch& t) { return t.fingerId == fingerId; });
-    if (pending != pendingPut_.end()) {
-        if (pending->phase == TouchPhase::Ended || pending->phase == TouchPhase::Canceled) return std::nullopt;
-        return pending->position;
+    if (auto slot = pendingIndex_.find(fingerId); slot != pendingIndex_.end()) {
+        const Touch& pending = pendingPut_[slot->second];
+        if (pending.phase == TouchPhase::Ended || pending.phase == TouchPhase::Canceled) return std::nullopt;
+        return pending.position;
     }
-    auto held = heldFingers_.find(fingerId);
-    if (held == heldFingers_.end()) return std::nullopt;
-    return held->second;
+    return HeldPosition(fingerId);
 }
 
 void Input::BeginFrame(bool suspended) {
@@ -138,16 +139,23 @@ void Input::BeginFrame(bool suspended) {
     held_ = pendingHeld_;
     touches_ = std::move(pendingTouches_);
     pendingTouches_.clear();
-    // Put fingers still down that were given no event this frame hold still.
-    for (const auto& [id, position] : heldFingers_)
-        if (std::none_of(pendingPut_.begin(), pendingPut_.end(), [id = id](const Touch& t) { return t.fingerId == id; }))
-            pendingPut_.push_back({id, TouchPhase::Stationary, position, {}});
-    heldFingers_.clear();
-    for (const Touch& t : pendingPut_) {
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) heldFingers_[t.fingerId] = t.position;
-        touches_.push_back(t);
+    // The put fingers' events in the order given, then, by id, those still down that were given
+    // none this frame, holding still.
+    touches_.insert(touches_.end(), pendingPut_.begin(), pendingPut_.end());
+    size_t still = 0;
+    for (const auto& finger : heldFingers_) {
+        if (pendingIndex_.count(finger.first)) continue;
+        touches_.push_back({finger.first, TouchPhase::Stationary, finger.second, {}});
+        heldFingers_[still++] = finger;
     }
+    heldFingers_.resize(still);
+    for (const Touch& t : pendingPut_)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) heldFingers_.emplace_back(t.fingerId, t.position);
+    auto byId = [](const std::pair<int, Vector2>& a, const std::pair<int, Vector2>& b) { return a.first < b.first; };
+    std::sort(heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
+    std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
     pendingPut_.clear();
+    if (!pendingIndex_.empty()) pendingIndex_.clear();  // clearing costs its buckets even when empty
     for (int b = 0; b < 3; ++b) {
         mouseDown_[b] = pendingMouse_[b] && !mouseHeld_[b];
         mouseUp_[b] = !pendingMouse_[b] && mouseHeld_[b];

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -90,8 +92,11 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, float, std::less<>> onScreenAxes_;
     std::vector<Touch> touches_, pendingTouches_;
-    std::vector<Touch> pendingPut_;       // PutTouch events for the next frame
-    std::map<int, Vector2> heldFingers_;  // fingers given by PutTouch that are still down: last position
+    // Fingers given by PutTouch: each costs the same however many are down at once.
+    std::optional<Vector2> HeldPosition(int fingerId) const;
+    std::vector<Touch> pendingPut_;                     // events for the next frame, in the order given
+    std::unordered_map<int, size_t> pendingIndex_;      // finger id: its event in pendingPut_
+    std::vector<std::pair<int, Vector2>> heldFingers_;  // still down, by finger id: last position
     bool mouseDown_[3] = {}, mouseUp_[3] = {}, mouseHeld_[3] = {}, pendingMouse_[3] = {};
     Vector2 mousePosition_, pendingMousePosition_;
 };

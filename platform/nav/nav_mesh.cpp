@@ -59,9 +59,9 @@ struct NavMesh::Impl {
         dtFreeNavMesh(mesh);
     }
 
-    dtPolyRef Nearest(Vector3 p, float* onMesh) const {
+    dtPolyRef Nearest(Vector3 p, float* onMesh, const float* reach = kReach) const {
         dtPolyRef ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(Raw(p), kReach, &filter, &ref, onMesh))) return 0;
+        if (dtStatusFailed(query->findNearestPoly(Raw(p), reach, &filter, &ref, onMesh))) return 0;
         return ref;
     }
 };
@@ -174,10 +174,15 @@ bool NavMesh::SamplePosition(Vector3 position, Vector3* onMesh) const {
 }
 
 bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+    return FindPath(from, to, {kReach[0], kReach[1], kReach[2]}, corners);
+}
+
+bool NavMesh::FindPath(Vector3 from, Vector3 to, Vector3 reach, std::vector<Vector3>& corners) const {
     corners.clear();
+    if (!IsFinite(reach) || reach.x < 0 || reach.y < 0 || reach.z < 0) return false;
     Vector3 start, end;
-    dtPolyRef startRef = impl_->Nearest(from, &start.x);
-    dtPolyRef endRef = impl_->Nearest(to, &end.x);
+    dtPolyRef startRef = impl_->Nearest(from, &start.x, Raw(reach));
+    dtPolyRef endRef = impl_->Nearest(to, &end.x, Raw(reach));
     if (!startRef || !endRef) return false;
 
     int count = 0;

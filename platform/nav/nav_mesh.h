@@ -34,6 +34,9 @@ public:
     // no corners, when either end is off the mesh (further than a metre from it on any axis)
     // or no route joins them.
     bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    // The same with the ends looked for up to `reach` off the mesh on each axis: for an agent
+    // whose own position may lie inside the band the bake keeps clear round what blocks.
+    bool FindPath(Vector3 from, Vector3 to, Vector3 reach, std::vector<Vector3>& corners) const;
     // The closest point on the mesh within the same reach, or false.
     bool SamplePosition(Vector3 position, Vector3* onMesh) const;
 

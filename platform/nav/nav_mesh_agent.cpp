@@ -12,7 +12,7 @@ bool NavMeshAgent::CalculatePath(Vector3 targetPosition, NavMeshPath& path) cons
         path.ClearCorners();
         return false;
     }
-    return mesh->FindPath(transform().Position(), targetPosition, path.corners);
+    return mesh->FindPath(transform().Position(), targetPosition, reach, path.corners);
 }
 
 }  // namespace carpark

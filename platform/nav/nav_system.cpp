@@ -1,6 +1,7 @@
 #include "platform/nav/nav_system.h"
 
 #include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_scene_settings.h"
 
 namespace carpark {
 
@@ -23,7 +24,9 @@ void NavSystem::Rebuild() {
     baked_ = true;
     ++bakes_;
     std::string error;
-    mesh_ = NavMesh::Bake(NavGeometry::FromScene(engine_, settings.maxSlope), settings, &error);
+    const NavSceneSettings* own = engine_.FindFirst<NavSceneSettings>();
+    const NavBakeSettings& use = own ? own->settings : settings;
+    mesh_ = NavMesh::Bake(NavGeometry::FromScene(engine_, use.maxSlope), use, &error);
     if (!mesh_) engine_.log.Warning("Navigation mesh not baked: " + error + ".");
 }
 

@@ -15,7 +15,9 @@ public:
     explicit NavSystem(Engine& engine);
     ~NavSystem() override;
 
-    NavBakeSettings settings;  // read at each bake; back to the defaults with each new scene
+    // Read at each bake, unless the scene carries a NavSceneSettings; back to the defaults with
+    // each new scene.
+    NavBakeSettings settings;
 
     // The current scene's mesh, baked now if it is not yet; null when nothing can be walked on
     // (said once per bake in the log).

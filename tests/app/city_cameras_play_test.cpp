@@ -2,6 +2,7 @@
 // their on-screen controls, the follow camera's lock, the free-look target key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "cameras/free_camera_controller.h"
@@ -124,6 +125,26 @@ TEST(CityCamerasPlay, KeyLPointsTheFreeLookRigAtTheStatueAndFreesIt) {
     GamePlay play("wait 1\nkey L\nwait 0.5\nkey L\nwait 0.5\n", City());
     EXPECT_EQ(play.engine.log.Count("LookAt enabled. Camera is now looking at: Statue"), 1);
     EXPECT_EQ(play.engine.log.Count("LookAt disabled. FreeLook camera is now free."), 1);
+}
+
+// The pointer axes have blanks in their names: in double quotes a script holds them as the mouse does.
+TEST(CityCamerasPlay, TheFreeLookRigTurnsWithTheMouseAxes) {
+    constexpr const char* kShown = "wait 1\nclick FreeLookCamera\nwait 0.5\n";
+    auto bearing = [](const std::string& script) {
+        GamePlay play(script, City());
+        SceneObject* rig = play.engine.Find("FreeLookCameraRig");
+        SceneObject* car = play.engine.FindWithTag("Player");
+        EXPECT_TRUE(rig && car);
+        if (!rig || !car) return Vector2{};
+        const Vector3 away = rig->transform().Position() - car->transform().Position();
+        return Vector2{std::atan2(-away.x, -away.z) * kRad2Deg, std::atan2(away.y, std::hypot(away.x, away.z)) * kRad2Deg};
+    };
+    const Vector2 before = bearing(kShown);
+    // Half a second at 0.5 turns it by 22.5 degrees (90 a second a unit), and "Mouse Y" lowers it.
+    const Vector2 turned = bearing(std::string(kShown) + "axis \"Mouse X\" 0.5\nwait 0.5\naxis \"Mouse X\" 0 # let go\n");
+    EXPECT_NEAR(std::remainder(turned.x - before.x, 360.0f), 22.5f, 0.2f);
+    const Vector2 tilted = bearing(std::string(kShown) + "axis \"Mouse Y\" 0.2\nwait 0.5\naxis \"Mouse Y\" 0\n");
+    EXPECT_LT(tilted.y, before.y - 1) << before.y;
 }
 
 TEST(CityCamerasPlay, EachSwitchOfTheMainCameraIsLoggedOnce) {

@@ -210,12 +210,13 @@ touch 0 moved 400 258
 frames 1
 dump                  # 1: a finger from the metallic slider, dragged over the showroom
 touch 0 ended 400 258
+click CustomizeBack
 frames 1
 touch 1 began 300 360
 frames 1
 touch 1 moved 360 360
 frames 1
-dump                  # 2: a finger on the showroom itself
+dump                  # 2: the paint shop closed, a finger on the showroom itself
 )", CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);

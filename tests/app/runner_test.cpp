@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/text_quote.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -77,10 +78,24 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
     for (const Case& c : {
              Case{"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
              Case{"key NoSuchKey\n", "line 1: unknown key 'NoSuchKey'"},
-             Case{"# note\nwait -1\n", "line 2: wait takes seconds >= 0, not '-1'"},
-             Case{"wait nan\n", "line 1: wait takes seconds >= 0, not 'nan'"},
-             Case{"wait 1e999\n", "line 1: wait takes seconds >= 0, not '1e999'"},
-             Case{"frames 2.5\n", "line 1: frames takes a count >= 0, not '2.5'"},
+             Case{"# note\nwait -1\n", "line 2: wait takes seconds from 0 to 1000000, not '-1'"},
+             Case{"wait nan\n", "line 1: wait takes seconds from 0 to 1000000, not 'nan'"},
+             Case{"wait 1e999\n", "line 1: wait takes seconds from 0 to 1000000, not '1e999'"},
+             // Waits that would never end.
+             Case{"wait 1e39\n", "line 1: wait takes seconds from 0 to 1000000, not '1e39'"},
+             Case{"wait 1000000.5\n", "line 1: wait takes seconds from 0 to 1000000, not '1000000.5'"},
+             Case{"frames 9223372036854775807\n",
+                  "line 1: frames takes a count from 0 to 100000000, not '9223372036854775807'"},
+             Case{"frames 100000001\n", "line 1: frames takes a count from 0 to 100000000, not '100000001'"},
+             Case{"frames 2.5\n", "line 1: frames takes a count from 0 to 100000000, not '2.5'"},
+             // Double quotes: closed, followed by a blank, with QuoteText's escapes only; '#' in
+             // them is text, so a comment does not close them either.
+             Case{"axis \"Mouse X -54\n", "line 1: axis: the double quotes are not closed"},
+             Case{"axis \"Mouse X\"-54\n", "line 1: axis: the closing double quote is followed by '-54'"},
+             Case{"axis \"Mouse\\X\" 1\n", "line 1: axis: \\X is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)"},
+             Case{"type Field \"a # b\n", "line 1: type: the double quotes are not closed"},
+             Case{"type Field \"a\" b\n", "line 1: usage: type NAME TEXT"},
+             Case{"axis \"Mouse X\" # -54\n", "line 1: usage: axis NAME VALUE"},
              Case{"toggle A maybe\n", "line 1: toggle takes on or off, not 'maybe'"},
              Case{"network wifi\n", "line 1: network takes none, carrier or lan, not 'wifi'"},
              Case{"slider S 1e39\n", "line 1: slider takes a finite 32-bit number, not '1e39'"},
@@ -124,7 +139,7 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
 
 // A scene of one widget of each kind, recording what reached them.
 struct WidgetScene {
-    bool clicked = false;
+    bool clicked = false, wordsClicked = false;
     std::string ended;
 
     PlayOptions Options() {
@@ -138,6 +153,7 @@ struct WidgetScene {
                 scene.Object("Field", &canvas).Add<InputField>().onEndEdit.AddListener(
                     [this](const std::string& text) { ended = text; });
                 scene.Object("Button", &canvas).Add<Button>().onClick.AddListener([this] { clicked = true; });
+                scene.Object("Two Words", &canvas).Add<Button>().onClick.AddListener([this] { wordsClicked = true; });
             });
         };
         return o;
@@ -162,6 +178,39 @@ TEST(Runner, InputOnTheLastLineLandsBeforeTheRunEnds) {
         EXPECT_TRUE(c.landed(run.engine, widgets)) << c.script << "\n" << run.out;
         // Exactly one frame more than the script's own: the scene's, the one frame, the landing.
         EXPECT_EQ(run.engine.frame(), 3) << c.script;
+    }
+}
+
+// A name in double quotes holds blanks, a text in them keeps its ends, and '#' is a comment only
+// outside them: what the recorder writes comes back as the player gave it.
+TEST(Runner, DoubleQuotesHoldBlanksAndCommentMarks) {
+    struct Case {
+        std::string script;
+        std::function<bool(Engine&, const WidgetScene&)> landed;
+    };
+    auto typed = [](std::string text) { return [text](Engine&, const WidgetScene& w) { return w.ended == text; }; };
+    for (const Case& c : {
+             Case{R"(type Field "WELCOME#1")", typed("WELCOME#1")},
+             Case{R"(type Field "  say \"hi\" \\ # "  # a comment)", typed("  say \"hi\" \\ # ")},
+             Case{R"(type Field "caf\u00E9\tend")", typed("caf\xC3\xA9\tend")},
+             Case{R"(type Field caf\u00E9 "x" # note)", typed("caf\\u00E9 \"x\"")},  // unquoted: as written
+             Case{"type Field a#b", typed("a")},
+             Case{R"(type "Field" "x")", typed("x")},
+             Case{R"(axis "Mouse X" -54)", [](Engine& e, auto&) { return e.input.GetAxis("Mouse X") == -54.0f; }},
+             Case{R"(axis "Mouse Y" 2.5 # up)", [](Engine& e, auto&) { return e.input.GetAxis("Mouse Y") == 2.5f; }},
+             Case{R"(click "Two Words")", [](Engine&, auto& w) { return w.wordsClicked && !w.clicked; }},
+             Case{R"(toggle "Toggle" on)", [](Engine& e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
+         }) {
+        WidgetScene widgets;
+        GamePlay run(c.script + "\n", widgets.Options());
+        EXPECT_TRUE(c.landed(run.engine, widgets)) << c.script << "\n" << run.out;
+    }
+    // Every text the window's recorder may write.
+    const std::string texts[] = {"  WELCOME#1 ", "say \"hi\" \\", "tab\tline\nend\r", std::string("nul\0", 4), "\x80\xC3"};
+    for (const std::string& text : texts) {
+        WidgetScene widgets;
+        GamePlay run("type " + QuoteWord("Field") + " " + QuoteText(text) + "\n", widgets.Options());
+        EXPECT_EQ(widgets.ended, text) << QuoteText(text);
     }
 }
 
@@ -219,10 +268,11 @@ TEST_F(Binary, BadCommandLinesExitTwoAndSayWhy) {
         std::string args, message;
     };
     for (const Case& c : {
-             Case{"run --seconds nan" + prefs, "--seconds takes a finite number >= 0, not 'nan'"},
-             Case{"run --seconds -nan" + prefs, "--seconds takes a finite number >= 0, not '-nan'"},
-             Case{"run --seconds inf" + prefs, "--seconds takes a finite number >= 0, not 'inf'"},
-             Case{"run --seconds -1" + prefs, "--seconds takes a finite number >= 0, not '-1'"},
+             Case{"run --seconds nan" + prefs, "--seconds takes a number from 0 to 1000000, not 'nan'"},
+             Case{"run --seconds -nan" + prefs, "--seconds takes a number from 0 to 1000000, not '-nan'"},
+             Case{"run --seconds inf" + prefs, "--seconds takes a number from 0 to 1000000, not 'inf'"},
+             Case{"run --seconds -1" + prefs, "--seconds takes a number from 0 to 1000000, not '-1'"},
+             Case{"run --seconds 1000001" + prefs, "--seconds takes a number from 0 to 1000000, not '1000001'"},
              Case{"run --fps 2" + prefs, "--fps takes a whole number from 3 to 1000"},
              Case{"run --fps 1001" + prefs, "--fps takes a whole number from 3 to 1000"},
              Case{"run --seed -1" + prefs, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
@@ -243,6 +293,29 @@ TEST_F(Binary, BadCommandLinesExitTwoAndSayWhy) {
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.db"));
+}
+
+// A script is read up to 16 MiB and no further: an endless one is refused, not held.
+TEST_F(Binary, AScriptLongerThan16MiBIsRefusedOnceThatMuchIsRead) {
+    constexpr size_t kLimit = size_t{16} << 20;
+    auto comments = [&](const char* name, size_t bytes) {
+        std::string line = "# " + std::string(61, 'x') + "\n";
+        std::string text;
+        while (text.size() + line.size() <= bytes) text += line;
+        text += std::string(bytes - text.size(), '#');
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string prefs = " --prefs " + (dir / "settings.db").string();
+    std::string out;
+    EXPECT_EQ(RunCarpark("run --script " + comments("limit.txt", kLimit) + prefs, &out), 0) << out;
+    const std::string refused = ": it is longer than 16 MiB";
+    for (const std::string& script : {comments("over.txt", kLimit + 1), std::string("/dev/zero")}) {
+        EXPECT_EQ(RunCarpark("run --script " + script + prefs, &out), 2) << script;
+        EXPECT_NE(out.find("cannot read script " + script + refused), std::string::npos) << out;
+    }
+    EXPECT_EQ(RunCarpark("run --script -" + prefs + " < /dev/zero", &out), 2);
+    EXPECT_NE(out.find("cannot read script -" + refused), std::string::npos) << out;
 }
 
 // The whole road, from the garage through purchase to a drive with contacts: a replay of the

@@ -21,60 +21,12 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "tests/client/game_window.h"
 #include "tests/client/pixels.h"
 #include "tests/client/xvfb.h"
 
 namespace carpark::client {
 namespace {
-
-constexpr float kDelta = 1.0f / 60;
-
-// The game in a window, started the way `carpark play --scene NAME` starts it.
-struct GameWindow {
-    Engine engine;
-    std::unique_ptr<Client> client;
-    std::string error;
-
-    explicit GameWindow(const std::string& scene, ClientOptions options = {}) {
-        RegisterGame(engine);
-        options.fixedDelta = kDelta;
-        options.audio = false;
-        client = Client::Open(engine, options, &error);
-        engine.LoadScene(scene);
-        engine.Frame(kDelta);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n && client; ++i) client->Frame();
-    }
-    void Push(SDL_Event e) {
-        e.button.windowID = SDL_GetWindowID(client->window().sdl());
-        SDL_PushEvent(&e);
-    }
-    void Click(Vector2 at) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            Push(e);
-        }
-    }
-    void Key(SDL_Keycode key, SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = code;
-        Push(e);
-    }
-    Rect RectOf(const char* name) {
-        SceneObject* o = engine.Find(name);
-        EXPECT_TRUE(o) << name;
-        auto r = o ? WindowRect(*o, {1280, 720}) : std::nullopt;
-        EXPECT_TRUE(r) << name << " has no place on screen";
-        return r.value_or(Rect{});
-    }
-};
 
 TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     REQUIRE_XVFB();
@@ -128,36 +80,6 @@ TEST(GameWindow, AMouseClickOnNextStepsTheCarAndSavesIt) {
     g.Click(g.RectOf("Next").center());
     g.Frames(3);
     EXPECT_EQ(g.engine.prefs().GetInt("CarID", -1), before + 1);
-}
-
-// Replays a script headless as `carpark run --scene NAME --script FILE` does.
-struct Replay {
-    Engine engine;
-    explicit Replay(const std::string& scene, const std::string& scriptPath) {
-        std::ifstream file(scriptPath);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<ScriptCommand> script;
-        std::string error;
-        EXPECT_TRUE(ParseScript(text.str(), &script, &error)) << error;
-        RegisterGame(engine);
-        RunOptions options;
-        options.scene = scene;
-        options.script = scriptPath;
-        std::ostringstream out;
-        EXPECT_EQ(RunHeadless(engine, options, script, out), 0);
-    }
-};
-
-std::map<std::string, std::string> SavedKeys(Engine& e) {
-    std::map<std::string, std::string> keys;
-    for (const auto& entry : e.prefs().All())
-        std::visit([&](const auto& v) {
-            std::ostringstream s;
-            s << v;
-            keys[entry.key] = s.str();
-        }, entry.value);
-    return keys;
 }
 
 TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {

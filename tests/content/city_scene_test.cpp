@@ -220,7 +220,8 @@ TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
     EXPECT_FALSE(caught->sirenSound->isPlaying());
     city.Run(60);
     Vector3 hangar = city.Get("HangarPoint").transform().Position();
-    EXPECT_LT(Distance(heli.transform().Position(), {hangar.x, heli.takeoffHeight, hangar.z}), 0.01f);
+    EXPECT_EQ(heli.transform().Position(), hangar);  // landed on its pad, its rotor stopped
+    EXPECT_EQ(heli.currentRotorSpeed(), 0);
     EXPECT_FALSE(heli.spotlight->enabled());
     EXPECT_FALSE(heli.sirenAudio->isPlaying());
     EXPECT_EQ(city.Errors(), 0);

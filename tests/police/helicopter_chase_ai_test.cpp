@@ -184,7 +184,7 @@ TEST_F(HelicopterTest, CarStraightBelowKeepsTheHeadingWhileTheBeamTurnsToIt) {
     EXPECT_GT(Dot(spot.transform().Forward(), toCar), 0.999f);
 }
 
-TEST_F(HelicopterTest, ReturnsOverTheHangarAndLandsOnlyWhenTheHangarIsAtTakeoffHeight) {
+TEST_F(HelicopterTest, ReturnsOverTheHangarAndLandsThereWithTheRotorRunningDown) {
     auto& pad = engine.CreateObject("Pad").At({-30, 20, 0});
     ai.hangarPoint = pad;
     ai.hasTakenOff = true;
@@ -213,25 +213,53 @@ TEST_F(HelicopterTest, ReturnsOverTheHangarAndLandsOnlyWhenTheHangarIsAtTakeoffH
     }
     EXPECT_FALSE(ai.hasTakenOff);
     EXPECT_FALSE(ai.isLanding());
+    EXPECT_TRUE(ai.landed());
     EXPECT_EQ(pos(), pad.transform().Position());
-    EXPECT_NEAR(ai.currentRotorSpeed(), 800 - 800 * 2 * kDt, 1e-3f);  // slowed once
     EXPECT_LT(heli.transform().Forward().x, -0.7f);  // turned towards the hangar
+
+    // The rotor runs down, a little less each frame, to a stop within a few seconds.
+    float last = ai.currentRotorSpeed();
+    EXPECT_EQ(last, 800);
+    for (int i = 0; i < 5 * 60; ++i) {
+        Run(1);
+        EXPECT_LE(ai.currentRotorSpeed(), last);
+        last = ai.currentRotorSpeed();
+    }
+    EXPECT_EQ(ai.currentRotorSpeed(), 0);
+    Quaternion still = rotor.transform().LocalRotation();
     Run(60);
-    EXPECT_NEAR(ai.currentRotorSpeed(), 800 - 800 * 2 * kDt, 1e-3f);
+    EXPECT_EQ(rotor.transform().LocalRotation(), still);
+    EXPECT_EQ(pos(), pad.transform().Position());
+
+    // The next take-off spins it up again.
+    PlayerWantedAlert::isPlayerWanted = true;
+    Run(5 * 60);
+    EXPECT_TRUE(ai.hasTakenOff);
+    EXPECT_FALSE(ai.landed());
+    EXPECT_EQ(ai.currentRotorSpeed(), 800);
 }
 
-TEST_F(HelicopterTest, AHangarOnTheGroundLeavesItHoveringAboveIt) {
+TEST_F(HelicopterTest, AHangarOnTheGroundIsComeDownToAndTakenOffFromAgain) {
     ai.hasTakenOff = true;
     auto& pad = engine.CreateObject("Pad").At({10, 0, 0});
     ai.hangarPoint = pad;
     heli.transform().SetPosition({0, 20, 0});
     Run(1);
-    Run(60 * 10);
-    EXPECT_LT(Distance(pos(), {10, 20, 0}), 1e-4f);
-    EXPECT_TRUE(ai.hasTakenOff);
+    // 10 m across at the take-off height, then 20 m down, at 3 m/s.
+    Run(3 * 60);
+    EXPECT_NEAR(pos().y, 20, 1e-4f);
+    EXPECT_GT(Distance(pos(), {10, 20, 0}), 0.5f);
+    Run(2 * 60);
+    EXPECT_LT(pos().y, 20 - 3);
+    EXPECT_LT(std::fabs(pos().x - 10), 0.5f);
     EXPECT_TRUE(ai.isLanding());
-    // Blocks a fresh take-off, but wanted again chases straight away.
+    Run(6 * 60);
+    EXPECT_EQ(pos(), pad.transform().Position());
+    EXPECT_FALSE(ai.hasTakenOff);
+    EXPECT_FALSE(ai.isLanding());
+    // Wanted again: a fresh climb from the pad, then the chase.
     PlayerWantedAlert::isPlayerWanted = true;
+    EXPECT_NEAR(RunUntilAirborne(5 * 60) * kDt, 3.9f, 1.5f * kDt);  // 19.5 m at 5 m/s
     Run(30);
     EXPECT_TRUE(siren.isPlaying());
     EXPECT_GT(Shots(), 0);
@@ -288,8 +316,11 @@ TEST_F(HelicopterWithoutPlayerTest, AirborneFromTheStartItFliesToItsHangar) {
     heli.transform().SetPosition({6, 20, 0});
     ai.hangarPoint = engine.CreateObject("Pad");
     PlayerWantedAlert::isPlayerWanted = true;
-    Run(120);
-    EXPECT_LT(Distance(pos(), {0, 20, 0}), 1e-4f);
+    Run(100);
+    EXPECT_NEAR(pos().y, 20, 1e-4f);  // across at the take-off height
+    Run(8 * 60);
+    EXPECT_EQ(pos(), Vector3::Zero());  // and down onto it
+    EXPECT_TRUE(ai.landed());
 }
 
 }  // namespace

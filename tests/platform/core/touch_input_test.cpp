@@ -75,6 +75,32 @@ TEST_F(TouchInputTest, EventsBeforeOneFrameLandAsOne) {
     ExpectTouch(touches[0], 0, TouchPhase::Moved, {20, 0}, {15, -5});
 }
 
+// A frame lists the fingers given events in the order given, then those still down, by id.
+TEST_F(TouchInputTest, FingersOutOfOrderKeepTheirPlacesAndTheirOrder) {
+    auto ids = [](const std::vector<Touch>& touches) {
+        std::vector<std::pair<int, TouchPhase>> out;
+        for (const Touch& t : touches) out.emplace_back(t.fingerId, t.phase);
+        return out;
+    };
+    using P = TouchPhase;
+    for (int id : {7, 3, 9, 1}) input.PutTouch(id, P::Began, {static_cast<float>(id), 0});
+    EXPECT_EQ(ids(Next()), (std::vector<std::pair<int, P>>{{7, P::Began}, {3, P::Began}, {9, P::Began}, {1, P::Began}}));
+    input.PutTouch(9, P::Moved, {9, 5});
+    input.PutTouch(2, P::Began, {2, 0});
+    input.PutTouch(3, P::Ended, {3, 0});
+    EXPECT_EQ(ids(Next()), (std::vector<std::pair<int, P>>{
+                               {9, P::Moved}, {2, P::Began}, {3, P::Ended}, {1, P::Stationary}, {7, P::Stationary}}));
+    auto touches = Next();
+    EXPECT_EQ(ids(touches), (std::vector<std::pair<int, P>>{
+                                {1, P::Stationary}, {2, P::Stationary}, {7, P::Stationary}, {9, P::Stationary}}));
+    ExpectTouch(touches[3], 9, P::Stationary, {9, 5}, {});
+    input.PutTouch(7, P::Moved, {17, 0});
+    input.PutTouch(7, P::Moved, {17, 4});
+    touches = Next();
+    ExpectTouch(touches[0], 7, P::Moved, {17, 4}, {10, 4});
+    EXPECT_EQ(touches.size(), 4u);
+}
+
 TEST_F(TouchInputTest, FingersOfAWholeFrameSourceComeFirst) {
     input.PutTouch(5, TouchPhase::Began, {0, 0});
     Next();

@@ -10,6 +10,7 @@
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_path.h"
+#include "platform/nav/nav_scene_settings.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
@@ -36,11 +37,13 @@ struct NavTest : ::testing::Test {
         box.SetCenter({0, size.y / 2, 0});
         return o;
     }
-    std::vector<Vector3> Path(Vector3 from, Vector3 to, bool* found = nullptr) {
+    std::vector<Vector3> Path(Vector3 from, Vector3 to, bool* found = nullptr, Vector3 reach = {1, 1, 1}) {
         auto& o = engine.CreateObject("Agent");
         o.transform().SetPosition(from);
         NavMeshPath path;
-        bool ok = o.Add<NavMeshAgent>().CalculatePath(to, path);
+        auto& agent = o.Add<NavMeshAgent>();
+        agent.reach = reach;
+        bool ok = agent.CalculatePath(to, path);
         if (found) *found = ok;
         engine.Destroy(o);
         return path.corners;
@@ -165,6 +168,45 @@ TEST_F(NavTest, WalkableBoxesAndARampAreGround) {
     auto corners = Path({0, 0.2f, -3}, {0, 1.3f, 11.5f}, &found);
     ASSERT_TRUE(found);
     EXPECT_GT(corners.back().y, 1.0f);
+}
+
+TEST_F(NavTest, ASceneOfItsOwnBakesWithItsSettingsAndAFarReachFindsTheMeshInTheClearBand) {
+    Ground();
+    Box("Wall", {0, 0, 0}, {10, 2, 1});
+    NavSystem& nav = engine.System<NavSystem>();
+    const NavMesh* mesh = nav.Mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(mesh->cellSize(), 0.2f, 1e-6f);
+    // Just off the wall's face: well inside a 2 m band, barely inside a 0.5 m one.
+    const Vector3 byTheWall{0, 0, 0.6f};
+    bool found = false;
+    Path(byTheWall, {0, 0, 12}, &found);
+    EXPECT_TRUE(found);
+
+    auto& own = engine.CreateObject("Bake").Add<NavSceneSettings>();
+    own.settings.agentRadius = 2;
+    own.settings.cellSize = 0.4f;
+    nav.Rebuild();
+    mesh = nav.Mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(mesh->cellSize(), 0.4f, 1e-6f);
+    EXPECT_NEAR(nav.settings.agentRadius, 0.5f, 1e-6f);  // the system's own are left as they were
+    struct Case {
+        Vector3 reach;
+        bool found;
+    };
+    const Case cases[] = {{{1, 1, 1}, false}, {{3, 1, 3}, true}, {{-1, 1, 3}, false}};
+    for (const Case& c : cases) {
+        auto corners = Path(byTheWall, {0, 0, 12}, &found, c.reach);
+        EXPECT_EQ(found, c.found) << c.reach.x;
+        if (found) EXPECT_TRUE(ClearOf(corners, {0, 0, 0}, {5, 1, 0.5f}, 1.5f));
+    }
+
+    // Gone with its object: the system's settings again.
+    engine.Destroy(own.object());
+    engine.Frame(0.02f);
+    nav.Rebuild();
+    EXPECT_NEAR(nav.Mesh()->cellSize(), 0.2f, 1e-6f);
 }
 
 TEST_F(NavTest, BakedOncePerSceneBuildAndOnRequest) {

@@ -227,7 +227,7 @@ struct BadFile {
     std::vector<std::string> sql;  // empty: raw bytes instead
     std::string bytes;
     size_t patchAt = 0;  // the bytes of `patch` overwrite the database's there
-    std::string patch;
+    std::string patch = {};
 };
 
 std::string RandomBytes(size_t n) {
