@@ -7,7 +7,7 @@
 #include "garage/color_loader.h"
 #include "platform/math/scalar.h"
 #include "state/car_selection_screen.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

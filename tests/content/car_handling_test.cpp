@@ -17,13 +17,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "vehicle/drift_toggle.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kCars = 5;
 
 enum class Handling { StartUp, DriftOn, DriftMode };

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 struct TouchInputTest : ::testing::Test {
     Engine engine;

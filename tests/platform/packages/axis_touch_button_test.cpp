@@ -8,11 +8,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 
 // Reads the axes in its physics steps, as the car does.
 class AxisProbe : public Behaviour {

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "tests/platform/packages/test_cars.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -21,7 +22,6 @@ using test_cars::AddGround;
 using test_cars::MakeTestCar;
 using test_cars::MakeTestVehicleList;
 
-constexpr float kDt = 1.0f / 60.0f;
 
 struct CarPackageTest : ::testing::Test {
     Engine engine;
