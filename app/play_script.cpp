@@ -349,7 +349,7 @@ const CommandRow kCommands[] = {
                                                   {"moved", TouchPhase::Moved},
                                                   {"stationary", TouchPhase::Stationary},
                                                   {"ended", TouchPhase::Ended},
-                                                  {"cancelled", TouchPhase::Canceled}});
+                                                  {"cancelled", TouchPhase::Cancelled}});
          bool placed = phase == TouchPhase::Began || phase == TouchPhase::Moved || a.More();
          if (!placed)
              return [id, phase](ScriptPlayer& p) {

@@ -24,7 +24,7 @@ enum class Key {
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
     int fingerId = 0;

@@ -20,7 +20,6 @@
 namespace carpark {
 namespace {
 
-
 struct TargetCamerasTest : ::testing::Test {
     Engine engine;
     SceneObject& car = engine.CreateObject("Car_1");

@@ -84,7 +84,7 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
         EXPECT_GE(city.engine.FindAll<BoxCollider>().size(), 8u * 5);  // kerbs and buildings of eight blocks
         for (int i : {1, 2}) {
             PoliceCarWithPatrol& police = city.Police(i);
-            EXPECT_TRUE(police.started());
+            EXPECT_TRUE(police.HasStarted());
             EXPECT_EQ(police.player(), &city.Car());
             EXPECT_GE(police.patrolPoints.size(), 4u);
             EXPECT_EQ(police.object().GetAllInChildren<WheelCollider>().size(), 4u);

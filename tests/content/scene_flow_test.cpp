@@ -17,7 +17,6 @@
 namespace carpark {
 namespace {
 
-
 GamePlay PlayFrom(const std::string& scene, const std::string& script) {
     PlayOptions o;
     o.scene = scene;

@@ -10,7 +10,6 @@
 namespace carpark {
 namespace {
 
-
 struct BootTest : ::testing::Test {
     Engine engine;
     std::vector<std::string> activated;

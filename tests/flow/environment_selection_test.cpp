@@ -12,7 +12,6 @@
 namespace carpark {
 namespace {
 
-
 const char* const kEnvironmentScenes[] = {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
                                           "scene_overcast"};
 

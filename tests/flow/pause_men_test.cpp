@@ -10,7 +10,6 @@
 namespace carpark {
 namespace {
 
-
 struct PauseMenTest : ::testing::Test {
     Engine engine;
     PauseMen* menu = nullptr;

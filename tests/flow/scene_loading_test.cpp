@@ -14,7 +14,6 @@
 namespace carpark {
 namespace {
 
-
 struct LoadingTest : ::testing::Test {
     Engine engine;
     double arrived = -1;  // unscaled time at which "Next" became active

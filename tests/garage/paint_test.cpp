@@ -13,7 +13,6 @@
 namespace carpark {
 namespace {
 
-
 struct PaintTest : ::testing::Test {
     Engine engine;
     SettingsStore& prefs = engine.prefs();

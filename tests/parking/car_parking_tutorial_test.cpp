@@ -15,7 +15,6 @@
 namespace carpark {
 namespace {
 
-
 // A canvas with the tutorial (its panel, pages and step buttons) and the Replay button beside
 // it, over a store kept in a file so that a save can be seen.
 struct Course {

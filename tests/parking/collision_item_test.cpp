@@ -19,7 +19,6 @@
 namespace carpark {
 namespace {
 
-
 // A course with its manager, two cones far apart and a car body, all through real physics.
 struct CollisionItemTest : ::testing::Test {
     Engine engine;

@@ -19,7 +19,6 @@
 namespace carpark {
 namespace {
 
-
 struct GuidanceTest : ::testing::Test {
     Engine engine;
 

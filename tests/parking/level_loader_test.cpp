@@ -10,7 +10,6 @@
 namespace carpark {
 namespace {
 
-
 struct LevelLoaderTest : ::testing::Test {
     Engine engine;
     std::vector<SceneObject*> levels;

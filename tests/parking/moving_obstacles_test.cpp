@@ -14,7 +14,6 @@
 namespace carpark {
 namespace {
 
-
 struct MovingTest : ::testing::Test {
     Engine engine;
 

@@ -17,8 +17,6 @@
 namespace carpark {
 namespace {
 
-
-
 // A helicopter with every part, the player's car, and a shot template that counts its copies.
 struct HelicopterTest : ::testing::Test {
     Engine engine;

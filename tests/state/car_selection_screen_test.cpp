@@ -14,7 +14,6 @@
 namespace carpark {
 namespace {
 
-
 std::shared_ptr<const VehicleList> MakeList(int count) {
     auto list = std::make_shared<VehicleList>();
     for (int i = 0; i < count; ++i)

@@ -9,7 +9,6 @@
 namespace carpark {
 namespace {
 
-
 struct CodeRedeemerTest : ::testing::Test {
     Engine engine;
     SettingsStore& prefs = engine.prefs();

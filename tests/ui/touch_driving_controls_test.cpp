@@ -14,7 +14,6 @@
 namespace carpark {
 namespace {
 
-
 struct TouchDrivingControlsTest : ::testing::Test {
     Engine engine;
     SceneObject& root = engine.CreateObject("TouchDriving");

@@ -174,7 +174,7 @@ TEST_F(PlayerSpawnTest, PausedFromTheStartTheSpawnStillHappensButTheBindingWaits
 TEST_F(PlayerSpawnTest, ControlModeSetterSwitchesToTouchWhenCreated) {
     EXPECT_EQ(cars.controlMode(), ControlMode::Keyboard);
     auto& setter = engine.CreateObject("ControlMode").Add<ControlModeSetter>();
-    EXPECT_FALSE(setter.started());
+    EXPECT_FALSE(setter.HasStarted());
     EXPECT_EQ(cars.controlMode(), ControlMode::Mobile);
     EXPECT_EQ(engine.log.Count(LogLevel::Info, "Control mode set to Mobile for this platform."), 1);
 }

@@ -10,7 +10,6 @@
 namespace carpark {
 namespace {
 
-
 struct SpeedoTest : ::testing::Test {
     Engine engine;
     SceneObject& car = engine.CreateObject("Car").Tagged("Player");

@@ -1,5 +1,7 @@
-// Reads every #include of the source tree and names each one that crosses the layers:
-// `check_layering ROOT` prints "file:line: ..." for each and fails when there is one.
+// Reads every #include of the source tree and names each one that crosses the layers, and each
+// empty per-frame hook (an empty override keeps its behaviour on the host's per-frame list for
+// good, where leaving the hook out costs nothing): `check_layering ROOT` prints "file:line: ..."
+// for each and fails when there is one.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    const std::regex emptyHook(R"(\b(On(Frame|LateFrame|PhysicsStep))\(\)\s*(override|final)[^{;]*\{\s*\})");
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
@@ -34,6 +37,12 @@ int main(int argc, char** argv) {
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
+            if (std::regex_search(line, m, emptyHook)) {
+                std::cout << rel << ":" << number << ": an empty " << m[1].str()
+                          << " override keeps the behaviour on the per-frame list: leave the hook out\n";
+                ++problems;
+                continue;
+            }
             if (!std::regex_search(line, m, include)) continue;
             if (auto why = carpark::layering::Forbidden(rel, m[1].str())) {
                 std::cout << rel << ":" << number << ": forbidden include \"" << m[1].str() << "\": " << *why << "\n";
@@ -42,9 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     if (problems) {
-        std::cout << problems << " forbidden include(s) in " << files.size() << " files\n";
+        std::cout << problems << " problem(s) in " << files.size() << " files\n";
         return 1;
     }
-    std::cout << "layering: " << files.size() << " files, every include within its layers\n";
+    std::cout << "layering: " << files.size() << " files, every include within its layers, no empty frame hook\n";
     return 0;
 }

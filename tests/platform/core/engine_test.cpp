@@ -12,7 +12,6 @@
 namespace carpark {
 namespace {
 
-
 // Records every hook it receives, with the frame it came in.
 struct Recorder : Behaviour {
     std::vector<std::string>* out = nullptr;

@@ -7,7 +7,6 @@
 namespace carpark {
 namespace {
 
-
 struct TouchInputTest : ::testing::Test {
     Engine engine;
     Input& input = engine.input;
@@ -56,7 +55,7 @@ TEST_F(TouchInputTest, TwoFingersEachKeepTheirOwnLastPosition) {
     ASSERT_EQ(touches.size(), 2u);
     ExpectTouch(touches[0], 1, TouchPhase::Moved, {310, 120}, {10, 20});
     ExpectTouch(touches[1], 0, TouchPhase::Stationary, {100, 100}, {});
-    input.PutTouch(0, TouchPhase::Canceled, {100, 100});
+    input.PutTouch(0, TouchPhase::Cancelled, {100, 100});
     input.PutTouch(1, TouchPhase::Ended, {310, 120});
     EXPECT_EQ(Next().size(), 2u);
     EXPECT_TRUE(Next().empty());

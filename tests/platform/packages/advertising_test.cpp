@@ -6,7 +6,6 @@
 namespace carpark {
 namespace {
 
-
 struct AdvertisingTest : ::testing::Test {
     Engine engine;
     Advertising& ads = engine.System<Advertising>();

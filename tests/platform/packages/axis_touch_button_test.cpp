@@ -13,7 +13,6 @@
 namespace carpark {
 namespace {
 
-
 // Reads the axes in its physics steps, as the car does.
 class AxisProbe : public Behaviour {
 public:
@@ -96,7 +95,7 @@ TEST_F(AxisTouchButtonTest, OnlyAFingerThatLandsOnAButtonTakesIt) {
     Put(3, TouchPhase::Ended, kGasAt);  // nor does its lifting let go
     Frames();
     EXPECT_EQ(Vertical(), 1);
-    Put(2, TouchPhase::Canceled, kGasAt);
+    Put(2, TouchPhase::Cancelled, kGasAt);
     Frames();
     EXPECT_EQ(Vertical(), 0);
 }

@@ -6,7 +6,6 @@
 namespace carpark {
 namespace {
 
-
 struct Target : ColorSelectTarget {
     int applied = 0;
     void ApplySelectedColor() override { ++applied; }

@@ -11,7 +11,6 @@
 namespace carpark {
 namespace {
 
-
 TEST(CourseSelectionTest, WritesTheCourseAndLoadsTheCourseSceneFromTheGarageOrTheSameSceneElsewhere) {
     EXPECT_STREQ(kCourseKey, kLevelID);  // the package and the game agree on the key
     Engine engine;

@@ -10,7 +10,6 @@
 namespace carpark {
 namespace {
 
-
 // A 400x400 area in the bottom-left corner of the 1280x720 screen, with a ring of 200 (radius 100).
 struct JoystickTest : ::testing::Test {
     Engine engine;
@@ -61,7 +60,7 @@ TEST_F(JoystickTest, AFloatingStickAppearsWhereTheFingerLands) {
     engine.input.PutTouch(0, TouchPhase::Moved, {300, 150});
     engine.Frame(kDt);
     EXPECT_TRUE(Near(Value(), {0, 0.5f}, 1e-4f));
-    engine.input.PutTouch(0, TouchPhase::Canceled, {300, 150});
+    engine.input.PutTouch(0, TouchPhase::Cancelled, {300, 150});
     engine.Frame(kDt);
     EXPECT_FALSE(ring.activeSelf());
     EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
