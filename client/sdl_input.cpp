@@ -326,7 +326,6 @@ void SdlInput::BeginFrame(Vector2 window) {
 
     input.screenSize = window;  // the on-screen controls place touches in their rectangles by it
     input.SetTouches(Touches(window));
-    input.SetMouse({mouse_.x, window.y - mouse_.y}, 0, held_ || touchActive_);
     motion_ = {};
 
     // The game decides the cursor.
