@@ -63,6 +63,14 @@ TextRenderer::Fonts& TextRenderer::FontsFor(int pixelSize) {
     return it->second;
 }
 
+bool TextRenderer::Draws(const std::string& text) {
+    Fonts& fonts = FontsFor(16);
+    if (!fonts.primary) return false;
+    for (char32_t c : DecodeUtf8(text))
+        if (c != '\n' && !Invisible(c) && !Provided(fonts.primary, c) && !Provided(fonts.symbols, c)) return false;
+    return true;
+}
+
 const TextTexture* TextRenderer::Get(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 400);

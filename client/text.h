@@ -29,6 +29,8 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     const std::string& problem() const { return problem_; }
+    // Whether one of the fonts has every character of the text (none is drawn as a box).
+    bool Draws(const std::string& text);
     // White text of `pixelSize`, wrapped at wrapWidth pixels (0: one line); none for empty text.
     const TextTexture* Get(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
     // Drops textures not used for a while.

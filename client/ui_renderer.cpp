@@ -86,6 +86,9 @@ void main() {
 
 namespace {
 
+// A joystick's ring and knob are drawn as circles.
+bool IsRound(const std::string& sprite) { return sprite == "JoystickBackground" || sprite == "JoystickHandle"; }
+
 Color Times(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
 
 // Brightness and alpha a widget shows in its state, as the toolkit's default colour block does.
@@ -189,9 +192,12 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
         if (const Image* image = o->Get<Image>(); image && image->enabled()) {
             Quad q{r.x, r.y, r.width * std::clamp(image->fillAmount, 0.0f, 1.0f), r.height,
                    Times(image->color, bright, alpha * tintAlpha)};
-            // Buttons and sprites have rounded corners, panels softer ones; full-window panels none.
+            // Buttons and sprites have rounded corners, panels softer ones; full-window panels none;
+            // the joysticks' parts are round.
             bool fullWindow = r.width >= window.x * 0.95f && r.height >= window.y * 0.95f;
-            if (widget || !image->sprite.empty()) {
+            if (IsRound(image->sprite)) {
+                q.radius = std::min(r.width, r.height) / 2;
+            } else if (widget || !image->sprite.empty()) {
                 q.radius = 10 * scale;
                 q.raised = widget;
             } else if (!fullWindow) {

@@ -12,7 +12,7 @@
 #include "cameras/look_at_camera.h"
 #include "cameras/scs.h"
 #include "content/delayed_activation.h"
-#include "content/layout_table.h"
+#include "content/drawers.h"
 #include "content/scenery.h"
 #include "content/widgets.h"
 #include "platform/core/engine.h"
@@ -139,21 +139,29 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
         {flyCam.Get<Camera>(), {flyCam, flyControls}},
         {rig.Get<Camera>(), {}},
     };
-    auto& menu = scene.Object("CameraMenu", canvas);
+    // The choices in a drawer; picking one closes it, so the new view is seen whole.
+    SceneObject& menu = MakeDrawer(scene, canvas, "CameraMenu");
     const char* names[] = {"FollowCamera", "FreeCamera", "FlyCamera", "FreeLookCamera"};
     const char* captions[] = {"Follow", "Free", "Fly", "Free look"};
-    for (size_t i = 0; i < views.size(); ++i)
-        MakeButton(scene, names[i], menu, captions[i]).onClick.AddListener([views, i] { Show(views, i); });
+    for (size_t i = 0; i < views.size(); ++i) {
+        Button& choice = MakeButton(scene, names[i], menu, captions[i]);
+        choice.onClick.AddListener([views, i] { Show(views, i); });
+        ClosesDrawer(choice, menu);
+    }
     Ref<CameraLockController> lockRef(lock);
-    MakeButton(scene, "LockTarget", menu, "Lock").onClick.AddListener([views, lockRef, following] {
+    Button& lockButton = MakeButton(scene, "LockTarget", menu, "Lock");
+    lockButton.onClick.AddListener([views, lockRef, following] {
         Show(views, 0);
         if (following) following->SetEnabled(false);
         if (lockRef) lockRef->LockTargetByTag();
     });
-    MakeButton(scene, "Unlock", menu, "Unlock").onClick.AddListener([lockRef, following] {
+    ClosesDrawer(lockButton, menu);
+    Button& unlockButton = MakeButton(scene, "Unlock", menu, "Unlock");
+    unlockButton.onClick.AddListener([lockRef, following] {
         if (lockRef) lockRef->UnlockTarget();
         if (following) following->SetEnabled(true);
     });
+    ClosesDrawer(unlockButton, menu);
 
     scene.Object("CameraWatch").Add<AutoCamera>();
 
@@ -186,26 +194,6 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
     auto& spin = sky.Add<SCS>();
     spin.Player = followCamera;
     spin.CloudsSpeed = 1;
-
-    using namespace anchor;
-    ApplyLayout(canvas, {
-        // The views in a row under the title, the follow camera's lock below them.
-        Place("CameraMenu", Top, {0, -96}, {640, 104}),  // below the title and the place name
-        Place("CameraMenu/FollowCamera", TopLeft, {0, 0}, {150, 48}),
-        Place("CameraMenu/FreeCamera", TopLeft, {160, 0}, {150, 48}),
-        Place("CameraMenu/FlyCamera", TopLeft, {320, 0}, {150, 48}),
-        Place("CameraMenu/FreeLookCamera", TopLeft, {480, 0}, {160, 48}),
-        Place("CameraMenu/LockTarget", Bottom, {-80, 0}, {150, 48}),
-        Place("CameraMenu/Unlock", Bottom, {80, 0}, {150, 48}),
-        Fill("FreeControls"),
-        Place("FreeControls/LookJoystick", BottomRight, {-20, 240}, {600, 360}),
-        Fill("FlyControls"),
-        Place("FlyControls/LeftJoystick", BottomLeft, {20, 110}, {240, 240}),
-        Place("FlyControls/RightJoystick", BottomRight, {-20, 240}, {240, 240}),
-        Place("FlyControls/VerticalSlider", BottomRight, {-280, 240}, {60, 240}),
-        Place("FlyControls/HorizontalSlider", Bottom, {0, 110}, {320, 48}),
-        Place("FlyControls/ResetSlidersButton", Bottom, {0, 170}, {220, 48}),
-    });
 }
 
 }  // namespace carpark

@@ -26,7 +26,7 @@ Notice MakeNotice(SceneBuilder& scene, SceneObject& canvas, const char* panel, c
     auto& o = scene.Object(panel, canvas).Inactive();
     o.Add<CanvasGroup>().blocksRaycasts = false;
     auto& label = Label(scene, text, o, "");
-    label.fontSize = 44;
+    label.fontSize = 40;
     return {o, label};
 }
 
@@ -34,10 +34,10 @@ Notice MakeNotice(SceneBuilder& scene, SceneObject& canvas, const char* panel, c
 
 ChaseEnding& AddCityChase(SceneBuilder& scene, SceneObject& canvas) {
     auto& toggle = scene.Object("WantedToggle").Add<PlayerWantedToggle>();
-    OnClick(MakeButton(scene, "WantedButton", canvas, "Wanted"), toggle, &PlayerWantedToggle::Toggle);
+    OnClick(MakeSymbolButton(scene, "WantedButton", canvas, "🚨", "Wanted"), toggle, &PlayerWantedToggle::Toggle);
 
     auto& badge = scene.Object("WantedBadge", canvas).Inactive();
-    Label(scene, "Text", badge, "WANTED").fontSize = 34;
+    Label(scene, "Text", badge, "WANTED").fontSize = 28;
 
     Notice busted = MakeNotice(scene, canvas, "BustedPanel", "BustedText");
     Notice escaped = MakeNotice(scene, canvas, "EscapedPanel", "EscapedText");
@@ -48,15 +48,15 @@ ChaseEnding& AddCityChase(SceneBuilder& scene, SceneObject& canvas) {
     auto& ending = chase.Add<ChaseEnding>();
     ending.SetEnabled(false);
 
-    // The button under the pause button, the badge under the camera menu where the eye is, the
-    // notices over the car; the balance beside the pause button.
+    // The button down the right under the HUD switch, the badge under the place name where the eye
+    // is, the notices over the car (letting touches through); the balance beside the HUD switch.
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("WantedButton", TopRight, {-20, -110}, {200, 64}),
-        Place("WantedBadge", Top, {0, -212}, {280, 64}).WithImage(indicator.firstColor),
-        Place("BustedPanel", Center, {0, 60}, {560, 160}).WithImage(ui_color::Badge),
-        Place("EscapedPanel", Center, {0, 60}, {560, 160}).WithImage(ui_color::Panel),
-        Place("MoneyText", TopRight, {-110, -20}, {260, 56}),
+        Place("WantedButton", TopRight, {-20, -96}, {76, 64}).WithImage(ui_color::Secondary),
+        Place("WantedBadge", Top, {0, -72}, {260, 48}).WithImage(indicator.firstColor),
+        Place("BustedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Badge),
+        Place("EscapedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Panel),
+        Place("MoneyText", TopRight, {-108, -20}, {180, 64}).WithImage(ui_color::Secondary),
     });
 
     indicator.badge = badge;

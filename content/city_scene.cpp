@@ -11,8 +11,10 @@
 
 #include "content/city_cameras.h"
 #include "content/city_chase.h"
+#include "content/city_hud.h"
 #include "content/city_utilities.h"
 #include "content/delayed_activation.h"
+#include "content/drawers.h"
 #include "content/layout_table.h"
 #include "content/pause_menu.h"
 #include "content/player_camera_rig.h"
@@ -25,6 +27,7 @@
 #include "platform/core/engine.h"
 #include "platform/nav/nav_scene_settings.h"
 #include "platform/nav/nav_walkable.h"
+#include "platform/packages/styled_label.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -305,7 +308,9 @@ struct DrivingInterface {
 };
 
 DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
-    Label(scene, "Title", canvas, "City");
+    auto& location = scene.Object("Location", canvas).Add<StyledLabel>();
+    location.text = "Downtown";
+    location.fontSize = 28;
 
     auto& speedLabel = Label(scene, "SpeedText", canvas, "0km/h");
     speedLabel.fontSize = 36;
@@ -313,50 +318,37 @@ DrivingInterface AddDrivingInterface(SceneBuilder& scene, SceneObject& canvas) {
     speedo.speedText = speedLabel;
     speedo.SetEnabled(false);
 
-    auto& driftObject = scene.Object("DriftControl", canvas);
+    // The drift switches in a drawer of their own.
+    SceneObject& driftMenu = MakeDrawer(scene, canvas, "DriftMenu");
+    auto& modeButton = MakeButton(scene, "DriftMode", driftMenu, "onDrift");
+    auto& mode = modeButton.object().Add<DriftModeButton>();
+    mode.toggleButton = modeButton;
+    mode.buttonLabel = modeButton.object().transform().Find("Text")->object().Get<TextLabel>();
+    auto& driftObject = scene.Object("DriftControl", driftMenu);
     auto& drift = driftObject.Add<DriftToggleControl>();
     drift.SetEnabled(false);
     OnClick(MakeButton(scene, "DriftOn", driftObject, "Drift on"), drift, &DriftToggleControl::EnableDrift);
     OnClick(MakeButton(scene, "DriftOff", driftObject, "Drift off"), drift, &DriftToggleControl::DisableDrift);
 
-    auto& modeButton = MakeButton(scene, "DriftMode", canvas, "onDrift");
-    auto& mode = modeButton.object().Add<DriftModeButton>();
-    mode.toggleButton = modeButton;
-    mode.buttonLabel = modeButton.object().transform().Find("Text")->object().Get<TextLabel>();
-
+    // The lamps' controller stays active with its object while its drawer is closed: its
+    // flicker and fade go on.
     auto& lightsObject = scene.Object("CarLights", canvas);
     auto& lampLink = lightsObject.Add<PlayerCarLamps>();
     lampLink.SetEnabled(false);
     auto& lights = lightsObject.Add<UniversalLightController>();
     lights.SetEnabled(false);  // switched on by the lamp link once it holds the car's lamps
-    lights.toggleButton = MakeButton(scene, "Lights", lightsObject, "Lights");
+    SceneObject& lightsMenu = MakeDrawer(scene, lightsObject, "LightsMenu");
+    lights.toggleButton = MakeButton(scene, "Lights", lightsMenu, "Lights");
     const std::pair<const char*, LightMode> modes[] = {
         {"LightsStatic", LightMode::Static}, {"LightsFlicker", LightMode::Flicker}, {"LightsFade", LightMode::Fade}};
     for (auto [name, m] : modes) {
         std::string caption = std::string(name).substr(6);
         int value = static_cast<int>(m);
-        OnClick(MakeButton(scene, name, lightsObject, caption), lights,
+        OnClick(MakeButton(scene, name, lightsMenu, caption), lights,
                 [value](UniversalLightController& c) { c.SetLightMode(value); });
     }
 
     AddPauseMenu(scene, canvas);
-
-    // Speed bottom centre, between the driving controls in the bottom corners; lights top left;
-    // the drift controls down the right, below the pause and wanted buttons.
-    using namespace anchor;
-    ApplyLayout(canvas, {
-        Place("Title", Top, {0, -12}, {240, 40}),
-        Place("SpeedText", Bottom, {0, 20}, {260, 72}).WithImage(ui_color::Shade),
-        Place("DriftMode", TopRight, {-20, -184}, {200, 52}),
-        Place("DriftControl", TopRight, {-20, -244}, {200, 112}),
-        Place("DriftControl/DriftOn", Top, {0, 0}, {200, 52}),
-        Place("DriftControl/DriftOff", Bottom, {0, 0}, {200, 52}),
-        Place("CarLights", TopLeft, {20, -20}, {180, 260}),
-        Place("CarLights/Lights", Top, {0, 0}, {180, 60}),
-        Place("CarLights/LightsStatic", Top, {0, -68}, {180, 56}),
-        Place("CarLights/LightsFlicker", Top, {0, -132}, {180, 56}),
-        Place("CarLights/LightsFade", Top, {0, -196}, {180, 56}),
-    });
     return {&speedo, &drift, &lampLink};
 }
 
@@ -418,8 +410,10 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     AddCityUtilities(scene, canvas);
     AddCityCameras(scene, canvas, cameraObject);
     ChaseEnding& chaseEnding = AddCityChase(scene, canvas);
+    AddHudSwitch(scene, canvas);
     // The fly camera's sticks take the corners while it flies.
     AddTouchDriveControls(scene, canvas, {"FlyControls"});
+    FinishCityHud(scene, canvas);
     RaisePauseMenu(canvas);
 
     // Everything that looks for the player's car when it starts, started once the car is there

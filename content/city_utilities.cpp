@@ -2,18 +2,15 @@
 
 #include <string>
 
+#include "content/drawers.h"
 #include "content/layout_table.h"
 #include "content/pedestrian.h"
 #include "content/scenery.h"
 #include "content/widgets.h"
-#include "platform/packages/styled_label.h"
 #include "platform/physics/collider.h"
-#include "platform/ui/image.h"
 #include "ui/button_click_handler.h"
 #include "ui/button_enable_and_distroy.h"
 #include "ui/button_selector.h"
-#include "ui/image_transparency_toggle.h"
-#include "vehicle/speedo_meter_ui.h"
 #include "vehicle/universal_light_controller.h"
 
 namespace carpark {
@@ -26,37 +23,17 @@ inline constexpr char kConePoint[] = "ConePoint";
 inline constexpr char kCone[] = "Cone";
 inline constexpr char kParkedCar[] = "ParkedCar";
 
-// "HideHUD" turns the driving interface transparent and back; "ShowHUD" always brings it back.
-void HudSwitch(SceneBuilder& scene, SceneObject& canvas) {
-    auto& location = scene.Object("Location", canvas).Add<StyledLabel>();
-    location.text = "Downtown";
-    location.fontSize = 28;
-
-    auto& hud = scene.Object("HudVisibility").Add<ImageTransparencyToggle>();
-    for (const char* name : {"Title", "SpeedText", "DriftMode", "DriftControl", "CarLights", "Location"}) {
-        Transform* t = canvas.transform().Find(name);
-        if (!t) continue;
-        for (Image* image : t->object().GetAllInChildren<Image>(true)) hud.images.push_back({image, image->color.a});
-        for (TextLabel* label : t->object().GetAllInChildren<TextLabel>(true))
-            if (!label->object().Get<SpeedoMeterUI>())  // repainted by the speedometer every frame
-                hud.texts.push_back({label, nullptr, label->color.a});
-        for (StyledLabel* label : t->object().GetAllInChildren<StyledLabel>(true))
-            hud.texts.push_back({nullptr, label, label->color.a});
-    }
-    OnClick(MakeButton(scene, "HideHUD", canvas, "Hide HUD"), hud, &ImageTransparencyToggle::ToggleTransparency);
-    OnClick(MakeButton(scene, "ShowHUD", canvas, "Show HUD"), hud, &ImageTransparencyToggle::OriginalToggle);
-}
-
 // The light-mode buttons as a row that shows the mode in use; the arrow beside it moves on.
 void LightModeRow(SceneBuilder& scene, SceneObject& canvas) {
-    Transform* lights = canvas.transform().Find("CarLights");
-    auto* controller = lights ? lights->object().Get<UniversalLightController>() : nullptr;
-    if (!controller) return;
-    auto& selector = lights->object().Add<ButtonSelector>();
+    SceneObject* lights = FindPath(canvas, "CarLights");
+    SceneObject* menu = FindPath(canvas, "CarLights/LightsMenu");
+    auto* controller = lights ? lights->Get<UniversalLightController>() : nullptr;
+    if (!controller || !menu) return;
+    auto& selector = lights->Add<ButtonSelector>();
     for (const char* name : {"LightsStatic", "LightsFlicker", "LightsFade"})
-        if (Transform* t = lights->Find(name)) selector.buttons.emplace_back(t->object().Get<Button>());
+        if (Transform* t = menu->transform().Find(name)) selector.buttons.emplace_back(t->object().Get<Button>());
     Ref<ButtonSelector> row(selector);
-    OnClick(MakeButton(scene, "NextLightMode", canvas, ">"), *controller, [row](UniversalLightController& c) {
+    OnClick(MakeButton(scene, "NextLightMode", *menu, "Next mode"), *controller, [row](UniversalLightController& c) {
         int32_t next = (static_cast<int32_t>(c.currentMode) + 1) % 3;
         c.SetLightMode(next);
         if (row) row->OnButtonClicked(next);
@@ -65,7 +42,7 @@ void LightModeRow(SceneBuilder& scene, SceneObject& canvas) {
 
 // Four cone points ahead of the car's spawn on the plaza, a button that puts a cone on each and one
 // that clears them.
-void Cones(SceneBuilder& scene, SceneObject& canvas) {
+void Cones(SceneBuilder& scene, SceneObject& tools) {
     auto& points = scene.Object("ConePoints");
     int n = 0;
     for (float z : {8.0f, 14.0f})
@@ -79,13 +56,13 @@ void Cones(SceneBuilder& scene, SceneObject& canvas) {
         AddShape(root, S::Cylinder, kSize, orange, AddStandingCollider(root, kSize).center());
     });
 
-    Button& spawn = MakeButton(scene, "SpawnCones", canvas, "Cones");
+    Button& spawn = MakeButton(scene, "SpawnCones", tools, "Cones");
     auto& spawner = spawn.object().Add<ButtonClickHandler>();
     spawner.templatesToSpawn = {cone};
     spawner.spawnPointTags = {kConePoint};
     OnClick(spawn, spawner, &ButtonClickHandler::OnButtonClick);
 
-    Button& clear = MakeButton(scene, "ClearCones", canvas, "Clear cones");
+    Button& clear = MakeButton(scene, "ClearCones", tools, "Clear cones");
     auto& clearer = clear.object().Add<ButtonEnableAndDistroy>();
     clearer.destroyTags = {kCone};
     OnClick(clear, clearer, &ButtonEnableAndDistroy::OnButtonClick);
@@ -93,7 +70,7 @@ void Cones(SceneBuilder& scene, SceneObject& canvas) {
 
 // Walkers crossing the plaza and the parked cars: "TrafficOff" stops the walkers (their behaviour,
 // by class name) and takes the parked cars away (by tag); "TrafficOn" brings both back.
-void Traffic(SceneBuilder& scene, SceneObject& canvas) {
+void Traffic(SceneBuilder& scene, SceneObject& tools) {
     if (SceneObject* parked = scene.engine().Find("ParkedCars"))
         for (Transform* car : parked->transform().children()) car->object().SetTag(kParkedCar);
 
@@ -109,13 +86,13 @@ void Traffic(SceneBuilder& scene, SceneObject& canvas) {
         walker.to = to;
     }
 
-    Button& off = MakeButton(scene, "TrafficOff", canvas, "Traffic off");
+    Button& off = MakeButton(scene, "TrafficOff", tools, "Traffic off");
     auto& offHandler = off.object().Add<ButtonClickHandler>();
     offHandler.scriptNamesToDisable = {"Pedestrian"};
     offHandler.tagsToDisable = {kParkedCar};
     OnClick(off, offHandler, &ButtonClickHandler::OnButtonClick);
 
-    Button& on = MakeButton(scene, "TrafficOn", canvas, "Traffic on");
+    Button& on = MakeButton(scene, "TrafficOn", tools, "Traffic on");
     auto& onHandler = on.object().Add<ButtonEnableAndDistroy>();
     onHandler.scriptNamesToEnable = {"Pedestrian"};
     onHandler.tagsToEnable = {kParkedCar};
@@ -134,23 +111,12 @@ void Chimney(SceneBuilder& scene) {
 }  // namespace
 
 void AddCityUtilities(SceneBuilder& scene, SceneObject& canvas) {
-    HudSwitch(scene, canvas);
     LightModeRow(scene, canvas);
-    Cones(scene, canvas);
-    Traffic(scene, canvas);
+    // The cones and the traffic switches in a drawer of their own.
+    SceneObject& tools = MakeDrawer(scene, canvas, "ToolsMenu");
+    Cones(scene, tools);
+    Traffic(scene, tools);
     Chimney(scene);
-
-    using namespace anchor;
-    ApplyLayout(canvas, {
-        Place("Location", Top, {0, -52}, {240, 36}),
-        Place("HideHUD", TopRight, {-20, -364}, {200, 52}),
-        Place("ShowHUD", TopRight, {-20, -424}, {200, 52}),
-        Place("NextLightMode", TopLeft, {208, -88}, {64, 56}),
-        Place("SpawnCones", TopLeft, {20, -284}, {180, 56}),
-        Place("ClearCones", TopLeft, {20, -348}, {180, 56}),
-        Place("TrafficOff", TopLeft, {20, -412}, {180, 56}),
-        Place("TrafficOn", TopLeft, {20, -476}, {180, 56}),
-    });
 }
 
 }  // namespace carpark

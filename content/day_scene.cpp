@@ -2,8 +2,10 @@
 // chosen course layout is shown, and the obstacles count what the car touches.
 #include <string>
 
+#include "content/garage_scenes.h"
 #include "content/keep_to_player.h"
 #include "content/layout_table.h"
+#include "content/modal_panels.h"
 #include "content/menu_links.h"
 #include "content/obstacle_sweeps.h"
 #include "content/pause_menu.h"
@@ -13,11 +15,16 @@
 #include "content/scenes.h"
 #include "content/touch_drive_controls.h"
 #include "content/widgets.h"
+#include "flow/pause_men.h"
 #include "parking/car_parking_tutorial.h"
 #include "parking/collision_item.h"
+#include "parking/course_button_stars.h"
+#include "parking/course_result.h"
 #include "parking/dynamic_arrow.h"
+#include "parking/label_flash.h"
 #include "parking/level_loader.h"
 #include "parking/obstical_movement.h"
+#include "parking/parked_in_spot.h"
 #include "parking/rotator.h"
 #include "parking/smooth_pandulam.h"
 #include "parking/tag_follower_spawner.h"
@@ -32,6 +39,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
+#include "state/t_money.h"
 
 namespace carpark {
 
@@ -140,8 +148,9 @@ void Turnstile(SceneBuilder& scene, SceneObject& course, Vector3 at, const Cours
     CarveSpin(scene, course, *turnstile.Get<Rotator>());
 }
 
-// The bay's spot: the route's destination, and a trigger zone that shows the park-here panel
-// while the car is in it.
+// The bay's spot: the route's destination, a trigger zone that shows the park-here panel while
+// the car is in it, and the rectangle the car must stand in to win the course. Every spot takes
+// the longest car of the garage with room to spare.
 void ParkingSpot(SceneBuilder& scene, SceneObject& course, Vector3 at, Vector2 size, SceneObject& panel,
                  const CourseLooks& looks) {
     auto& spot = scene.Object("ParkingSpot", course).Tagged("Target").At(at);
@@ -150,6 +159,7 @@ void ParkingSpot(SceneBuilder& scene, SceneObject& course, Vector3 at, Vector2 s
     zone.SetSize({size.x, 2, size.y});
     zone.SetCenter({0, 1, 0});
     spot.Add<TouchColliderToOpenPanel>().panel = panel;
+    spot.Add<ParkedInSpot>().size = size;
     AddShape(spot, PrimitiveShape::Plane, {size.x, 0, size.y}, looks.spot, {0, 0.012f, 0});
 }
 
@@ -172,9 +182,9 @@ void BuildCourse0(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     for (int i = 0; i < 8; ++i)
         LaneMark(scene, course, "LaneMark" + std::to_string(i + 1), {0, 0, -20.0f + 5.0f * static_cast<float>(i)}, 2.5f,
                  looks);
-    LaneMark(scene, course, "BayLineLeft", {-1.8f, 0, 19.5f}, 5.5f, looks);
-    LaneMark(scene, course, "BayLineRight", {1.8f, 0, 19.5f}, 5.5f, looks);
-    ParkingSpot(scene, course, {0, 0, 22.5f}, {3.2f, 5}, parkHere, looks);
+    LaneMark(scene, course, "BayLineLeft", {-1.8f, 0, 19.5f}, 5.9f, looks);
+    LaneMark(scene, course, "BayLineRight", {1.8f, 0, 19.5f}, 5.9f, looks);
+    ParkingSpot(scene, course, {0, 0, 22.5f}, {3.2f, 5.8f}, parkHere, looks);
 }
 
 // Course 1: a slalom between barriers past a turnstile and a swinging gate, a barrier going
@@ -194,7 +204,7 @@ void BuildCourse1(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     SwingingGate(scene, course, {0, 0, 19}, looks);
     // Round the left of the way to the bay, so the route can pass it.
     LoopingBarrier(scene, course, {-12, 0, 21}, 8, 2.5f, looks);
-    ParkingSpot(scene, course, {0, 0, 28}, {3, 4.5f}, parkHere, looks);
+    ParkingSpot(scene, course, {0, 0, 28.3f}, {3, 5.6f}, parkHere, looks);
 }
 
 // Course 2: a multi-storey level: rows of pillars between walls, a barrier going round the
@@ -223,12 +233,12 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
     SwingingGate(scene, course, {0, 0, 12.5f}, looks);
     Turnstile(scene, course, {-8, 0, 22}, looks);
     // Far enough from the wall for the longest car to stand in it facing the wall.
-    ParkingSpot(scene, course, {9.4f, 0, 19}, {4.4f, 4.4f}, parkHere, looks);
+    ParkingSpot(scene, course, {9.4f, 0, 19}, {5.6f, 4.4f}, parkHere, looks);
 }
 
-// The course's interface: count top left, timer top centre, the pause button top right, the
-// course buttons and the way back to the garage down the left, the failure panel in the middle,
-// and the bottom corners kept for the thumbs on the driving controls.
+// The course's interface: count top left, timer top centre, the pause button and the money top
+// right, the course buttons and the way back to the garage down the left, and the bottom corners
+// kept for the thumbs on the driving controls.
 void LayOutDayScene(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
@@ -236,13 +246,13 @@ void LayOutDayScene(SceneObject& canvas) {
         Place("CollisionCount", TopLeft, {20, -20}, {200, 56}),
         Place("TimerText", Top, {0, -56}, {320, 56}),
         Fill("Controls"),
-        Place("FailPanel", Center, {0, 40}, {560, 200}).WithImage(ui_color::Badge),
         Place("CourseSelect", TopLeft, {20, -140}, {200, 184}),
         Place("CourseSelect/Course1", Top, {0, 0}, {200, 56}),
         Place("CourseSelect/Course2", Center, {0, 0}, {200, 56}),
         Place("CourseSelect/Course3", Bottom, {0, 0}, {200, 56}),
         Place("Garage", TopLeft, {20, -340}, {200, 56}),
         Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
+        Place("MoneyText", TopRight, {-20, -100}, {260, 48}),
         Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
         Place("Tutorial", Right, {-20, 40}, {380, 300}),
         Fill("Tutorial/TutorialPanel").WithImage(ui_color::Panel),
@@ -301,6 +311,54 @@ void AddGuidance(SceneBuilder& scene) {
     });
 }
 
+// How a course ends, on the canvas: the complete panel with the clock, the stars and the reward
+// and three ways on, and the failure panel with two; both left of the tutorial and clear of the
+// park-here banner. The course result goes beside the course manager, which fails into its
+// failure panel.
+CourseResult& AddCourseEnd(SceneBuilder& scene, SceneObject& canvas, SceneObject& managerObject) {
+    auto& result = managerObject.Add<CourseResult>();
+
+    auto& complete = scene.Object("CourseCompletePanel", canvas).Inactive();
+    Label(scene, "Title", complete, "Course complete!").fontSize = 30;
+    auto& time = Label(scene, "CompleteTimeText", complete, "");
+    time.fontSize = 24;
+    result.completeTimeText = time;
+    auto& stars = Label(scene, "CompleteStarsText", complete, "");
+    stars.fontSize = 44;
+    stars.color = {0.8f, 0.44f, 0.02f, 1};  // amber, dark enough to read on the card
+    result.completeStarsText = stars;
+    auto& reward = Label(scene, "CompleteRewardText", complete, "");
+    reward.fontSize = 24;
+    result.completeRewardText = reward;
+    result.completePanel = complete;
+    OnClick(MakeButton(scene, "CompleteGarage", complete, "Garage"), result, &CourseResult::Garage);
+    OnClick(MakeButton(scene, "CompleteRetry", complete, "Retry"), result, &CourseResult::Retry);
+    OnClick(MakeButton(scene, "CompleteNext", complete, "Next course"), result, &CourseResult::Next);
+
+    auto& fail = scene.Object("FailPanel", canvas).Inactive();
+    Label(scene, "Text", fail, "Course failed");
+    OnClick(MakeButton(scene, "FailGarage", fail, "Garage"), result, &CourseResult::Garage);
+    OnClick(MakeButton(scene, "FailRetry", fail, "Retry"), result, &CourseResult::Retry);
+    managerObject.GetOrAdd<CourseManager>().failurePanel = fail;
+
+    using namespace anchor;
+    ApplyLayout(canvas, {
+        Place("CourseCompletePanel", Center, {0, 0}, {500, 320}).WithImage(ui_color::Panel),
+        Place("CourseCompletePanel/Title", Top, {0, -14}, {460, 52}),
+        Place("CourseCompletePanel/CompleteTimeText", Top, {0, -70}, {460, 40}),
+        Place("CourseCompletePanel/CompleteStarsText", Top, {0, -114}, {460, 64}),
+        Place("CourseCompletePanel/CompleteRewardText", Top, {0, -182}, {460, 40}),
+        Place("CourseCompletePanel/CompleteGarage", BottomLeft, {16, 16}, {148, 60}),
+        Place("CourseCompletePanel/CompleteRetry", Bottom, {0, 16}, {148, 60}),
+        Place("CourseCompletePanel/CompleteNext", BottomRight, {-16, 16}, {148, 60}).WithImage(ui_color::Primary),
+        Place("FailPanel", Center, {0, 0}, {500, 220}).WithImage(ui_color::Badge),
+        Place("FailPanel/Text", Top, {0, -24}, {460, 80}),
+        Place("FailPanel/FailGarage", BottomLeft, {24, 20}, {200, 60}),
+        Place("FailPanel/FailRetry", BottomRight, {-24, 20}, {200, 60}),
+    });
+    return result;
+}
+
 }  // namespace
 
 void BuildDayScene(SceneBuilder& scene) {
@@ -317,21 +375,26 @@ void BuildDayScene(SceneBuilder& scene) {
     // The interface.
     auto& canvas = scene.Object("Canvas");
     Label(scene, "Title", canvas, "Day");
-    auto& countLabel = Label(scene, "CollisionCount", canvas, "0");
+    auto& countLabel = Label(scene, "CollisionCount", canvas, CollisionItem::CountText(0));
+    countLabel.object().Add<LabelFlash>();
     auto& timerLabel = Label(scene, "TimerText", canvas, "00 : 00 : 00");
     auto& controls = scene.Object("Controls", canvas);  // hidden at the failure with what it holds
     AddTouchDriveControls(scene, controls);
-    auto& failPanel = scene.Object("FailPanel", canvas).Inactive();
-    Label(scene, "Text", failPanel, "Course failed");
+    auto& managerObject = scene.Object("ParkingManager").Tagged("Manager");
+    CourseResult& result = AddCourseEnd(scene, canvas, managerObject);
     auto& selectionObject = scene.Object("CourseSelect", canvas);
     auto& selection = selectionObject.Add<CourseSelection>();
+    auto& bestStars = selectionObject.Add<CourseButtonStars>();
     for (int i = 0; i < 3; ++i) {
         auto& button = MakeButton(scene, "Course" + std::to_string(i + 1), selectionObject, "Course " + std::to_string(i + 1));
         OnClick(button, selection, [i](CourseSelection& s) { s.SelectCourse(i); });
+        bestStars.captions.push_back(button.object().GetInChildren<TextLabel>());
     }
+    result.selection = selection;
     AddOptionSets(scene, canvas);
     OpensSceneByName(MakeButton(scene, "Garage", canvas, "Garage"));
-    AddPauseMenu(scene, canvas);
+    result.wallet = AddWallet(scene, canvas);
+    PauseMen& pauseMenu = AddPauseMenu(scene, canvas);
     auto& parkHere = scene.Object("ParkHerePanel", canvas);
     Label(scene, "Text", parkHere, "Park here");
     AddTutorial(scene, canvas);
@@ -339,18 +402,19 @@ void BuildDayScene(SceneBuilder& scene) {
     Label(scene, "Text", loading, "Loading...");
     AddSceneLoader(scene, loading);
 
-    auto& managerObject = scene.Object("ParkingManager").Tagged("Manager");
     auto& alarm = managerObject.Add<AudioSource>();
     alarm.clip = MakeAudioClip("alarm", 1.2f);
     alarm.playOnAwake = false;
-    auto& course = managerObject.Add<CourseManager>();
+    auto& course = managerObject.GetOrAdd<CourseManager>();
     course.alarmSound = alarm;
     course.collisionCountLabel = countLabel;
-    course.failurePanel = failPanel;
     course.controls = controls;
 
+    // The clock starts when the start overlay goes.
     auto& timer = scene.Object("Timer").Add<Timer>();
     timer.timerLabel = timerLabel;
+    timer.startOverlay = pauseMenu.startFade;
+    result.clock = timer;
 
     // The course layouts; the loader shows the one saved under "LevelID".
     auto& levels = scene.Object("Levels");
@@ -363,12 +427,18 @@ void BuildDayScene(SceneBuilder& scene) {
     BuildCourse1(scene, course1, looks, parkHere);
     BuildCourse2(scene, course2, looks, parkHere);
     loader.Levels = {course0, course1, course2};
+    result.levels = loader;
     AddGuidance(scene);
 
     // What the scene shows around the courses.
     AddSun(scene);
     AddShape(ground, PrimitiveShape::Plane, {200, 0, 200}, MakeMaterial("Asphalt", {0.24f, 0.25f, 0.27f, 1}));
     LayOutDayScene(canvas);
+    // A course's end over a dim backdrop that leaves the choice to the panel's buttons; the pause
+    // menu and the loading screen over everything.
+    AddModalPanels(scene, canvas, {{"CourseCompletePanel", ""}, {"FailPanel", ""}});
+    RaisePauseMenu(canvas);
+    ApplyLayout(canvas, {LoadingScreen("LoadingPanel")});
 }
 
 }  // namespace carpark

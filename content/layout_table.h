@@ -23,6 +23,7 @@ inline constexpr Color MenuBackdrop{0.10f, 0.20f, 0.34f, 1};
 inline constexpr Color LightText{0.96f, 0.97f, 1.0f, 1};     // text on the scene or a dark panel
 inline constexpr Color Primary{0.13f, 0.45f, 0.86f, 1};       // the one main action of a screen
 inline constexpr Color Card{0.11f, 0.13f, 0.18f, 1};          // a dialog over the backdrop
+inline constexpr Color Secondary{0.07f, 0.09f, 0.13f, 0.72f};  // a button over a driving scene: dark glass
 }  // namespace ui_color
 
 struct Slot {

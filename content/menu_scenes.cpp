@@ -91,7 +91,7 @@ void LayOutMenu(SceneBuilder& scene, SceneObject& canvas) {
         Place("EnvironmentPanel/Afternoon", Top, {170, -158}, {300, 56}),
         Place("EnvironmentPanel/StartDrive", Bottom, {-170, 24}, {300, 60}).WithImage(ui_color::Primary),
         Place("EnvironmentPanel/Close", Bottom, {170, 24}, {300, 60}),
-        Place("CityPanel", Center, {0, 0}, {900, 420}).WithImage(ui_color::Card),
+        Place("CityPanel", Center, {0, 0}, {900, 360}).WithImage(ui_color::Card),
         Place("CityPanel/Title", Top, {0, -20}, {800, 48}),
         Place("CityPanel/MorningToggle", Top, {-170, -88}, {300, 56}),
         Place("CityPanel/AfternoonToggle", Top, {170, -88}, {300, 56}),

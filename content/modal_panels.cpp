@@ -20,7 +20,8 @@ void ModalPanels::Close(Dialog& dialog) {
 }
 
 void ModalPanels::CloseOpen() {
-    for (Dialog& d : dialogs) Close(d);
+    for (Dialog& d : dialogs)
+        if (d.close) Close(d);  // one without a close button waits for a choice of its own
 }
 
 void ModalPanels::OnLateFrame() {

@@ -22,7 +22,7 @@ class ModalPanels : public Behaviour {
 public:
     struct Dialog {
         Ref<SceneObject> panel;
-        Ref<Button> close;  // may be empty: the panel is then simply hidden
+        Ref<Button> close;  // may be empty: a tap on the backdrop leaves it, another dialog hides it
     };
     Ref<SceneObject> backdrop;
     std::vector<Dialog> dialogs;

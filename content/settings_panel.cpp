@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/delayed_activation.h"
 #include "content/layout_table.h"
@@ -125,7 +126,7 @@ void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pau
     Switches settings = SettingsPanel(scene, canvas);
     auto& window = settings.panel.Add<Windowopenclose>();
     window.panel = settings.panel;
-    OnClick(MakeButton(scene, "OpenSettings", pausePanel, "Settings"), window, &Windowopenclose::OpenPanel);
+    OnClick(MakeButton(scene, "OpenSettings", pausePanel, "⚙ Settings"), window, &Windowopenclose::OpenPanel);
     // Driving on closes the settings with the pause menu.
     OnClick(resume, window, &Windowopenclose::ClosePanel);
     OnClick(settings.close, window, &Windowopenclose::ClosePanel);
@@ -138,9 +139,19 @@ void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pau
     activation.delay = 0;
     activation.behaviours = {settings.particles, settings.smoke, settings.ssao};
 
+    // Over the pause menu's backdrop, the settings on a card of their own, as the pause menu's are.
+    auto& card = scene.Object("Card", settings.panel);
+    if (SceneObject* title = FindPath(settings.panel, "Title")) title->Get<TextLabel>()->fontSize = 30;
+    std::vector<Transform*> rest = settings.panel.transform().children();
+    for (Transform* t : rest)
+        if (t != &card.transform()) t->SetAsLastSibling();  // drawn over the card
+
     LayOutSettingsPanel(canvas);
     using namespace anchor;
-    ApplyLayout(canvas, {Place("PauseMenu/OpenSettings", Center, {0, -190}, {300, 64})});
+    ApplyLayout(canvas, {
+        Place("PauseMenu/Card/OpenSettings", Top, {0, -232}, {320, 60}),
+        Place("SettingsPanel/Card", Center, {0, -5}, {440, 490}).WithImage(ui_color::Card),
+    });
 }
 
 }  // namespace carpark

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -38,6 +39,21 @@ void OnClick(Button& button, T& target, F action) {
 // Clicking the button shows (`active`) or hides the target.
 inline void SetActiveOnClick(Button& button, SceneObject& target, bool active) {
     OnClick(button, target, [active](SceneObject& o) { o.SetActive(active); });
+}
+
+// A button that shows a symbol over a short caption ("Text", as MakeButton's): the symbol in the
+// top part, the caption along the bottom.
+inline Button& MakeSymbolButton(SceneBuilder& scene, std::string name, SceneObject& parent, std::string symbol,
+                                std::string caption) {
+    Button& button = MakeButton(scene, std::move(name), parent, std::move(caption));
+    SceneObject& o = button.object();
+    auto& caption_ = o.transform().Find("Text")->object();
+    LayOut(caption_, anchor::Bottom, {0, 4}, {72, 20});
+    caption_.Get<TextLabel>()->fontSize = 13;
+    auto& mark = Label(scene, "Symbol", o, std::move(symbol));
+    mark.fontSize = 26;
+    LayOut(mark.object(), anchor::Top, {0, -4}, {72, 36});
+    return button;
 }
 
 inline Toggle& MakeToggle(SceneBuilder& scene, std::string name, SceneObject& parent, std::string caption) {

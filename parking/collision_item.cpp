@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "parking/course_result.h"
+#include "parking/label_flash.h"
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
 #include "platform/media/audio_source.h"
@@ -14,13 +16,6 @@
 namespace carpark {
 
 namespace {
-
-// The manager as long as it is there. A destroyed component goes at the end of the frame, so a
-// second contact in the frame of the failure must already see it as gone.
-CourseManager* LiveManager(const Ref<CourseManager>& ref) {
-    CourseManager* m = ref.get();
-    return m && !m->destroying() ? m : nullptr;
-}
 
 // Lifetime counters stop at the top of their range instead of wrapping.
 void AddOne(SettingsStore& prefs, const char* key) {
@@ -37,6 +32,7 @@ void CollisionItem::OnStarted() {
         return;
     }
     triggerManager = managerObject->Get<CourseManager>();
+    course_ = managerObject->Get<CourseResult>();
     myCollider = object().Get<Collider>();
     UpdateColliderMode();
     ready_ = true;
@@ -66,6 +62,8 @@ void CollisionItem::HandleCollision(SceneObject& colObject) {
     // After the failure the manager is gone: the course is over and nothing more counts.
     CourseManager* manager = LiveManager(triggerManager);
     if (!manager) return;
+    // A won course is over too: the car stands in its spot and nothing counts against it.
+    if (CourseResult* course = course_.get(); course && course->over()) return;
 
     manager->collisionCount += 1;
     SettingsStore& prefs = engine().prefs();
@@ -76,14 +74,22 @@ void CollisionItem::HandleCollision(SceneObject& colObject) {
     }
     CanCollid = true;
     StartSequence(CanCollids());
-    if (TextLabel* label = manager->collisionCountLabel.get()) label->text = std::to_string(manager->collisionCount);
+    if (TextLabel* label = manager->collisionCountLabel.get()) {
+        label->text = CountText(manager->collisionCount);
+        if (auto* flash = label->object().Get<LabelFlash>()) flash->Flash();
+    }
 
-    if (manager->collisionCount <= 3) return;
+    if (manager->collisionCount < kHitsToFail) return;
     if (SceneObject* panel = manager->failurePanel.get()) panel->SetActive(true);
     if (SceneObject* controls = manager->controls.get()) controls->SetActive(false);
-    if (Rigidbody* body = colObject.Get<Rigidbody>()) body->SetKinematic(true);
+    StopPlayerCar(colObject);
     AddOne(prefs, kTotalFailed);
+    if (CourseResult* course = course_.get()) course->Fail();
     engine().Destroy(*manager);
+}
+
+std::string CollisionItem::CountText(int hits) {
+    return "Hits " + std::to_string(hits) + "/" + std::to_string(kHitsToFail);
 }
 
 Sequence CollisionItem::CanCollids() {

@@ -1,13 +1,20 @@
 #pragma once
 // On an obstacle of a parking course: counts the player's contacts on the course manager, sounds
-// the alarm, shows the count, and fails the course at the fourth contact. After a counted contact
-// the obstacle holds off for 3 seconds of scaled time.
+// the alarm, shows the count out of the limit and flashes it, and fails the course at the fourth
+// contact. After a counted contact the obstacle holds off for 3 seconds of scaled time. A course
+// that is over (won or failed) counts nothing more.
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/packages/course_manager.h"
 #include "platform/physics/collider.h"
 
 namespace carpark {
+
+class CourseResult;
+
+inline constexpr int kHitsToFail = 4;  // the contact that fails a course
 
 class CollisionItem : public Behaviour {
 public:
@@ -19,6 +26,9 @@ public:
     void ToggleMode();
 
     bool holdingOff() const { return CanCollid; }
+
+    // What the count label shows: "Hits 1/4".
+    static std::string CountText(int hits);
 
 protected:
     void OnStarted() override;
@@ -32,6 +42,7 @@ private:
 
     bool CanCollid = false;  // true while a counted contact is being held off
     bool ready_ = false;     // started with the scene's course manager
+    Ref<CourseResult> course_;  // beside the manager, when the course can be won
 };
 
 }  // namespace carpark

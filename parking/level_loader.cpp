@@ -19,6 +19,7 @@ void LevelLoader::OnStarted() {
     int levelId = engine().prefs().GetInt(kLevelID, 0);
     int count = static_cast<int>(Levels.size());
     int chosen = levelId >= 0 && levelId < count ? levelId : 0;
+    activeLevel_ = chosen;
     SceneObject* root = Levels[static_cast<size_t>(chosen)].get();
     if (!root) {
         engine().log.Warning("LevelLoader: level " + std::to_string(chosen) + " is not set; no course was activated.");

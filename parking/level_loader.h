@@ -13,8 +13,15 @@ class LevelLoader : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> Levels;  // course roots, course 0 first
 
+    // The index of the course it activated (0 before it started), as "LevelID" names courses.
+    int activeLevel() const { return activeLevel_; }
+    int levelCount() const { return static_cast<int>(Levels.size()); }
+
 protected:
     void OnStarted() override;
+
+private:
+    int activeLevel_ = 0;
 };
 
 }  // namespace carpark

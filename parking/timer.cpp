@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/math/numbers.h"
 #include "platform/ui/text_label.h"
 
 namespace carpark {
@@ -14,16 +15,34 @@ std::string Timer::Format(int32_t m, int32_t s, int32_t f) {
     return buf;
 }
 
+std::string Timer::SecondsText() const {
+    // From the fields the label shows, so the two never disagree in the last digit.
+    return FormatInt(static_cast<long long>(minutes) * 60 + seconds) + "." + FormatTwoDigits(fraction);
+}
+
 void Timer::OnStarted() { starttime = static_cast<float>(engine().time.time); }
 
 void Timer::OnFrame() {
+    if (!stopped_) Update();
+}
+
+void Timer::Stop() {
+    if (stopped_) return;
+    Update();
+    stopped_ = true;
+}
+
+void Timer::Update() {
+    float now = static_cast<float>(engine().time.time);
+    // While the start overlay shows the course has not begun: the start moves with the time.
+    if (SceneObject* overlay = startOverlay.get(); overlay && overlay->activeInHierarchy()) starttime = now;
     // Single precision throughout, floors towards minus infinity.
-    float elapsed = static_cast<float>(engine().time.time) - starttime;
+    float elapsed = now - starttime;
     timecount = elapsed;
     minutes = static_cast<int32_t>(std::floor(elapsed / 60.0f));
     seconds = static_cast<int32_t>(std::floor(std::fmod(elapsed, 60.0f)));
     fraction = static_cast<int32_t>(std::floor(std::fmod(elapsed * 100.0f, 100.0f)));
-    if (TextLabel* label = timerLabel.get()) label->text = Format(minutes, seconds, fraction);
+    if (TextLabel* label = timerLabel.get()) label->text = Text();
 }
 
 }  // namespace carpark

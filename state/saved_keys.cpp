@@ -12,6 +12,10 @@ std::string CarColorKey(std::string_view carId) { return "CarColor_" + std::stri
 
 std::string ToggleStateKey(std::string_view tag) { return "ToggleState_" + std::string(tag); }
 
+std::string CourseStarsKey(int course) { return "CourseStars" + std::to_string(course); }
+
+std::string CourseBestTimeKey(int course) { return "CourseBestTime" + std::to_string(course); }
+
 std::string JoinStringSet(const std::vector<std::string>& members) {
     std::string text;
     for (size_t i = 0; i < members.size(); ++i) {

@@ -32,6 +32,8 @@ inline constexpr float kReflectionIntensityAbsent = 0.3f;
 std::string CarOwnedKey(int index);                 // "Car3"
 std::string CarColorKey(std::string_view carId);    // "CarColor_" + id
 std::string ToggleStateKey(std::string_view tag);   // "ToggleState_" + tag
+std::string CourseStarsKey(int course);             // "CourseStars0": int, best stars of a beaten course
+std::string CourseBestTimeKey(int course);          // "CourseBestTime0": float, best seconds
 
 // Switch: exactly 1 is on; writers store 1 or 0.
 constexpr bool IsSwitchOn(int value) { return value == 1; }

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
+#include "platform/math/scalar.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text_label.h"
 
@@ -19,7 +20,7 @@ void SpeedoMeterUI::OnStarted() {
 void SpeedoMeterUI::OnFrame() {
     Rigidbody* body = carBody_.get();
     if (!body) return;
-    float speed = Magnitude(body->velocity()) * 3.6f;
+    float speed = Magnitude(body->velocity()) * kKmhPerMs;
     int shown = RoundToInt(speed);
     if (TextLabel* label = speedText.get()) {
         label->text = FormatInt(shown) + unit;

@@ -13,6 +13,7 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+inline constexpr float kKmhPerMs = 3.6f;  // a speed in metres a second times this is km/h
 
 // Mixed argument types resolve to their common type, so Clamp(x, 0, 1) with a float x is a float
 // clamp and Clamp(i, 0, 10) with an int i stays an int clamp.

@@ -22,4 +22,11 @@ public:
     Ref<SceneObject> controls;  // the driving controls, hidden at the failure
 };
 
+// The manager as long as it is there. A destroyed component goes at the end of the frame, so a
+// second contact in the frame of the failure must already see it as gone.
+inline CourseManager* LiveManager(const Ref<CourseManager>& ref) {
+    CourseManager* m = ref.get();
+    return m && !m->destroying() ? m : nullptr;
+}
+
 }  // namespace carpark

@@ -37,7 +37,7 @@ Pose FinalPose(const std::string& script, const std::string& object) {
     return {o->transform().Position(), o->transform().Rotation()};
 }
 
-constexpr const char* kFlyStarted = "wait 1\nclick FlyCamera\nwait 0.5\n";
+constexpr const char* kFlyStarted = "wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nwait 0.5\n";
 
 TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
     // Before the fly camera is shown its controls are hidden, so a script cannot hold them.
@@ -65,27 +65,27 @@ TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
 }
 
 TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
-    GamePlay look("wait 1\nclick FreeCamera\nwait 0.1\njoystick LookJoystick 0 1\nwait 2\n", City());
+    GamePlay look("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\njoystick LookJoystick 0 1\nwait 2\n", City());
     EXPECT_EQ(look.engine.Find("FreeCam")->Get<FreeCameraController>()->pitch, -80);
     EXPECT_EQ(look.engine.input.cursorLock, CursorLockMode::Locked);
     EXPECT_FALSE(look.engine.input.cursorVisible);
-    GamePlay back("wait 1\nclick FreeCamera\nwait 0.1\nclick FollowCamera\nwait 0.1\n", City());
+    GamePlay back("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\nclick OpenCameras\nframes 1\nclick FollowCamera\nwait 0.1\n", City());
     EXPECT_EQ(back.engine.input.cursorLock, CursorLockMode::None);
     EXPECT_TRUE(back.engine.input.cursorVisible);
 
     // Straight ahead of the free camera stands a building whose face is at z = 36.
-    GamePlay walk("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\n", City());
+    GamePlay walk("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 6\n", City());
     Vector3 at = walk.engine.Find("FreeCam")->transform().Position();
     EXPECT_LT(at.z, 36);
     EXPECT_GE(at.z, 35.5f - 1e-3f);
-    Pose held = FinalPose("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n", "FreeCam");
+    Pose held = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n", "FreeCam");
     EXPECT_LT(held.position.z, 36);  // every step into the face is set back 0.5 short of it
 }
 
 TEST(CityCamerasPlay, UnderTheFreeAndFlyCamerasTheAxesMoveTheCameraOnlyNotTheCar) {
     // The car where it stood when the view switched, with the axes left at rest.
     for (const char* view : {"FreeCamera", "FlyCamera"}) {
-        const std::string switched = "wait 1\nclick " + std::string(view) + "\n";
+        const std::string switched = "wait 1\nclick OpenCameras\nframes 1\nclick " + std::string(view) + "\n";
         const Pose still = FinalPose(switched + "wait 3\n", "Hatchback");
         GamePlay held(switched + "axis Vertical 1\naxis Horizontal 1\nwait 3\n", City());
         SceneObject* car = held.engine.FindWithTag("Player");
@@ -94,17 +94,17 @@ TEST(CityCamerasPlay, UnderTheFreeAndFlyCamerasTheAxesMoveTheCameraOnlyNotTheCar
         EXPECT_EQ(car->Get<CarController>()->throttleInput(), 0) << view;
         EXPECT_EQ(car->Get<CarController>()->steerInput(), 0) << view;
         // Back on the follow camera, the held axes drive it again.
-        GamePlay back(switched + "axis Vertical 1\nwait 1\nclick FollowCamera\nwait 3\n", City());
+        GamePlay back(switched + "axis Vertical 1\nwait 1\nclick OpenCameras\nframes 1\nclick FollowCamera\nwait 3\n", City());
         EXPECT_GT(Distance(back.engine.FindWithTag("Player")->transform().Position(), still.position), 3.0f) << view;
     }
     // The free camera itself walks on the same axes.
-    const Pose start = FinalPose("wait 1\nclick FreeCamera\nwait 1\n", "FreeCam");
-    const Pose walked = FinalPose("wait 1\nclick FreeCamera\naxis Vertical 1\nwait 1\n", "FreeCam");
+    const Pose start = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 1\n", "FreeCam");
+    const Pose walked = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 1\n", "FreeCam");
     EXPECT_GT(Distance(walked.position, start.position), 4.0f);
 }
 
 TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {
-    GamePlay play("wait 2\nclick LockTarget\nwait 8\n", City());
+    GamePlay play("wait 2\nclick OpenCameras\nframes 1\nclick LockTarget\nwait 8\n", City());
     SceneObject* car = play.engine.FindWithTag("Player");
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(play.engine.log.Contains("Target Locked: " + car->name()));
@@ -112,7 +112,7 @@ TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {
     EXPECT_TRUE(Near(camera.Position(), car->transform().Position() + Vector3{0, 2, -5}, 0.02f));
     EXPECT_GT(Dot(camera.Forward(), Normalized(car->transform().Position() - camera.Position())), 0.9999f);
 
-    GamePlay unlocked("wait 2\nclick LockTarget\nwait 1\nclick Unlock\nwait 0.5\n", City());
+    GamePlay unlocked("wait 2\nclick OpenCameras\nframes 1\nclick LockTarget\nwait 1\nclick OpenCameras\nframes 1\nclick Unlock\nwait 0.5\n", City());
     EXPECT_TRUE(unlocked.engine.log.Contains("Target Unlocked"));
 }
 
@@ -124,7 +124,7 @@ TEST(CityCamerasPlay, KeyLPointsTheFreeLookRigAtTheStatueAndFreesIt) {
 
 // The pointer axes have blanks in their names: in double quotes a script holds them as the mouse does.
 TEST(CityCamerasPlay, TheFreeLookRigTurnsWithTheMouseAxes) {
-    constexpr const char* kShown = "wait 1\nclick FreeLookCamera\nwait 0.5\n";
+    constexpr const char* kShown = "wait 1\nclick OpenCameras\nframes 1\nclick FreeLookCamera\nwait 0.5\n";
     auto bearing = [](const std::string& script) {
         GamePlay play(script, City());
         SceneObject* rig = play.engine.Find("FreeLookCameraRig");
@@ -143,8 +143,8 @@ TEST(CityCamerasPlay, TheFreeLookRigTurnsWithTheMouseAxes) {
 }
 
 TEST(CityCamerasPlay, EachSwitchOfTheMainCameraIsLoggedOnce) {
-    GamePlay play("wait 1\nclick FlyCamera\nwait 0.5\nclick FreeCamera\nwait 0.5\nclick FreeLookCamera\nwait 0.5\n"
-                  "click FollowCamera\nwait 0.5\n",
+    GamePlay play("wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick FreeLookCamera\nwait 0.5\n"
+                  "click OpenCameras\nframes 1\nclick FollowCamera\nwait 0.5\n",
                   City());
     EXPECT_EQ(play.engine.log.Count("Updated to new active camera: PlayerCamera"), 2);
     for (const char* camera : {"FlyCam", "FreeCam", "FreeLookCameraRig"})

@@ -182,8 +182,8 @@ TEST(CourseRun, TouchingAMovingObstacleCounts) {
     CourseRun run("frames 2\nplace tag:Player at Turnstile\n" + home + "place tag:Player at MovingBarrier\n" + home, 1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
-    EXPECT_NE(ObjectLine(dumps[0], "CollisionCount").find("text=\"1\""), std::string::npos) << dumps[0];
-    EXPECT_NE(ObjectLine(dumps[1], "CollisionCount").find("text=\"2\""), std::string::npos) << dumps[1];
+    EXPECT_NE(ObjectLine(dumps[0], "CollisionCount").find("text=\"Hits 1/4\""), std::string::npos) << dumps[0];
+    EXPECT_NE(ObjectLine(dumps[1], "CollisionCount").find("text=\"Hits 2/4\""), std::string::npos) << dumps[1];
 }
 
 }  // namespace

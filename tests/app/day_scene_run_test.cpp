@@ -61,12 +61,12 @@ TEST(DayScene, SpawnBindDriveAndFailTheCourseByFourPlacementsOnAnObstacle) {
     EXPECT_NEAR(driven.x, rested.x, 0.2f);
 
     // Three placements more than 3 seconds apart are tolerated...
-    EXPECT_NE(dumps[4].find("CollisionCount tag=Untagged active pos=(0.00,0.00,0.00) text=\"3\""), std::string::npos)
+    EXPECT_NE(dumps[4].find("CollisionCount tag=Untagged active pos=(0.00,0.00,0.00) text=\"Hits 3/4\""), std::string::npos)
         << dumps[4];
     EXPECT_NE(dumps[4].find("FailPanel tag=Untagged inactive"), std::string::npos);
     EXPECT_NE(dumps[4].find("Controls tag=Untagged active"), std::string::npos);
     // ... and the fourth fails the course.
-    EXPECT_NE(dumps[5].find("text=\"4\""), std::string::npos) << dumps[5];
+    EXPECT_NE(dumps[5].find("text=\"Hits 4/4\""), std::string::npos) << dumps[5];
     EXPECT_NE(dumps[5].find("FailPanel tag=Untagged active"), std::string::npos);
     EXPECT_NE(dumps[5].find("Controls tag=Untagged inactive"), std::string::npos);
     SceneObject* car = run.engine.FindWithTag("Player");

@@ -90,8 +90,8 @@ TEST(TouchDriving, TheCitysControlsHideWithTheHudAndWhileTheFlyCameraHasTheCorne
         {"wait 1\n", true},
         {"wait 1\nclick HideHUD\nframes 1\n", false},
         {"wait 1\nclick HideHUD\nframes 1\nclick ShowHUD\nframes 1\n", true},
-        {"wait 1\nclick FlyCamera\nframes 1\n", false},
-        {"wait 1\nclick FlyCamera\nframes 1\nclick FollowCamera\nframes 1\n", true},
+        {"wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nframes 1\n", false},
+        {"wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nframes 1\nclick OpenCameras\nframes 1\nclick FollowCamera\nframes 1\n", true},
         {"wait 4\nclick Pause\nframes 1\n", false},
     };
     for (const Step& s : steps) {
@@ -111,7 +111,7 @@ TEST(TouchDriving, TheCitysCarDrivesByTouchWhileTheKeysStillDrive) {
 }
 
 TEST(TouchDriving, UnderTheFreeCameraTheGasMovesTheCameraAndNotTheCar) {
-    GamePlay run("wait 1.5\nclick FreeCamera\nwait 0.5\ndump\ntouch 1 began " + kGas + "\nwait 1\ndump\n",
+    GamePlay run("wait 1.5\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.5\ndump\ntouch 1 began " + kGas + "\nwait 1\ndump\n",
                  In("Scene_Morning"));
     auto dumps = DumpTexts(run.out, "Scene_Morning");
     ASSERT_EQ(dumps.size(), 2u) << run.out;

@@ -208,9 +208,10 @@ TEST(CarHandling, ThePresetsGiveBackExactlyTheTuningTheCarHadBefore) {
 }
 
 // The city played from its start: the car pulls away and turns one way, then the other. Each
-// variant first presses the drift buttons (or lets the same frames pass) before it drives.
+// variant first presses the drift buttons (or lets the same frames pass) before it drives, their
+// drawer open.
 std::string DriveAfter(const std::string& presses) {
-    return "wait 3.5\nclick TrafficOff\nframes 1\n" + presses +
+    return "wait 3.5\nclick OpenTools\nframes 1\nclick TrafficOff\nclick OpenDrift\nframes 1\n" + presses +
            "axis Vertical 1\nwait 2\naxis Horizontal 0.6\nwait 1.5\naxis Horizontal -0.8\nwait 1.5\n"
            "axis Horizontal 0\naxis Vertical 0\nwait 1\n";
 }

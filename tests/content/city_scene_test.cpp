@@ -97,7 +97,7 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
                     heli.bulletTemplate && heli.firePoint && heli.mainRotor);
         for (const char* widget : {"SpeedText", "DriftOn", "DriftOff", "DriftMode", "Lights", "LightsStatic",
                                    "LightsFlicker", "LightsFade", "Pause", "WantedToggle"})
-            EXPECT_NE(city.engine.Find(widget), nullptr) << widget;
+            EXPECT_NE(city.engine.Find(widget, true), nullptr) << widget;  // some in closed drawers
         EXPECT_NE(city.Car().Get<DriftToggle>(), nullptr);
     }
 }
@@ -232,6 +232,8 @@ TEST(CityDriving, DriftButtonsSpeedometerAndLightsWorkOnThePlayersCar) {
     o.scene = "Scene_Morning";
     GamePlay run(R"(
 wait 3.5
+click OpenDrift
+frames 1
 click DriftMode
 frames 1
 dump
@@ -245,6 +247,8 @@ wait 1.5
 dump
 axis Vertical 0
 click DriftOn
+click OpenLights
+frames 1
 click Lights
 frames 2
 )",

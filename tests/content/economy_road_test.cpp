@@ -88,7 +88,8 @@ frames 2
 
     // Each ad pays exactly 2000 once it ends, and the next ad is loaded after it.
     EXPECT_EQ(CountOf(out, "info User watched rewarded ad: Reward 10"), 2);
-    EXPECT_EQ(CountOf(out, "info Rewarded ad loaded."), 3);
+    // Three in the garage; the drive's wallet loads its own each time the drive starts.
+    EXPECT_EQ(CountOf(out, "info Rewarded ad loaded."), 5);
     double firstShown = TimeOf(out, "User watched rewarded ad");
     EXPECT_LT(firstShown, TimeOf(out, "Rewarded ad loaded.", 1));
     EXPECT_TRUE(Has(Block(out, " dump Garage", 2), {"MoneyText ", "text=\"4,000 $\""}));

@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -140,13 +141,14 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
     }
 }
 
-// The settings cover the pause menu, so Resume is pressed here as code would, not as a click.
+// The pause menu's card gives way to the settings, so Resume is pressed here as code would, not as
+// a click.
 TEST(SettingsScene, ThePauseMenusResumeClosesItsSettingsToo) {
     GamePlay run = Play("Day_Scene", "wait 4\nclick Pause\nframes 1\nclick OpenSettings\nframes 1\n", nullptr);
     SceneObject* panel = run.engine.Find("SettingsPanel", true);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->activeSelf()) << run.out;
-    run.engine.Find("Resume")->Get<Button>()->onClick.Invoke();
+    run.engine.Find("Resume", true)->Get<Button>()->onClick.Invoke();
     EXPECT_FALSE(panel->activeSelf());
 }
 
@@ -183,7 +185,7 @@ TEST(SettingsScene, SmokeOffTakesAwayTheChimneyAndExhaustSmokeAndOnBringsThemBac
 }
 
 TEST(SettingsScene, ConesComeOnePerPointAndGoAtTheEndOfTheFrame) {
-    GamePlay run = Play("Scene_Morning", "wait 1\nclick SpawnCones\nframes 1\ndump\nclick ClearCones\nframes 1\ndump\n",
+    GamePlay run = Play("Scene_Morning", "wait 1\nclick OpenTools\nframes 1\nclick SpawnCones\nframes 1\ndump\nclick ClearCones\nframes 1\ndump\n",
                         nullptr);
     SCOPED_TRACE(run.out);
     auto dumps = Blocks(run.out, " dump Scene_Morning");
@@ -195,19 +197,23 @@ TEST(SettingsScene, ConesComeOnePerPointAndGoAtTheEndOfTheFrame) {
 }
 
 TEST(SettingsScene, TrafficOffAndOnAndTheInterfaceHiddenForALook) {
-    const std::string off = "wait 1\nclick TrafficOff\nclick HideHUD\nframes 1\n";
+    const std::string off = "wait 1\nclick OpenTools\nframes 1\nclick TrafficOff\nclick HideHUD\nframes 1\n";
     for (bool backOn : {false, true}) {
         SCOPED_TRACE(backOn);
-        GamePlay run = Play("Scene_Morning", off + (backOn ? "click TrafficOn\nclick ShowHUD\nframes 1\n" : ""), nullptr);
+        GamePlay run = Play("Scene_Morning", off + (backOn ? "click ShowHUD\nframes 1\nclick TrafficOn\nframes 1\n" : ""),
+                            nullptr);
         SCOPED_TRACE(run.out);
+        EXPECT_EQ(run.out.find("runner"), std::string::npos);
         EXPECT_EQ(run.engine.Find("ParkedCar1", true)->activeSelf(), backOn);
         auto walkers = run.engine.FindBehaviours("Pedestrian");
         ASSERT_EQ(walkers.size(), 2u);
         for (Behaviour* walker : walkers) EXPECT_EQ(walker->enabled(), backOn);
         SceneObject* speed = run.engine.Find("SpeedText");
         EXPECT_EQ(speed->Get<Image>()->color.a, backOn ? ui_color::Shade.a : 0);
-        EXPECT_EQ(speed->Get<TextLabel>()->color.a, 1);  // the speedometer paints its reading every frame
-        EXPECT_EQ(run.engine.Find("Title")->Get<TextLabel>()->color.a, backOn ? 1 : 0);
+        // The speedometer paints its reading every frame; the hidden HUD hides it all the same.
+        EXPECT_EQ(speed->Get<TextLabel>()->color.a, 1);
+        EXPECT_EQ(GroupAlpha(*speed), backOn ? 1 : 0);
+        EXPECT_EQ(run.engine.Find("MoneyText")->Get<TextLabel>()->color.a, backOn ? 1 : 0);
         EXPECT_EQ(run.engine.Find("Location")->Get<StyledLabel>()->color.a, backOn ? 1 : 0);
     }
 }

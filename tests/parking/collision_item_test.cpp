@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parking/label_flash.h"
+
 #include <limits>
 
 #include "platform/core/engine.h"
@@ -55,6 +57,7 @@ struct CollisionItemTest : ::testing::Test {
             s.Object("Ground").Add<PlaneCollider>();
             auto& canvas = s.Object("Canvas");
             label = &s.Object("Count", canvas).Add<TextLabel>();
+            label->object().Add<LabelFlash>();
             panel = &s.Object("FailPanel", canvas).Inactive();
             controls = &s.Object("Controls", canvas);
             if (withManager) {
@@ -103,7 +106,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
     for (int i = 1; i <= 3; ++i) {
         Bump(*cone1);
         EXPECT_EQ(manager->collisionCount, i);
-        EXPECT_EQ(label->text, std::to_string(i));
+        EXPECT_EQ(label->text, "Hits " + std::to_string(i) + "/4");
         EXPECT_EQ(Prefs(kTotalCollisions), 10 + i);
         EXPECT_EQ(alarm->playCount(), i);
         EXPECT_FALSE(panel->activeSelf());
@@ -114,7 +117,7 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
     EXPECT_EQ(Prefs(kTotalFailed), 5);
 
     Bump(*cone1);
-    EXPECT_EQ(label->text, "4");
+    EXPECT_EQ(label->text, "Hits 4/4");
     EXPECT_EQ(Prefs(kTotalCollisions), 14);
     EXPECT_EQ(Prefs(kTotalFailed), 6);
     EXPECT_TRUE(panel->activeSelf());
@@ -150,6 +153,30 @@ TEST_F(CollisionItemTest, EachObstacleHoldsOffOnlyItselfForThreeSeconds) {
     EXPECT_FALSE(Item(*cone1).holdingOff());
     Bump(*cone1);
     EXPECT_EQ(manager->collisionCount, 3);
+}
+
+TEST_F(CollisionItemTest, EachCountedHitFlashesTheCountForHalfASecondAndAHitDuringAFlashStartsItAgain) {
+    Start();
+    const Color rest = label->color;
+    const Color flash = label->object().Get<LabelFlash>()->flashColor;
+    Place(*car, cone1->transform().Position());
+    while (manager->collisionCount == 0) engine.Frame(kDt);
+    double hit = engine.time.time;
+    EXPECT_EQ(label->color, flash);
+    while (engine.time.time - hit < 0.5 - kDt / 2) {
+        EXPECT_EQ(label->color, flash);
+        engine.Frame(kDt);
+    }
+    EXPECT_EQ(label->color, rest);
+
+    Place(*car, kHome);
+    engine.RunSeconds(3.0, kDt);
+    Bump(*cone1);  // 0.3 s into its flash...
+    Bump(*cone2);  // ... the next hit holds the colour half a second more
+    EXPECT_EQ(manager->collisionCount, 3);
+    EXPECT_EQ(label->color, flash);
+    engine.RunSeconds(0.3, kDt);
+    EXPECT_EQ(label->color, rest);
 }
 
 TEST_F(CollisionItemTest, HoldOffDoesNotRunDownWhilePaused) {
@@ -251,7 +278,7 @@ TEST_F(CollisionItemTest, TwoObstaclesTouchedInTheStepOfTheFailureFailItOnce) {
     manager->collisionCount = 3;
     Bump(*cone1);  // the car covers Cone1 and Cone3 at once
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(label->text, "4");
+    EXPECT_EQ(label->text, "Hits 4/4");
     EXPECT_EQ(Prefs(kTotalCollisions), 1);
     EXPECT_EQ(Prefs(kTotalFailed), 1);
 }

@@ -54,5 +54,46 @@ TEST(TimerTest, CountsScaledTimeFromItsOwnStart) {
     EXPECT_EQ(timer.fraction, 50);
 }
 
+TEST(TimerTest, HoldsAtZeroWhileTheStartOverlayShowsThenCountsFromItsEndAndStopsForGood) {
+    Engine engine;
+    auto& label = engine.CreateObject("Label").Add<TextLabel>();
+    auto& overlay = engine.CreateObject("GetReady");
+    auto& timer = engine.CreateObject("Timer").Add<Timer>();
+    timer.timerLabel = label;
+    timer.startOverlay = overlay;
+    engine.RunFrames(12, 0.25f);  // three seconds of "Get ready"
+    EXPECT_EQ(label.text, "00 : 00 : 00");
+    EXPECT_EQ(timer.timecount, 0);
+    overlay.SetActive(false);  // as the overlay's own sequence does, after this frame's hooks
+    engine.RunFrames(6, 0.25f);
+    EXPECT_EQ(label.text, "00 : 01 : 50");
+    EXPECT_EQ(timer.SecondsText(), "1.50");
+
+    engine.Frame(0.25f);
+    timer.Stop();
+    EXPECT_TRUE(timer.stopped());
+    EXPECT_EQ(label.text, "00 : 01 : 75");
+    engine.RunFrames(8, 0.25f);
+    timer.Stop();
+    overlay.SetActive(true);
+    engine.RunFrames(8, 0.25f);
+    EXPECT_EQ(label.text, "00 : 01 : 75");
+    EXPECT_EQ(timer.timecount, 1.75f);
+}
+
+TEST(TimerTest, TheSecondsTextAgreesWithTheLabelToTheLastDigit) {
+    struct Case {
+        int32_t minutes, seconds, fraction;
+        const char* text;
+    };
+    for (Case c : {Case{0, 0, 0, "0.00"}, Case{0, 9, 5, "9.05"}, Case{1, 5, 50, "65.50"}, Case{100, 0, 99, "6000.99"}}) {
+        Timer t;
+        t.minutes = c.minutes;
+        t.seconds = c.seconds;
+        t.fraction = c.fraction;
+        EXPECT_EQ(t.SecondsText(), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace carpark

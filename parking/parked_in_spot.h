@@ -1,0 +1,39 @@
+#pragma once
+// On a course's parking spot: wins the course once the player's car has stood in it for a
+// second. Parked means the car's footprint (its body's box seen from above) lies wholly inside
+// the spot's rectangle and the car is slower than walking pace, frame after frame for
+// `holdSeconds` of game time. A pause neither counts nor breaks the hold; leaving the
+// rectangle or moving off breaks it.
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/math/vector.h"
+
+namespace carpark {
+
+class CourseResult;
+class SceneObject;
+
+class ParkedInSpot : public Behaviour {
+public:
+    Vector2 size{3, 5};        // metres: across (the spot's x) and along (its z), centred on it
+    float holdSeconds = 1.0f;  // of scaled time
+    float maxSpeedKmh = 1.0f;
+
+    // Whether the car stands parked in the spot in this frame.
+    bool Parked(const SceneObject& car) const;
+    // Whether the car's footprint lies wholly inside the rectangle, whatever its speed.
+    bool Inside(const SceneObject& car) const;
+    bool holding() const { return holding_; }
+
+protected:
+    void OnStarted() override;
+    void OnFrame() override;
+
+private:
+    Ref<CourseResult> course_;
+    Ref<SceneObject> car_;
+    bool holding_ = false;
+    double heldSince_ = 0;  // scaled time of the first parked frame of the hold
+};
+
+}  // namespace carpark
