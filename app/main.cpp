@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps 3-1000] [--script FILE|-] [--prefs PATH] [--seed N]\n"
+    "                   [--width W] [--height H]\n"
     "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
     "       carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
     "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
@@ -25,6 +26,17 @@ int Usage(const std::string& problem) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + carpark::EchoText(text) + "'"; }
+
+// A window side in pixels, as `play` takes it.
+std::string ReadSide(const char* option, const std::string& v, int* side) {
+    auto n = carpark::ParseNumber<int>(v);
+    if (n && *n >= carpark::RunOptions::kMinWindow && *n <= carpark::RunOptions::kMaxWindow) {
+        *side = *n;
+        return "";
+    }
+    return std::string(option) + " takes a whole number of pixels from " + std::to_string(carpark::RunOptions::kMinWindow) +
+           " to " + std::to_string(carpark::RunOptions::kMaxWindow) + ", not " + Quoted(v);
+}
 
 // The options of `run`: a name, and how its value is read (a complaint when it is bad).
 struct RunOption {
@@ -61,6 +73,8 @@ const RunOption kRunOptions[] = {
          o.seed = carpark::ParseNumber<uint32_t>(v);
          return o.seed ? "" : "--seed takes a whole number from 0 to 4294967295, not " + Quoted(v);
      }},
+    {"--width", [](const std::string& v, carpark::RunOptions& o) { return ReadSide("--width", v, &o.width); }},
+    {"--height", [](const std::string& v, carpark::RunOptions& o) { return ReadSide("--height", v, &o.height); }},
 };
 
 // Reads `args` into `options`; returns what is wrong, or nothing.

@@ -92,8 +92,16 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
     // scene starts as in the headless runner, so recorded input and script commands find the same
     // objects there.
     ScriptPlayer player(engine, session->script, std::cout);
+    player.UsePointer(client->pointer());
+    auto windowSize = [&client] {
+        return Vector2{static_cast<float>(client->window().width()), static_cast<float>(client->window().height())};
+    };
+    player.SetWindow(windowSize());
     StartScene(engine, scene, player, kRecordDelta);
-    client->beforeFrame = [&player] { player.RunDue(); };
+    client->beforeFrame = [&player, windowSize] {
+        player.SetWindow(windowSize());  // the window may have been resized
+        player.RunDue();
+    };
     int code = client->Run();
     if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
     if (!output.SaveAtEnd() && code == 0) code = 1;

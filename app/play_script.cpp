@@ -1,5 +1,6 @@
 #include "app/play_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/widget_kind.h"
 #include "platform/core/engine.h"
 #include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/pointer_input.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -204,7 +207,7 @@ std::string PointText(Vector3 v) {
     return "(" + FormatFixed(v.x, 2) + "," + FormatFixed(v.y, 2) + "," + FormatFixed(v.z, 2) + ")";
 }
 
-void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
+void DumpObject(std::ostream& out, const SceneObject& o, int depth, Vector2 window) {
     out << std::string(depth * 2, ' ') << o.name() << " tag=" << o.tag() << ' '
         << (o.activeSelf() ? "active" : "inactive") << " pos=" << PointText(o.transform().Position());
     if (const auto* line = o.Get<LineRenderer>()) {
@@ -213,17 +216,65 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth) {
     }
     if (const auto* label = o.Get<TextLabel>()) out << " text=" << QuoteText(label->text);
     if (const auto* group = o.Get<CanvasGroup>()) out << " alpha=" << FormatFixed(group->alpha, 2);
-    if (std::string rect = RectText(o); !rect.empty()) out << ' ' << rect;
+    if (std::string_view kind = WidgetKind(o); !kind.empty())
+        out << " widget=" << kind << " interactable=" << (WidgetInteractable(o) ? 1 : 0);
+    if (std::string rect = RectText(o, window); !rect.empty()) out << ' ' << rect;
     if (const auto* r = o.Get<MeshRenderer>(); r && r->material) out << " color=#" << ColorToHexRGBA(r->material->color);
     out << '\n';
     for (const Transform* c : o.transform().children())
-        if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1);
+        if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1, window);
 }
 
 void Dump(ScriptPlayer& p) {
     p.out() << p.Now() << " dump " << p.engine().ActiveSceneName() << '\n';
     for (const auto& o : p.engine().objects())
-        if (!o->parent() && !o->destroying()) DumpObject(p.out(), *o, 1);
+        if (!o->parent() && !o->destroying()) DumpObject(p.out(), *o, 1, p.window());
+}
+
+// The object a player would look for under a name: the first active one, else any (which then is
+// not shown); none when nothing has that name.
+SceneObject* Named(Engine& engine, const std::string& name) {
+    if (SceneObject* o = engine.Find(name)) return o;
+    for (const auto& o : engine.objects())
+        if (o->name() == name && !o->destroying()) return o.get();
+    return nullptr;
+}
+
+void PrintReach(ScriptPlayer& p, const std::string& name) {
+    SceneObject* o = Named(p.engine(), name);
+    if (!o) return p.Warn("no object named \"" + EchoText(name) + "\"");
+    p.Warn("reach " + EchoText(name) + " " + ReachText(ReachOf(p.engine(), *o, p.window())));
+}
+
+// A press at fractions `from` of the widget's rectangle (from its bottom left), moved to `to` over
+// a few frames when given, and let go, through the pointer a player's mouse works.
+void Drag(ScriptPlayer& p, const std::string& name, Vector2 from, std::optional<Vector2> to) {
+    SceneObject* o = p.engine().Find(name);
+    std::optional<Rect> rect = o ? WindowRect(*o, p.window()) : std::nullopt;
+    if (!rect) return p.Warn("no active interface object named \"" + EchoText(name) + "\"");
+    // A rectangle holds its left and top edges but not its right and bottom ones: a fraction on
+    // the far edge is taken a hundredth of a pixel inside, so 0 and 1 both press the widget.
+    auto along = [](float lo, float size, float f) {
+        float v = lo + f * size;
+        return f >= 0 && f <= 1 ? std::min(v, lo + size - 0.01f) : v;
+    };
+    auto at = [r = *rect, along](Vector2 f) { return Vector2{along(r.x, r.width, f.x), along(r.y, r.height, 1 - f.y)}; };
+    const Vector2 start = at(from), end = at(to.value_or(from));
+    if (SceneObject* hit = WidgetAt(p.engine(), start, p.window()); !hit || !IsWithin(*hit, *o))
+        p.Warn("drag " + EchoText(name) + " presses " + (hit ? hit->name() : std::string("nothing that reacts")));
+    constexpr int kMoveFrames = 5;  // a finger's drag crosses the widget over a few frames
+    std::vector<std::function<void(ScriptPlayer&)>> steps;
+    steps.push_back([start](ScriptPlayer& q) {
+        q.pointer().Move(start, q.window());
+        q.pointer().Press(start, q.window());
+    });
+    if (to)
+        for (int i = 1; i <= kMoveFrames; ++i)
+            steps.push_back([start, end, f = static_cast<float>(i) / kMoveFrames](ScriptPlayer& q) {
+                q.pointer().Move(start + (end - start) * f, q.window());
+            });
+    steps.push_back([end](ScriptPlayer& q) { q.pointer().Release(end, q.window()); });
+    p.Spread(std::move(steps));
 }
 
 void PrintPrefs(ScriptPlayer& p) {
@@ -264,7 +315,7 @@ const CommandRow kCommands[] = {
          std::string name = a.Word();
          return [name](ScriptPlayer& p) {
              // A click lands where a player's finger would: on the button's centre, if nothing covers it.
-             if (Button* b = FindWidget<Button>(p.engine(), name); b && !PlayerCanClick(p.engine(), b->object()))
+             if (Button* b = FindWidget<Button>(p.engine(), name); b && !PlayerCanClick(p.engine(), b->object(), p.window()))
                  return p.Warn("button \"" + EchoText(name) + "\" is covered or off screen where a player would click it");
              Operate<Button>(p, "button", name, [](Button& b) { ClickObject(b.object()); });
          };
@@ -385,6 +436,22 @@ const CommandRow kCommands[] = {
                  if (target) target->DragColor(c);
              });
          };
+     }},
+    // Whether a player could click the widget now, and if not why; clicks nothing.
+    {"reach", "NAME", false,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         return [name](ScriptPlayer& p) { PrintReach(p, name); };
+     }},
+    // A press at fractions FX FY of the widget's rectangle, dragged to FX2 FY2 when given.
+    {"drag", "NAME FX FY [FX2 FY2]", true,
+     [](Args& a) -> Action {
+         std::string name = a.Word();
+         const char* what = "finite 32-bit fractions FX FY [FX2 FY2]";
+         Vector2 from{a.Number<float>(what), a.Number<float>(what)};
+         std::optional<Vector2> to;
+         if (a.More()) to = Vector2{a.Number<float>(what), a.Number<float>(what)};
+         return [name, from, to](ScriptPlayer& p) { Drag(p, name, from, to); };
      }},
     {"dump", "", false, [](Args&) -> Action { return Dump; }},
     {"prefs", "", false, [](Args&) -> Action { return PrintPrefs; }},
@@ -526,18 +593,53 @@ std::string TimeStamp(double seconds) {
 }
 
 ScriptPlayer::ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& script, std::ostream& out)
-    : engine_(engine), script_(script), out_(out) {}
+    : engine_(engine),
+      script_(script),
+      out_(out),
+      ownPointer_(std::make_unique<PointerInput>(engine)),
+      pointer_(ownPointer_.get()) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::SetWindow(Vector2 window) {
+    window_ = window;
+    engine_.input.screenSize = window;
+}
+
+void ScriptPlayer::Spread(std::vector<std::function<void(ScriptPlayer&)>> steps) {
+    if (steps.empty()) return;
+    auto first = std::move(steps.front());
+    steps_.insert(steps_.end(), std::make_move_iterator(steps.begin() + 1), std::make_move_iterator(steps.end()));
+    first(*this);
+}
+
+void ScriptPlayer::FeedOwnPointer() {
+    if (pointer_ != ownPointer_.get()) return;
+    std::optional<Touch> touch = ownPointer_->FrameTouch(window_);
+    if (!touch && !pointerUsed_) return;
+    pointerUsed_ = true;
+    if (touch) engine_.input.SetTouches({*touch});
+    Vector2 at = ownPointer_->position();
+    engine_.input.SetMouse({at.x, window_.y - at.y}, 0, ownPointer_->held());
+}
 
 void ScriptPlayer::RunSetup() {
     while (next_ < script_.size() && script_[next_].setup) script_[next_++].run(*this);
 }
 
 void ScriptPlayer::RunDue() {
+    if (!steps_.empty()) {
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        inputFrame_ = engine_.frame();
+        step(*this);
+    }
     while (!Waiting() && next_ < script_.size()) {
         const ScriptCommand& c = script_[next_++];
         if (c.input) inputFrame_ = engine_.frame();
         c.run(*this);
     }
+    FeedOwnPointer();
 }
 
 bool ScriptPlayer::Finished() const {
@@ -545,7 +647,7 @@ bool ScriptPlayer::Finished() const {
 }
 
 bool ScriptPlayer::Waiting() const {
-    return engine_.time.unscaledTime < waitUntil_ - Time::kEpsilon || engine_.frame() < waitUntilFrame_;
+    return !steps_.empty() || engine_.time.unscaledTime < waitUntil_ - Time::kEpsilon || engine_.frame() < waitUntilFrame_;
 }
 
 void ScriptPlayer::WaitSeconds(double seconds) { waitUntil_ = engine_.time.unscaledTime + seconds; }

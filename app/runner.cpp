@@ -19,6 +19,7 @@ int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<Scr
     const bool untilScriptEnds = scripted && !options.seconds;
 
     ScriptPlayer player(engine, script, out);
+    player.SetWindow({static_cast<float>(options.width), static_cast<float>(options.height)});
     StartScene(engine, options.scene, player, delta);
     while (!engine.device.quitRequested && engine.time.unscaledTime < limit - Time::kEpsilon) {
         player.RunDue();

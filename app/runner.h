@@ -23,6 +23,10 @@ struct RunOptions {
     int fps = 60;
     std::string script;             // path, or "-" for standard input
     std::optional<uint32_t> seed;
+    // The window the interface is laid out in, as `play` would open it.
+    static constexpr int kMinWindow = 64;
+    static constexpr int kMaxWindow = 16384;
+    int width = 1280, height = 720;
 };
 
 // Runs the game in `engine` (scenes already registered). Returns the process exit code.

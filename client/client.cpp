@@ -105,6 +105,8 @@ void Client::Draw() {
     ui_->Draw(engine_, w, h, input_->pointer(), engine_.time.unscaledTime);
 }
 
+PointerInput& Client::pointer() { return input_->pointerInput(); }
+
 std::vector<uint8_t> Client::Capture() {
     Draw();
     return window_->ReadPixels();

@@ -11,6 +11,7 @@
 
 namespace carpark {
 class Engine;
+class PointerInput;
 }
 
 namespace carpark::client {
@@ -53,6 +54,8 @@ public:
     const std::string& error() const { return error_; }
     const std::vector<std::string>& notices() const { return notices_; }  // info lines for the log
     Window& window() { return *window_; }
+    // The mouse on the interface, which a play script's pointer commands work as well.
+    PointerInput& pointer();
     // Draws the present state again and reads it back: RGBA rows from the top.
     std::vector<uint8_t> Capture();
 

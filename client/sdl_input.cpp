@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "platform/core/engine.h"
-#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
+#include "platform/text/text_quote.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
@@ -41,6 +41,12 @@ bool OnScreen(SDL_TouchID device) {
 
 }  // namespace
 
+SdlInput::SdlInput(Engine& engine) : engine_(engine), pointer_(engine) {
+    pointer_.onSliderDragged = [this](SceneObject& slider, float value) {
+        Record("slider " + QuoteWord(slider.name()) + " " + FormatFloat(value));
+    };
+}
+
 std::optional<Key> KeyForSdl(int keycode) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
     if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (keycode - SDLK_0));
@@ -67,15 +73,16 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
     switch (e.type) {
         case SDL_MOUSEMOTION: {
             Vector2 at{static_cast<float>(e.motion.x) * pixelsPerPoint, static_cast<float>(e.motion.y) * pixelsPerPoint};
-            motion_ = motion_ + Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * pixelsPerPoint;
-            Move(at, window);
+            Vector2 motion = Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * pixelsPerPoint;
+            motion_ = motion_ + motion;
+            pointer_.Move(at, window, motion);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
             Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
-            Move(at, window);
+            pointer_.Move(at, window);
             // A finger's tap comes as mouse events too: they click, and the finger is its own touch.
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 Press(at, window, e.button.which != SDL_TOUCH_MOUSEID);
@@ -89,7 +96,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             if (OnScreen(e.tfinger.touchId)) Finger(e, window);
             break;
         case SDL_TEXTINPUT:
-            if (pointer_.focused) Type(e.text.text);
+            if (pointer().focused) Type(e.text.text);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -104,7 +111,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
                 if (key && heldKeys_.erase(*key)) engine_.input.HoldKey(*key, false);
                 break;
             }
-            if (pointer_.focused) {
+            if (pointer().focused) {
                 // A field being typed into takes the keys; the game does not see them.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER || e.key.keysym.sym == SDLK_ESCAPE)
@@ -118,7 +125,7 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !held_) Move({-1, -1}, window);  // off every widget
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointer_.held()) pointer_.Move({-1, -1}, window);  // off every widget
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held when the window loses focus would never come up.
                 for (Key k : heldKeys_) engine_.input.HoldKey(k, false);
@@ -130,58 +137,17 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
     }
 }
 
-void SdlInput::Move(Vector2 at, Vector2 window) {
-    mouse_ = at;
-    if (dragging_) DragSlider(at, window);
-    SceneObject* over = WidgetAt(engine_, at, window);
-    if (over == pointer_.hovered.get()) return;
-    PointerEvent event{at, 0};
-    if (SceneObject* old = pointer_.hovered.get()) {
-        Ref<SceneObject> r(*old);
-        engine_.QueueInterfaceEvent([r, event] {
-            if (r) PointerExit(*r, event);
-        });
-    }
-    pointer_.hovered = over ? Ref<SceneObject>(*over) : Ref<SceneObject>();
-    if (over) {
-        Ref<SceneObject> r(*over);
-        engine_.QueueInterfaceEvent([r, event] {
-            if (r) PointerEnter(*r, event);
-        });
-    }
-}
-
 void SdlInput::Press(Vector2 at, Vector2 window, bool asTouch) {
-    held_ = true;
-    if (asTouch) pressPending_ = true;
-    SceneObject* target = WidgetAt(engine_, at, window);
-    pointer_.pressed = target ? Ref<SceneObject>(*target) : Ref<SceneObject>();
-    if (pointer_.focused && pointer_.focused.get() != target) EndEdit();
-    if (Accepting<InputField>(target) && !pointer_.focused) Focus(target);
-    if (Accepting<Slider>(target)) {
-        dragging_ = Ref<SceneObject>(*target);
-        DragSlider(at, window);
-    }
+    SceneObject* target = pointer_.Press(at, window, asTouch);
+    if (pointer().focused && pointer().focused.get() != target) EndEdit();
+    if (Accepting<InputField>(target) && !pointer().focused) Focus(target);
 }
 
 void SdlInput::Release(Vector2 at, Vector2 window) {
-    held_ = false;
-    if (touchActive_ || pressPending_) releasePending_ = true;
-    SceneObject* pressed = pointer_.pressed.get();
-    pointer_.pressed = {};
-    if (dragging_) {
-        dragging_ = {};
-        return;
-    }
-    // A click is a press and a release on the same widget.
-    if (!pressed || WidgetAt(engine_, at, window) != pressed) return;
-    if (Accepting<Button>(pressed)) Record("click " + QuoteWord(pressed->name()));
-    if (Toggle* t = Accepting<Toggle>(pressed)) Record("toggle " + QuoteWord(pressed->name()) + (t->isOn() ? " off" : " on"));
-    Ref<SceneObject> r(*pressed);
-    PointerEvent event{at, 0};
-    engine_.QueueInterfaceEvent([r, event] {
-        if (r) ClickObject(*r, event);
-    });
+    SceneObject* clicked = pointer_.Release(at, window);
+    if (Accepting<Button>(clicked)) Record("click " + QuoteWord(clicked->name()));
+    // The toggle flips in the next frame: it is still as it was.
+    if (Toggle* t = Accepting<Toggle>(clicked)) Record("toggle " + QuoteWord(clicked->name()) + (t->isOn() ? " off" : " on"));
 }
 
 void SdlInput::Finger(const SDL_Event& e, Vector2 window) {
@@ -207,17 +173,7 @@ std::vector<Touch> SdlInput::Touches(Vector2 window) {
     auto up = [window](Vector2 p) { return Vector2{p.x, window.y - p.y}; };
     std::vector<Touch> touches;
     // The mouse as touch 0 while its button is held.
-    Vector2 at = up(mouse_);
-    Vector2 moved{motion_.x, -motion_.y};
-    if (touchActive_) {
-        TouchPhase phase = releasePending_ ? TouchPhase::Ended : (moved.x != 0 || moved.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
-        touches.push_back({0, phase, at, moved});
-        if (releasePending_) touchActive_ = releasePending_ = false;
-    } else if (pressPending_) {
-        touches.push_back({0, TouchPhase::Began, at, {}});
-        touchActive_ = true;
-        pressPending_ = false;
-    }
+    if (std::optional<Touch> t = pointer_.FrameTouch(window)) touches.push_back(*t);
     // A finger that came and went between two frames begins in one and ends in the next.
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         FingerState& f = it->second;
@@ -249,28 +205,15 @@ void SdlInput::RecordTouch(const Touch& t, Vector2 window) {
            FormatFloat(std::round(at.y)));
 }
 
-void SdlInput::DragSlider(Vector2 at, Vector2 window) {
-    SceneObject* o = dragging_.get();
-    Slider* s = Accepting<Slider>(o);
-    std::optional<Rect> rect = o ? WindowRect(*o, window) : std::nullopt;
-    if (!s || !rect || rect->width <= 0 || rect->height <= 0) return;
-    float value = s->minValue + s->NormalizedAt(*rect, at) * (s->maxValue - s->minValue);
-    Record("slider " + QuoteWord(o->name()) + " " + FormatFloat(value));
-    Ref<Slider> r(s);
-    engine_.QueueInterfaceEvent([r, value] {
-        if (r) r->SetValue(value);
-    });
-}
-
 void SdlInput::Focus(SceneObject* field) {
-    pointer_.focused = Ref<SceneObject>(*field);
+    pointer_.state().focused = Ref<SceneObject>(*field);
     editText_ = field->Get<InputField>()->text();
     SDL_StartTextInput();
 }
 
 void SdlInput::EndEdit() {
-    SceneObject* o = pointer_.focused.get();
-    pointer_.focused = {};
+    SceneObject* o = pointer().focused.get();
+    pointer_.state().focused = {};
     SDL_StopTextInput();
     InputField* f = o ? o->Get<InputField>() : nullptr;
     if (!f) return;
@@ -283,7 +226,7 @@ void SdlInput::EndEdit() {
 }
 
 void SdlInput::Type(const std::string& text) {
-    SceneObject* o = pointer_.focused.get();
+    SceneObject* o = pointer().focused.get();
     InputField* f = Accepting<InputField>(o);
     if (!f) return;
     // The field keeps the first characters up to its limit; so does what we remember.
@@ -305,7 +248,7 @@ void SdlInput::Backspace() {
 void SdlInput::BeginFrame(Vector2 window) {
     Input& input = engine_.input;
     // Keys for driving, by where they sit on the keyboard.
-    bool typing = static_cast<bool>(pointer_.focused);
+    bool typing = static_cast<bool>(pointer().focused);
     auto held = [&](SDL_Scancode a, SDL_Scancode b) {
         return !typing && (heldScancodes_.count(a) > 0 || heldScancodes_.count(b) > 0);
     };
@@ -326,6 +269,8 @@ void SdlInput::BeginFrame(Vector2 window) {
 
     input.screenSize = window;  // the on-screen controls place touches in their rectangles by it
     input.SetTouches(Touches(window));
+    Vector2 mouse = pointer_.position();
+    input.SetMouse({mouse.x, window.y - mouse.y}, 0, pointer_.held());
     motion_ = {};
 
     // The game decides the cursor.

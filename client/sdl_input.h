@@ -14,6 +14,7 @@
 
 #include "client/ui_renderer.h"
 #include "platform/core/input.h"
+#include "platform/ui/pointer_input.h"
 
 union SDL_Event;
 
@@ -28,13 +29,15 @@ std::optional<Key> KeyForSdl(int keycode);
 
 class SdlInput {
 public:
-    explicit SdlInput(Engine& engine) : engine_(engine) {}
+    explicit SdlInput(Engine& engine);
 
     // `window` is the drawable size; `pixelsPerPoint` turns event coordinates into its pixels.
     void Handle(const SDL_Event& event, Vector2 window, float pixelsPerPoint);
     // Before each frame: hands what this frame's input adds up to the engine.
     void BeginFrame(Vector2 window);
-    const PointerState& pointer() const { return pointer_; }
+    const PointerState& pointer() const { return pointer_.state(); }
+    // The mouse on the interface; a play script's pointer commands work it too.
+    PointerInput& pointerInput() { return pointer_; }
 
     std::function<void(const std::string&)> record;
 
@@ -48,20 +51,15 @@ private:
     // This frame's touches: the mouse's, then the fingers'; each also recorded as a script line.
     std::vector<Touch> Touches(Vector2 window);
     void RecordTouch(const Touch& t, Vector2 window);
-    void Move(Vector2 at, Vector2 window);
-    void DragSlider(Vector2 at, Vector2 window);
     void Focus(SceneObject* field);
     void EndEdit();
     void Type(const std::string& text);
     void Backspace();
 
     Engine& engine_;
-    PointerState pointer_;
-    Ref<SceneObject> dragging_;  // a slider being dragged
+    PointerInput pointer_;
     std::string editText_;       // the focused field's text as typed so far
-    Vector2 mouse_;              // window pixels from the top left
     Vector2 motion_;             // since the last frame, window pixels, y down
-    bool held_ = false, pressPending_ = false, releasePending_ = false, touchActive_ = false;
     // A touch screen's fingers by SDL's id, each with the game's finger id, window pixels, y down.
     struct FingerState {
         int id = 1;

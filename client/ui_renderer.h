@@ -7,6 +7,7 @@
 #include "client/text.h"
 #include "platform/core/ref.h"
 #include "platform/math/color.h"
+#include "platform/ui/pointer_input.h"
 
 namespace carpark {
 class Engine;
@@ -16,10 +17,7 @@ struct Rect;
 
 namespace carpark::client {
 
-// What the pointer is doing to the interface, for the buttons' tints and the text caret.
-struct PointerState {
-    Ref<SceneObject> hovered, pressed, focused;
-};
+using carpark::PointerState;
 
 class UiRenderer {
 public:

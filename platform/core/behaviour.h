@@ -35,6 +35,10 @@ public:
     virtual void OnPointerEntered(const PointerEvent&) {}
     virtual void OnPointerLeft(const PointerEvent&) {}
     virtual void OnPointerClicked(const PointerEvent&) {}
+    // A press that began on this object, its moves while held, and its end (platform/ui/pointer.h).
+    virtual void OnPointerPressed(const PointerEvent&) {}
+    virtual void OnPointerDragged(const PointerEvent&) {}
+    virtual void OnPointerReleased(const PointerEvent&) {}
 
     // Its started hook has run. (Not `started()`: a configured field of that name would hide it.)
     bool HasStarted() const { return started_; }

@@ -87,6 +87,11 @@ void Input::HoldKey(Key k, bool held) {
     }
 }
 
+void Input::SetMouse(Vector2 position, int button, bool held) {
+    pendingMousePosition_ = position;
+    if (button >= 0 && button < 3) pendingMouse_[button] = held;
+}
+
 std::optional<Vector2> Input::HeldPosition(int fingerId) const {
     auto it = std::lower_bound(heldFingers_.begin(), heldFingers_.end(), fingerId,
                                [](const std::pair<int, Vector2>& f, int id) { return f.first < id; });
@@ -151,6 +156,12 @@ void Input::BeginFrame(bool suspended) {
     std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
     pendingPut_.clear();
     if (!pendingIndex_.empty()) pendingIndex_.clear();  // clearing costs its buckets even when empty
+    for (int b = 0; b < 3; ++b) {
+        mouseDown_[b] = pendingMouse_[b] && !mouseHeld_[b];
+        mouseUp_[b] = !pendingMouse_[b] && mouseHeld_[b];
+        mouseHeld_[b] = pendingMouse_[b];
+    }
+    mousePosition_ = pendingMousePosition_;
 }
 
 }  // namespace carpark

@@ -1,5 +1,5 @@
 #pragma once
-// Per-frame input as the host supplies it: keys, touches, named axes and cursor state.
+// Per-frame input as the host supplies it: keys, touches, named axes, mouse and cursor state.
 #include <map>
 #include <optional>
 #include <set>
@@ -46,7 +46,11 @@ public:
     float GetAxis(std::string_view name) const;
     const std::vector<Touch>& Touches() const { return suspended_ ? kNoTouches : touches_; }
     int TouchCount() const { return static_cast<int>(Touches().size()); }
+    bool GetMouseButtonDown(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseDown_[b]; }
+    bool GetMouseButton(int b) const { return !suspended_ && b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
+    bool GetMouseButtonUp(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseUp_[b]; }
     bool suspended() const { return suspended_; }
+    Vector2 MousePosition() const { return mousePosition_; }
 
     CursorLockMode cursorLock = CursorLockMode::None;
     bool cursorVisible = true;
@@ -68,6 +72,7 @@ public:
     void PutTouch(int fingerId, TouchPhase phase, Vector2 position);
     // Where a finger given by PutTouch is now (its latest event's position), while it is down.
     std::optional<Vector2> PutFingerPosition(int fingerId) const;
+    void SetMouse(Vector2 position, int button, bool held);
     // Applies what was supplied; a suspended frame keeps it all (held keys stay held) but shows
     // none of it to the scene.
     void BeginFrame(bool suspended = false);
@@ -90,6 +95,8 @@ private:
     std::vector<Touch> pendingPut_;                     // events for the next frame, in the order given
     std::unordered_map<int, size_t> pendingIndex_;      // finger id: its event in pendingPut_
     std::vector<std::pair<int, Vector2>> heldFingers_;  // still down, by finger id: last position
+    bool mouseDown_[3] = {}, mouseUp_[3] = {}, mouseHeld_[3] = {}, pendingMouse_[3] = {};
+    Vector2 mousePosition_, pendingMousePosition_;
 };
 
 }  // namespace carpark

@@ -107,8 +107,8 @@ float InterfaceScale(const SceneObject& object, Vector2 window) {
     return Place(object, *rt, window).scale.y;
 }
 
-std::string RectText(const SceneObject& object) {
-    auto r = WindowRect(object, kReferenceResolution);
+std::string RectText(const SceneObject& object, Vector2 window) {
+    auto r = WindowRect(object, window);
     if (!r) return {};
     return "rect=(" + Short(r->x) + "," + Short(r->y) + "," + Short(r->width) + "," + Short(r->height) + ")";
 }

@@ -33,9 +33,9 @@ std::optional<Rect> WindowRect(const SceneObject& object, Vector2 window);
 // scales of the object and its parents (what text sizes are multiplied by).
 float InterfaceScale(const SceneObject& object, Vector2 window);
 
-// "rect=(x,y,w,h)" of the object at the reference resolution (1280x720), numbers in their
-// shortest form; empty when the object has no RectTransform.
-std::string RectText(const SceneObject& object);
+// "rect=(x,y,w,h)" of the object in a window of `window` pixels (by default the reference
+// resolution, 1280x720), numbers in their shortest form; empty when the object has no RectTransform.
+std::string RectText(const SceneObject& object, Vector2 window = {1280, 720});
 
 // Every interface object active in the hierarchy, back to front: root interface objects by their
 // canvas's sorting order (ties in creation order), each root's hierarchy depth first, a parent

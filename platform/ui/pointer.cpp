@@ -50,4 +50,20 @@ void PointerExit(SceneObject& object, const PointerEvent& event) {
     ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerLeft(event); });
 }
 
+void PointerPress(SceneObject& object, const PointerEvent& event) {
+    if (!Reachable(object)) return;
+    ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerPressed(event); });
+}
+
+void PointerDrag(SceneObject& object, const PointerEvent& event) {
+    if (object.destroying() || !object.activeInHierarchy()) return;
+    ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerDragged(event); });
+}
+
+void PointerRelease(SceneObject& object, const PointerEvent& event) {
+    // Like leaving, the end of a press is told even when the object stopped taking pointers.
+    if (object.destroying() || !object.activeInHierarchy()) return;
+    ForEachActiveBehaviour(object, [&](Behaviour& b) { b.OnPointerReleased(event); });
+}
+
 }  // namespace carpark

@@ -7,8 +7,9 @@ namespace carpark {
 class SceneObject;
 
 struct PointerEvent {
-    Vector2 position;
-    int button = 0;  // 0 primary (left or touch), 1 secondary, 2 middle
+    Vector2 position;  // window pixels from the top left
+    int button = 0;    // 0 primary (left or touch), 1 secondary, 2 middle
+    Vector2 window{1280, 720};  // the window's size, so a widget can place the position in its rectangle
 };
 
 // A click on exactly this object (the caller's hit test picks it). Nothing happens when the object
@@ -20,5 +21,11 @@ void ClickObject(SceneObject& object, const PointerEvent& event = {});
 // The pointer moved onto / off the object: OnPointerEntered / OnPointerLeft on its active behaviours.
 void PointerEnter(SceneObject& object, const PointerEvent& event = {});
 void PointerExit(SceneObject& object, const PointerEvent& event = {});
+// A press that began on the object, the pointer moving while it is held, and the press ending
+// (wherever the pointer then is): OnPointerPressed / OnPointerDragged / OnPointerReleased on its
+// active behaviours, so a widget such as a colour area can follow a player's finger.
+void PointerPress(SceneObject& object, const PointerEvent& event);
+void PointerDrag(SceneObject& object, const PointerEvent& event);
+void PointerRelease(SceneObject& object, const PointerEvent& event);
 
 }  // namespace carpark

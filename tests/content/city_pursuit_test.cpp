@@ -212,7 +212,9 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
             }
         }
         ASSERT_NE(caught, nullptr);
-        if (c.behindABlock) EXPECT_GE(longestRoute, 3u);  // round a block, not straight at it
+        if (c.behindABlock) {
+            EXPECT_GE(longestRoute, 3u);  // round a block, not straight at it
+        }
         // Stopped short, not rammed: neither by the second car nor by one driving off once the
         // chase ends.
         city.engine.RunFrames(5 * 60, kDt);

@@ -199,7 +199,9 @@ TEST_F(NavTest, ASceneOfItsOwnBakesWithItsSettingsAndAFarReachFindsTheMeshInTheC
     for (const Case& c : cases) {
         auto corners = Path(byTheWall, {0, 0, 12}, &found, c.reach);
         EXPECT_EQ(found, c.found) << c.reach.x;
-        if (found) EXPECT_TRUE(ClearOf(corners, {0, 0, 0}, {5, 1, 0.5f}, 1.5f));
+        if (found) {
+            EXPECT_TRUE(ClearOf(corners, {0, 0, 0}, {5, 1, 0.5f}, 1.5f));
+        }
     }
 
     // Gone with its object: the system's settings again.
