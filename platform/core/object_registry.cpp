@@ -93,17 +93,19 @@ template <FrameHook H>
 void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
     HoleList<Behaviour*>& list = hooked_[h];
-    const auto walking = list.Walking();
-    size_t n = list.extent();
-    // No software prefetch: behaviours and transforms each lie in creation order in the pool, which
-    // the hardware's own prefetch follows better.
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->live_) continue;
-        if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
-        if constexpr (H == FrameHook::Frame) b->OnFrame();
-        if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
-        if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+    {
+        const auto walking = list.Walking();
+        size_t n = list.extent();
+        // No software prefetch: behaviours and transforms each lie in creation order in the pool,
+        // which the hardware's own prefetch follows better.
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = list[i];
+            if (!b || !b->started_ || !b->live_) continue;
+            if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
+            if constexpr (H == FrameHook::Frame) b->OnFrame();
+            if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
+            if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+        }
     }
     list.Compact([](Behaviour* b) -> ListSlot& { return b->hookSlots_[h]; });
 }
