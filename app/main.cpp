@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "                   [--width W] [--height H]\n"
     "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
     "       carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
-    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE] [--bench SECONDS]\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "carpark: " << problem << '\n';

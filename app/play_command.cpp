@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
-    "                    [--screenshot FILE.png --at SECONDS] [--record FILE]\n";
+    "                    [--screenshot FILE.png --at SECONDS] [--record FILE] [--bench SECONDS]\n";
 
 // The recorded session runs at the headless runner's frame rate, so it replays frame for frame.
 constexpr float kRecordDelta = 1.0f / 60.0f;
@@ -43,7 +43,8 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             std::cout << kPlayUsage;
             return 0;
         }
-        static const char* const kTakesValue[] = {"--scene", "--script", "--width", "--height", "--screenshot", "--at", "--record"};
+        static const char* const kTakesValue[] = {"--scene", "--script", "--width", "--height", "--screenshot", "--at", "--record",
+                                                   "--bench"};
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), a) == std::end(kTakesValue))
             return Usage("unknown option '" + EchoText(a) + "'");
         if (i + 1 >= args.size()) return Usage("missing value for " + a);
@@ -63,6 +64,10 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             if (!s || *s < 0) return Usage("--at takes seconds >= 0");
             options.at = *s;
             atGiven = true;
+        } else if (a == "--bench") {
+            auto s = ParseNumber<double>(v);
+            if (!s || !(*s > 0) || *s > 3600) return Usage("--bench takes seconds above 0, at most 3600");
+            options.bench = *s;
         } else {
             options.record = v;
         }
@@ -104,6 +109,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
     };
     int code = client->Run();
     if (!client->error().empty()) std::cerr << "carpark: " << client->error() << '\n';
+    if (options.bench > 0) std::cout << client->BenchLine() << '\n';
     if (!output.SaveAtEnd() && code == 0) code = 1;
     return code;
 }

@@ -114,6 +114,40 @@ void FrameOf10000WithOneDestroy(benchmark::State& state) {
 }
 BENCHMARK(FrameOf10000WithOneDestroy);
 
+// The same with behaviours that have frame hooks: the destroy's share is the difference between
+// the two.
+struct MovingScene {
+    Engine engine;
+    long long next = 0;
+    SceneObject& Spawn() {
+        SceneObject& o = engine.CreateObject(UniqueName(next));
+        o.Add<Obstacle>().legs = LegsFor(static_cast<int>(next++));
+        return o;
+    }
+    MovingScene() {
+        for (int i = 0; i < 10000; ++i) Spawn();
+        engine.Frame(kDt);
+    }
+};
+
+void FrameOf10000Moving(benchmark::State& state) {
+    MovingScene scene;
+    for (auto _ : state) scene.engine.Frame(kDt);
+}
+BENCHMARK(FrameOf10000Moving);
+
+void FrameOf10000MovingWithOneDestroy(benchmark::State& state) {
+    MovingScene scene;
+    SceneObject* victim = &scene.Spawn();
+    scene.engine.Frame(kDt);
+    for (auto _ : state) {
+        scene.engine.Destroy(*victim);
+        victim = &scene.Spawn();
+        scene.engine.Frame(kDt);
+    }
+}
+BENCHMARK(FrameOf10000MovingWithOneDestroy);
+
 // 10,000 objects under 100 tags with 30-character names.
 struct LookupScene {
     Engine engine;

@@ -2,6 +2,7 @@
 // in smaller ones, to show how the cost grows with the scene).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,7 +20,7 @@ constexpr int kStaticColliders = 2000;  // a ground plane and a grid of boxes
 constexpr int kBodies = 50;
 constexpr int kRays = 1000;
 constexpr float kSpacing = 4;
-constexpr int kGrid = 45;  // 45 x 45 cells hold the largest grid
+constexpr int kGrid = 45;  // 45 x 45 cells hold 2,000; larger grids are square
 
 struct Ray {
     Vector3 origin, direction;
@@ -31,12 +32,14 @@ struct City {
     std::vector<Ray> rays;
 
     explicit City(int staticColliders) {
+        int grid = kGrid;
+        while (grid * grid < staticColliders) ++grid;
         std::mt19937 random(7);
         std::uniform_real_distribution<float> unit(0, 1);
         engine->CreateObject("Ground").Add<PlaneCollider>();
         for (int i = 0; i < staticColliders - 1; ++i) {
             auto& o = engine->CreateObject("Block");
-            o.transform().SetPosition({(i % kGrid) * kSpacing, 1, (i / kGrid) * kSpacing});
+            o.transform().SetPosition({(i % grid) * kSpacing, 1, (i / grid) * kSpacing});
             auto& box = o.Add<BoxCollider>();
             box.SetSize({1 + unit(random), 2, 1 + unit(random)});
         }
@@ -83,6 +86,34 @@ void BM_PhysicsStep_2000Colliders_50Bodies(benchmark::State& state) {
     for (auto _ : state) city.physics.OnPhysicsSimulate(0.02f);
 }
 BENCHMARK(BM_PhysicsStep_2000Colliders_50Bodies)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with one step while the 50 crates rest: what the static colliders add to it.
+void BM_Frame_StaticColliders_50Bodies(benchmark::State& state) {
+    City& city = Scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) city.engine->Frame(0.02f);
+}
+BENCHMARK(BM_Frame_StaticColliders_50Bodies)->ArgName("static_colliders")->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+// 800 crates asleep on the ground, 2 m apart: their cost each a frame ("per_crate").
+void BM_Frame_RestingCrates(benchmark::State& state) {
+    constexpr int kCrates = 800;
+    Engine engine;
+    engine.CreateObject("Ground").Add<PlaneCollider>();
+    for (int i = 0; i < kCrates; ++i) {
+        auto& o = engine.CreateObject("Crate");
+        o.transform().SetPosition({(i % 40) * 2.0f, 0.5f, (i / 40) * 2.0f});
+        o.Add<BoxCollider>();
+        o.Add<Rigidbody>();
+    }
+    for (int i = 0; i < 300; ++i) engine.Frame(0.02f);  // they settle and fall asleep
+    auto& physics = engine.System<PhysicsWorld>();
+    auto bulletBefore = physics.bulletStepTime();
+    for (auto _ : state) engine.Frame(0.02f);
+    state.counters["per_crate"] = benchmark::Counter(kCrates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    double bulletNs = std::chrono::duration<double, std::nano>(physics.bulletStepTime() - bulletBefore).count();
+    state.counters["bullet_per_crate_ns"] = bulletNs / static_cast<double>(state.iterations()) / kCrates;
+}
+BENCHMARK(BM_Frame_RestingCrates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace carpark

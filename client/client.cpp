@@ -35,7 +35,9 @@ std::unique_ptr<Client> Client::Open(Engine& engine, const ClientOptions& option
         c->recorder_ = std::make_unique<ScriptRecorder>();
         if (!c->recorder_->Open(options.record, options.recordHeader, error)) return nullptr;
     }
-    c->window_ = Window::Open(options.window, error);
+    WindowOptions window = options.window;
+    if (options.bench > 0) window.vsync = false;  // the bench measures the frame, not the display
+    c->window_ = Window::Open(window, error);
     if (!c->window_) return nullptr;
     try {
         c->scene_ = std::make_unique<SceneRenderer>();
@@ -89,6 +91,20 @@ bool Client::Frame() {
     }
     window_->Swap();
     if (engine_.device.quitRequested) over_ = true;
+    if (options_.bench > 0) {
+        // The first frame uploads the meshes and compiles the shaders; the bench starts after it.
+        auto end = std::chrono::steady_clock::now();
+        double wall = std::chrono::duration<double>(end.time_since_epoch()).count();
+        DrawCount drawn = TakeDrawn();
+        if (benchStart_ < 0) {
+            benchStart_ = wall;
+        } else {
+            timings_.Add(std::chrono::duration<double, std::milli>(end - frameStart).count(), drawn.calls, drawn.triangles);
+            benchElapsed_ = wall - benchStart_;
+            if (benchElapsed_ >= options_.bench) over_ = true;
+        }
+        return !over_;
+    }
     // A fixed frame keeps to the wall clock too, so a recorded session plays at its real speed;
     // without vsync a frame lasts at least 1/240 s rather than spinning the processor.
     if (options_.screenshot.empty()) {
@@ -97,6 +113,8 @@ bool Client::Frame() {
     }
     return !over_;
 }
+
+std::string Client::BenchLine() const { return timings_.frames() > 0 ? timings_.Line(benchElapsed_) : std::string(); }
 
 void Client::Draw() {
     int w = window_->width(), h = window_->height();

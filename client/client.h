@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/frame_timings.h"
 #include "client/window.h"
 
 namespace carpark {
@@ -30,6 +31,7 @@ struct ClientOptions {
     std::string recordHeader;      // ...under these comment lines
     std::optional<float> fixedDelta;  // every frame this long (recording, tests); real time otherwise
     bool audio = true;
+    double bench = 0;              // seconds of wall time to play as fast as it goes, timing each frame; then the session ends
 };
 
 class Client {
@@ -52,6 +54,8 @@ public:
     void EndRecording();
 
     const std::string& error() const { return error_; }
+    // The bench's line (see FrameTimings::Line) once a bench session is over; empty before.
+    std::string BenchLine() const;
     const std::vector<std::string>& notices() const { return notices_; }  // info lines for the log
     Window& window() { return *window_; }
     // The mouse on the interface, which a play script's pointer commands work as well.
@@ -76,6 +80,8 @@ private:
     std::vector<std::string> notices_;
     std::string error_;
     unsigned long long lastCounter_ = 0;
+    FrameTimings timings_;
+    double benchStart_ = -1, benchElapsed_ = 0;  // wall seconds
     bool over_ = false;
     bool recordingFailed_ = false;
 };

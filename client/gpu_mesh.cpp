@@ -4,6 +4,17 @@
 
 namespace carpark::client {
 
+DrawCount& Drawn() {
+    static DrawCount count;
+    return count;
+}
+
+DrawCount TakeDrawn() {
+    DrawCount taken = Drawn();
+    Drawn() = {};
+    return taken;
+}
+
 GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indices.size())) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -31,6 +42,30 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::Draw() const {
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    Drawn().Add(count_ / 3);
+}
+
+void GpuMesh::DrawInstanced(int instances) const {
+    if (instances <= 0) return;
+    glBindVertexArray(vao_);
+    glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, instances);
+    Drawn().Add(static_cast<long>(instances) * (count_ / 3));
+}
+
+void GpuMesh::BindInstances(GLuint buffer, const std::vector<int>& sizes, size_t offsetBytes) const {
+    int stride = 0;
+    for (int s : sizes) stride += s;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    size_t offset = offsetBytes;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        GLuint at = kInstanceLocation + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, sizes[i], GL_FLOAT, GL_FALSE, stride * static_cast<int>(sizeof(float)),
+                              reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(at, 1);
+        offset += static_cast<size_t>(sizes[i]) * sizeof(float);
+    }
 }
 
 StreamMesh::StreamMesh(std::vector<int> sizes) : stride_(std::accumulate(sizes.begin(), sizes.end(), 0)) {
@@ -59,7 +94,9 @@ void StreamMesh::Draw(const std::vector<float>& vertices, GLenum mode) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / static_cast<size_t>(stride_)));
+    auto count = static_cast<GLsizei>(vertices.size() / static_cast<size_t>(stride_));
+    glDrawArrays(mode, 0, count);
+    Drawn().Add(mode == GL_TRIANGLES ? count / 3 : 0);
 }
 
 }  // namespace carpark::client

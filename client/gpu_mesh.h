@@ -7,6 +7,15 @@
 
 namespace carpark::client {
 
+// What the client has drawn since the counter was last read: every draw call adds to it.
+struct DrawCount {
+    long calls = 0, triangles = 0;
+    void Add(long drawnTriangles) { calls += 1, triangles += drawnTriangles; }
+};
+DrawCount& Drawn();
+// Reads the count and starts it again from nothing.
+DrawCount TakeDrawn();
+
 // A primitive's triangles with positions (location 0) and normals (location 1).
 class GpuMesh {
 public:
@@ -15,6 +24,13 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
     void Draw() const;
+    // `instances` copies at once; per-instance attributes come from whatever buffer is bound to
+    // the locations from `kInstanceLocation` on (see BindInstances).
+    void DrawInstanced(int instances) const;
+    // Binds `buffer` to this mesh's per-instance attributes: `sizes` floats at consecutive
+    // locations from kInstanceLocation, starting `offsetBytes` into the buffer.
+    void BindInstances(GLuint buffer, const std::vector<int>& sizes, size_t offsetBytes) const;
+    static constexpr GLuint kInstanceLocation = 2;
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -16,16 +16,17 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-// On a plane the inverse of the depth changes linearly across the screen, so two samples on
-// opposite sides of a point average to the point's own: no darkening. In a crease they come out
-// nearer than the point (their inverse depth larger); past an object's outline (a depth jump
-// larger than the radius) a sample does not count.
-const char* kFragment = R"(#version 330 core
+// Worked out at half the window's resolution, from the full depth picture. On a plane the inverse
+// of the depth changes linearly across the screen, so two samples on opposite sides of a point
+// average to the point's own: no darkening. In a crease they come out nearer than the point (their
+// inverse depth larger); past an object's outline (a depth jump larger than the radius) a sample
+// does not count. Writes the occlusion and the distance it was found at, for the upsample.
+const char* kOcclusionFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
-uniform sampler2D uColor, uDepth;
-uniform vec2 uTexel;
-uniform float uNear, uFar, uIntensity, uRadius, uPixelsPerMetreAtOne;
+uniform sampler2D uDepth;
+uniform vec2 uTexel;  // of the full picture
+uniform float uNear, uFar, uRadius, uPixelsPerMetreAtOne;
 
 float Distance(vec2 uv) {
     float z = texture(uDepth, uv).r * 2.0 - 1.0;
@@ -33,9 +34,8 @@ float Distance(vec2 uv) {
 }
 
 void main() {
-    vec4 color = texture(uColor, vUv);
     float depth = texture(uDepth, vUv).r;
-    if (depth >= 1.0) { fragColor = color; return; }
+    if (depth >= 1.0) { fragColor = vec4(0.0, uFar, 0.0, 1.0); return; }
     float z = Distance(vUv);
     float reach = clamp(uRadius * uPixelsPerMetreAtOne / z, 2.0, 24.0);
     float occlusion = 0.0;
@@ -51,19 +51,54 @@ void main() {
         }
     }
     occlusion /= float(kDirections) * 1.5;
+    fragColor = vec4(occlusion, z, 0.0, 1.0);
+})";
+
+// Full resolution: each pixel takes the four half-resolution occlusions around it, weighted by
+// nearness and by how close their distance is to its own, so a crease never bleeds across an
+// outline onto what lies behind it.
+const char* kResolveFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uColor, uDepth, uOcclusion;
+uniform float uNear, uFar, uIntensity, uRadius;
+
+void main() {
+    vec4 color = texture(uColor, vUv);
+    float depth = texture(uDepth, vUv).r;
+    if (depth >= 1.0) { fragColor = vec4(color.rgb, 1.0); return; }
+    float z = 2.0 * uNear * uFar / (uFar + uNear - (depth * 2.0 - 1.0) * (uFar - uNear));
+    vec2 size = vec2(textureSize(uOcclusion, 0));
+    vec2 at = vUv * size - 0.5;
+    vec2 base = floor(at), f = at - base;
+    float sum = 0.0, weights = 0.0;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            ivec2 texel = clamp(ivec2(base) + ivec2(i, j), ivec2(0), ivec2(size) - 1);
+            vec2 near4 = texelFetch(uOcclusion, texel, 0).rg;
+            float w = (i == 0 ? 1.0 - f.x : f.x) * (j == 0 ? 1.0 - f.y : f.y) + 1e-3;
+            w *= 1.0 / (1e-3 + abs(near4.y - z) / (uRadius * 0.5));
+            sum += near4.r * w;
+            weights += w;
+        }
+    float occlusion = sum / weights;
     fragColor = vec4(color.rgb * (1.0 - 0.4 * clamp(uIntensity, 0.0, 2.0) * occlusion), 1.0);
 })";
 
 }  // namespace
 
-OcclusionPass::OcclusionPass() : shader_(kVertex, kFragment) {
+OcclusionPass::OcclusionPass() : occlusionShader_(kVertex, kOcclusionFragment), resolveShader_(kVertex, kResolveFragment) {
     glGenVertexArrays(1, &vao_);
     glGenFramebuffers(1, &framebuffer_);
+    glGenFramebuffers(1, &halfFramebuffer_);
     glGenTextures(1, &color_);
     glGenTextures(1, &depth_);
+    glGenTextures(1, &occlusion_);
 }
 
 OcclusionPass::~OcclusionPass() {
+    glDeleteTextures(1, &occlusion_);
+    glDeleteFramebuffers(1, &halfFramebuffer_);
     glDeleteTextures(1, &depth_);
     glDeleteTextures(1, &color_);
     glDeleteFramebuffers(1, &framebuffer_);
@@ -87,33 +122,51 @@ GLuint OcclusionPass::Begin(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+        setUp(occlusion_, GL_RG16F, GL_RG, GL_HALF_FLOAT, HalfWidth(), HalfHeight());
+        glBindFramebuffer(GL_FRAMEBUFFER, halfFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusion_, 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return framebuffer_;
 }
 
 void OcclusionPass::Resolve(const OcclusionSettings& s) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    shader_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
+    glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(shader_.Uniform("uColor"), 0);
-    glUniform1i(shader_.Uniform("uDepth"), 1);
-    glUniform2f(shader_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
-    glUniform1f(shader_.Uniform("uNear"), s.nearPlane);
-    glUniform1f(shader_.Uniform("uFar"), s.farPlane);
-    glUniform1f(shader_.Uniform("uIntensity"), s.intensity);
-    glUniform1f(shader_.Uniform("uRadius"), s.radius);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, halfFramebuffer_);
+    glViewport(0, 0, HalfWidth(), HalfHeight());
+    occlusionShader_.Use();
+    glUniform1i(occlusionShader_.Uniform("uDepth"), 1);
+    glUniform2f(occlusionShader_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glUniform1f(occlusionShader_.Uniform("uNear"), s.nearPlane);
+    glUniform1f(occlusionShader_.Uniform("uFar"), s.farPlane);
+    glUniform1f(occlusionShader_.Uniform("uRadius"), s.radius);
     float pixelsPerMetre = static_cast<float>(height_) * 0.5f / std::tan(s.fieldOfView * kPi / 360.0f);
-    glUniform1f(shader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
-    glBindVertexArray(vao_);
+    glUniform1f(occlusionShader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    Drawn().Add(1);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    resolveShader_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, occlusion_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(resolveShader_.Uniform("uColor"), 0);
+    glUniform1i(resolveShader_.Uniform("uDepth"), 1);
+    glUniform1i(resolveShader_.Uniform("uOcclusion"), 2);
+    glUniform1f(resolveShader_.Uniform("uNear"), s.nearPlane);
+    glUniform1f(resolveShader_.Uniform("uFar"), s.farPlane);
+    glUniform1f(resolveShader_.Uniform("uIntensity"), s.intensity);
+    glUniform1f(resolveShader_.Uniform("uRadius"), s.radius);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Drawn().Add(1);
 }
 
 }  // namespace carpark::client

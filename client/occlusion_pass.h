@@ -1,6 +1,7 @@
 #pragma once
 // Screen-space ambient occlusion: the scene is drawn into a picture of its own, then copied to
 // the window darkened in its creases (where the surface around a point folds towards the camera).
+// The creases are found at half the resolution and spread back over the full one along outlines.
 #include "client/gpu_mesh.h"
 #include "client/shader.h"
 
@@ -25,8 +26,11 @@ public:
     void Resolve(const OcclusionSettings& settings);
 
 private:
-    Shader shader_;
+    int HalfWidth() const { return (width_ + 1) / 2; }
+    int HalfHeight() const { return (height_ + 1) / 2; }
+    Shader occlusionShader_, resolveShader_;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    GLuint halfFramebuffer_ = 0, occlusion_ = 0;  // the occlusion and the distance it was found at
     int width_ = 0, height_ = 0;
 };
 

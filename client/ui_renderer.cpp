@@ -166,6 +166,8 @@ void UiRenderer::DrawCameraVideos(const Engine& engine, int width, int height, b
         bool wanted = v->renderMode == (nearPlane ? VideoRenderMode::CameraNearPlane : VideoRenderMode::CameraFarPlane);
         if (!v->enabled() || !wanted || !v->texture() || !v->clip) continue;
         if (!any) Begin(width, height);
+        // On the far plane the scene's depth test shows the picture only where no mesh is.
+        if (!any && !nearPlane) glEnable(GL_DEPTH_TEST);
         any = true;
         Quad q{0, 0, static_cast<float>(width), static_cast<float>(height), Color::White()};
         q.mode = kVideo;

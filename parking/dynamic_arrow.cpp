@@ -27,8 +27,15 @@ void DynamicArrow::OnFrame() {
     LineRenderer* line = lineRenderer.get();
     NavMeshAgent* agent = m_Agent.get();
     if (!destination || !line || !agent) return;
+    Vector3 from = agent->transform().Position();
+    Vector3 to = destination->transform().Position();
+    if (searched_ && to == searchedTo_ && SqrMagnitude(from - searchedFrom_) <= researchDistance * researchDistance) return;
+    searched_ = false;
     m_navMeshPath.ClearCorners();
-    if (!agent->CalculatePath(destination->transform().Position(), m_navMeshPath)) return;
+    if (!agent->CalculatePath(to, m_navMeshPath)) return;
+    searched_ = true;
+    searchedFrom_ = from;
+    searchedTo_ = to;
     if (!m_navMeshPath.corners.empty()) line->positions = m_navMeshPath.corners;
 }
 

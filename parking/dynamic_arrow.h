@@ -1,7 +1,10 @@
 #pragma once
-// Draws, every frame, the route over the navigation mesh from its object to the destination
-// (the object tagged "Target") on the line renderer of the object named "LineRender". Where no
-// route is found the line keeps the last one.
+// Draws the route over the navigation mesh from its object to the destination (the object tagged
+// "Target") on the line renderer of the object named "LineRender". The route is searched again
+// once its object has moved more than `researchDistance` from where it was last searched from, or
+// the destination moved; in between the line is the last route, which a fresh search would only
+// move by about that much. Where no route is found the line keeps the last one, and the search is
+// tried again the next frame.
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -18,11 +21,16 @@ protected:
     void OnFrame() override;
 
 private:
+    static constexpr float researchDistance = 0.5f;  // m
+
     std::string destinationTag = "Target";
     Ref<LineRenderer> lineRenderer;
     Ref<NavMeshAgent> m_Agent;
     NavMeshPath m_navMeshPath;
     Ref<SceneObject> destinationObject;
+    bool searched_ = false;  // a route was found from searchedFrom_ to searchedTo_
+    Vector3 searchedFrom_;
+    Vector3 searchedTo_;
 };
 
 }  // namespace carpark

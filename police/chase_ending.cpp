@@ -63,8 +63,10 @@ void ChaseEnding::OnFrame() {
 float ChaseEnding::NearestPoliceDistance(const SceneObject& car) const {
     Vector3 at = car.transform().Position();
     float nearest = std::numeric_limits<float>::infinity();
-    for (SceneObject* police : engine().FindAllWithTag(policeTag))
+    engine().ForEachWithTag(policeTag, [&](SceneObject* police) {
         nearest = std::min(nearest, Distance(police->transform().Position(), at));
+        return true;
+    });
     return nearest;
 }
 

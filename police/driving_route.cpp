@@ -38,8 +38,12 @@ float DrivingRoute::CornerSpeed(float degrees, float radius, float grip) {
     return std::isfinite(speed) ? std::max(speed, kMinCornerSpeed) : kMinCornerSpeed;
 }
 
-void DrivingRoute::Set(std::vector<Vector3> corners) {
-    corners_ = std::move(corners);
+void DrivingRoute::Set(const std::vector<Vector3>& corners) { Set(corners.data(), corners.data() + corners.size()); }
+
+void DrivingRoute::Set(std::initializer_list<Vector3> corners) { Set(corners.begin(), corners.end()); }
+
+void DrivingRoute::Set(const Vector3* begin, const Vector3* end) {
+    corners_.assign(begin, end);
     next_ = corners_.size() > 1 ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // A route of corner points that a car drives along, on the ground plane: which corner it steers
 // at, how far it still has to go, and how fast it may go now so that it takes the coming corners
 // and arrives at the end at the speed asked for.
+#include <initializer_list>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -20,8 +21,10 @@ struct CornerPlan {
 
 class DrivingRoute {
 public:
-    // `corners` from the start to the goal; the start itself is never steered at.
-    void Set(std::vector<Vector3> corners);
+    // `corners` from the start to the goal; the start itself is never steered at. Copied into
+    // the route's own list, which keeps its room from route to route.
+    void Set(const std::vector<Vector3>& corners);
+    void Set(std::initializer_list<Vector3> corners);
     void Clear();
     bool empty() const { return corners_.empty(); }
     const std::vector<Vector3>& corners() const { return corners_; }
@@ -43,6 +46,8 @@ public:
     static float CornerSpeed(float degrees, float radius, float grip);
 
 private:
+    void Set(const Vector3* begin, const Vector3* end);
+
     std::vector<Vector3> corners_;
     int next_ = 0;
 };

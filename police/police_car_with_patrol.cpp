@@ -163,7 +163,10 @@ float PoliceCarWithPatrol::GapLimit() const {
     keepBehind(player_.get());
     const std::string& own = object().tag();
     if (!own.empty() && own != "Untagged")
-        for (SceneObject* other : engine().FindAllWithTag(own)) keepBehind(other);
+        engine().ForEachWithTag(own, [&](SceneObject* other) {
+            keepBehind(other);
+            return true;
+        });
     return limit;
 }
 

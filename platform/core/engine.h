@@ -84,6 +84,11 @@ public:
     // Lookups (active objects only unless said otherwise).
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    // The same objects in turn, without a list (for every frame); visit returns false to stop.
+    template <class F>
+    void ForEachWithTag(std::string_view tag, F&& visit, bool includeInactive = false) const {
+        objects_.ForTagged(tag, includeInactive, visit);
+    }
     SceneObject* Find(std::string_view name, bool includeInactive = false) const;
     // Behaviours by simple class name ("PauseMen"; no namespace), on active objects unless
     // includeInactive, disabled ones too; in creation order within each class.
@@ -97,9 +102,15 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindAll(out, includeInactive);
+        return out;
+    }
+    // Into a list the caller keeps, so that a lookup every frame allocates nothing.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : objects_.OfType(typeid(T)))
             if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(c));
-        return out;
     }
 
     // Services.

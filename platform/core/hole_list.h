@@ -1,7 +1,8 @@
 #pragma once
 // A list in insertion order whose entries come out in constant time: a removed entry leaves a
-// hole that iteration skips, and the list closes its holes once they outnumber its live entries,
-// so removing costs the same however long the list is.
+// hole that iteration skips, and the list closes its holes once they are a sixteenth of its live
+// entries (and at least a few), so removing costs the same however long the list is and a walk
+// skips few holes.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,12 +32,12 @@ public:
         ++holes_;
         return out;
     }
-    // Closes the holes once they outnumber the live entries; slotOf(entry) is the entry's slot
-    // field. Never call it while the list is being walked (see Walking()).
+    // Closes the holes once there are enough of them; slotOf(entry) is the entry's slot field.
+    // Never call it while the list is being walked (see Walking()).
     template <class SlotOf>
     void Compact(SlotOf&& slotOf) {
         CARPARK_CHECK(walkers_ == 0, "a HoleList compacted while it is walked");
-        if (holes_ == 0 || holes_ < items_.size() - holes_) return;
+        if (holes_ == 0 || (holes_ < kMinHoles && holes_ < live()) || holes_ * 16 < live()) return;
         size_t out = 0;
         for (size_t i = 0; i < items_.size(); ++i)
             if (items_[i]) {
@@ -99,6 +100,7 @@ public:
     }
 
 private:
+    static constexpr size_t kMinHoles = 32;
     static constexpr uint32_t kCounting = CARPARK_CHECKS ? 1 : 0;
     std::vector<P> items_;
     size_t holes_ = 0;

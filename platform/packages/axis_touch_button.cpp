@@ -15,7 +15,8 @@ public:
     explicit AxisTouchButtons(Engine& engine) : engine_(engine) {}
 
     void OnTime(float) override {
-        std::vector<AxisTouchButton*> buttons = engine_.FindAll<AxisTouchButton>(true);
+        std::vector<AxisTouchButton*>& buttons = buttons_;
+        engine_.FindAll(buttons, true);
         if (buttons.empty()) return;
         Input& input = engine_.input;
         const auto& touches = input.Touches();
@@ -43,6 +44,7 @@ public:
 
 private:
     Engine& engine_;
+    std::vector<AxisTouchButton*> buttons_;  // this frame's, kept so that the lookup allocates nothing
 };
 
 void AxisTouchButton::OnCreated() { engine().System<AxisTouchButtons>(); }

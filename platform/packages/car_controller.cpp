@@ -25,22 +25,22 @@ float CarController::forwardSpeed() const {
     return b ? Dot(b->velocity(), transform().Forward()) : 0.0f;
 }
 
-std::vector<WheelCollider*> CarController::FrontWheels() const {
-    std::vector<WheelCollider*> out;
+WheelSet CarController::FrontWheels() const {
+    WheelSet out;
     for (const auto* w : {&frontLeftWheel, &frontRightWheel})
         if (WheelCollider* p = w->get()) out.push_back(p);
     return out;
 }
 
-std::vector<WheelCollider*> CarController::RearWheels() const {
-    std::vector<WheelCollider*> out;
+WheelSet CarController::RearWheels() const {
+    WheelSet out;
     for (const auto* w : {&rearLeftWheel, &rearRightWheel})
         if (WheelCollider* p = w->get()) out.push_back(p);
     return out;
 }
 
-std::vector<WheelCollider*> CarController::AllWheels() const {
-    std::vector<WheelCollider*> out = FrontWheels();
+WheelSet CarController::AllWheels() const {
+    WheelSet out = FrontWheels();
     for (WheelCollider* w : RearWheels()) out.push_back(w);
     return out;
 }
@@ -64,7 +64,7 @@ CarController::Tuning CarController::CurrentTuning() const {
 }
 
 void CarController::Restore(const Tuning& t) {
-    std::vector<WheelCollider*> wheels = AllWheels();
+    WheelSet wheels = AllWheels();
     for (size_t i = 0; i < wheels.size() && i < t.wheels.size(); ++i)
         std::tie(wheels[i]->forwardFriction, wheels[i]->sidewaysFriction) = t.wheels[i];
     maxSteerAngle_ = t.maxSteerAngle;
@@ -151,7 +151,7 @@ void CarController::ApplyWheels() {
     steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
     for (WheelCollider* w : FrontWheels()) w->steerAngle = steer;
 
-    std::vector<WheelCollider*> driven = drive == Drive::Front  ? FrontWheels()
+    WheelSet driven = drive == Drive::Front  ? FrontWheels()
                                          : drive == Drive::Rear ? RearWheels()
                                                                 : AllWheels();
     float torque = speed < maxSpeed ? throttle_ * DriveTorque(driven) : 0.0f;
@@ -184,7 +184,7 @@ float CarController::SlipAngle() const {
     return std::atan2(Dot(v, transform().Right()), along) * kRad2Deg;
 }
 
-float CarController::DriveTorque(const std::vector<WheelCollider*>& driven) const {
+float CarController::DriveTorque(const WheelSet& driven) const {
     if (maxPower <= 0 || driven.empty()) return maxMotorTorque;
     // The gearbox keeps the engine at its power: torque times the driven wheels' mean spin.
     float spin = 0;

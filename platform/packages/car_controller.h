@@ -7,6 +7,8 @@
 // the same axes. It reaches the car only while the car is controllable and its engine runs, and
 // not while a camera that takes the driver's controls is the main one (see DriverInputCamera); a
 // controllable car with its engine stopped starts it at the first touch of the throttle.
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +20,23 @@
 namespace carpark {
 
 class Rigidbody;
+
+// Some of a car's wheels, held without a heap list: the car asks for them every step.
+class WheelSet {
+public:
+    void push_back(WheelCollider* w) {
+        if (count_ < at_.size()) at_[count_++] = w;
+    }
+    WheelCollider* const* begin() const { return at_.data(); }
+    WheelCollider* const* end() const { return at_.data() + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    WheelCollider* operator[](size_t i) const { return at_[i]; }
+
+private:
+    std::array<WheelCollider*, 4> at_{};
+    size_t count_ = 0;
+};
 struct BehaviourPreset;
 
 class CarController : public Behaviour {
@@ -60,9 +79,9 @@ public:
     Rigidbody* body() const;
     // Speed along the car's forward axis in m/s (negative when reversing).
     float forwardSpeed() const;
-    std::vector<WheelCollider*> FrontWheels() const;
-    std::vector<WheelCollider*> RearWheels() const;
-    std::vector<WheelCollider*> AllWheels() const;
+    WheelSet FrontWheels() const;
+    WheelSet RearWheels() const;
+    WheelSet AllWheels() const;
 
     // Re-tunes the wheels to a handling preset (called by the package for every car; a car that
     // has not started takes the package's preset at its first physics step instead). A preset
@@ -86,7 +105,7 @@ private:
 
     void ReadInput();
     void ApplyWheels();
-    float DriveTorque(const std::vector<WheelCollider*>& driven) const;
+    float DriveTorque(const WheelSet& driven) const;
     // Degrees between the heading and the motion, positive while the car slides to its right.
     float SlipAngle() const;
     void HoldRoll();

@@ -69,9 +69,12 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->setAngularVelocity(body->getAngularVelocity() / (1 + std::max(rb.angularDrag, 0.0f) * dt));
         }
     }
-    scene.PlaceCarried(b);
-    scene.UpdateBounds(b);
     b.asleep = !b.kinematic && !body->isActive();
+    // Asleep and not woken: it has not moved since its bounds were last set.
+    if (!b.asleep) {
+        scene.PlaceCarried(b);
+        scene.UpdateBounds(b);
+    }
     b.preLinear = body->getLinearVelocity();
     b.preAngular = body->getAngularVelocity();
     b.preCentre = body->getCenterOfMassPosition();

@@ -1,6 +1,6 @@
 #include "platform/physics/contact_events.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
@@ -18,6 +18,21 @@ namespace {
 // that hover around zero separation do not flicker.
 constexpr float kBeginDistance = 0.005f;
 
+// Static, or a body asleep through the whole step: Bullet left its contacts as they were (a
+// body that fell asleep during the step had them brought up to date first).
+bool Resting(const SimObject& s) {
+    if (s.kind == SimObject::Kind::Static) return true;
+    if (s.kind != SimObject::Kind::Body || !s.body || s.body->kinematic) return false;
+    return s.body->asleep && !s.object->isActive();
+}
+
+// The Bullet object a collider is simulated by, if it is one that can rest.
+const SimObject* RestingSim(const ColliderRec& r) {
+    if (!r.placed) return nullptr;
+    const SimObject* s = r.body ? (r.placedTrigger ? nullptr : r.body->sim.get()) : r.own.get();
+    return s && Resting(*s) ? s : nullptr;
+}
+
 Vector3 PreStepVelocity(const PhysicsScene& scene, const Collider& c, const btVector3& point) {
     ColliderRec* r = scene.Find(&c);
     if (!r || !r->body || !r->body->sim) return Vector3::Zero();
@@ -34,63 +49,124 @@ void Send(const PhysicsScene& scene, Collider& self, const std::function<void(Be
         if (o) ForEachActiveBehaviour(*o, call);
 }
 
+bool KeyLess(const auto& x, const auto& y) { return x.key < y.key; }
+
 }  // namespace
 
-void ContactEvents::Collect(PhysicsScene& scene, std::map<PairKey, Contact>& contactsNow,
-                            std::map<PairKey, Contact>& triggersNow) const {
+ContactEvents::ContactEvents() {
+    // Room for a busy scene's contacts from the start, so that its first collisions do not grow
+    // the lists.
+    constexpr size_t kRoom = 256;
+    for (Lists* l : {&before_, &now_}) {
+        l->contacts.reserve(kRoom);
+        l->triggers.reserve(kRoom);
+    }
+    points_.reserve(4 * kRoom);
+    began_.reserve(kRoom);
+    entered_.reserve(kRoom);
+    left_.reserve(kRoom);
+}
+
+bool ContactEvents::Has(const std::vector<Contact>& sorted, const PairKey& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const Contact& c, const PairKey& k) { return c.key < k; });
+    return it != sorted.end() && it->key == key;
+}
+
+void ContactEvents::Collect(PhysicsScene& scene) {
+    now_.contacts.clear();
+    now_.triggers.clear();
+    // Pairs that rest on both sides touch as they did.
+    auto keepResting = [&](const std::vector<Contact>& before, std::vector<Contact>& now) {
+        for (const Contact& t : before) {
+            const SimObject* s0 = RestingSim(*t.ra);
+            const SimObject* s1 = s0 ? RestingSim(*t.rb) : nullptr;
+            if (s1 && scene.Allowed(*s0, *s1)) now.push_back(t);
+        }
+    };
+    keepResting(before_.contacts, now_.contacts);
+    keepResting(before_.triggers, now_.triggers);
+
+    points_.clear();
     btCollisionDispatcher& dispatcher = scene.dispatcher();
     int n = dispatcher.getNumManifolds();
+    uint32_t order = 0;
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
         SimObject* s0 = SimObject::Of(m->getBody0());
         SimObject* s1 = SimObject::Of(m->getBody1());
-        if (!s0 || !s1 || !scene.Allowed(*s0, *s1)) continue;
+        if (!s0 || !s1 || (Resting(*s0) && Resting(*s1)) || !scene.Allowed(*s0, *s1)) continue;
         bool trigger = s0->trigger || s1->trigger;
-        auto& before = trigger ? triggers_ : contacts_;
-        auto& now = trigger ? triggersNow : contactsNow;
+        const auto& before = trigger ? before_.triggers : before_.contacts;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderRec* r0 = s0->PartAt(p.m_index0);
             ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
-            Collider* c0 = r0->collider;
-            Collider* c1 = r1->collider;
             bool first0 = r0->id < r1->id;
-            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
-            if (!before.count(key) && p.getDistance() > kBeginDistance) continue;
-            Contact& t = now[key];
-            if (!t.a) {
-                t.a = first0 ? c0 : c1;
-                t.b = first0 ? c1 : c0;
-            }
-            t.impulse += p.getAppliedImpulse();
-            if (p.getDistance() < t.depth) {
-                t.depth = p.getDistance();
-                t.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-                // Bullet's normal points from body1 to body0.
-                t.normalTowardA = first0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
-            }
+            Point point;
+            Contact& t = point.contact;
+            t.key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            if (p.getDistance() > kBeginDistance && !Has(before, t.key)) continue;
+            t.ra = first0 ? r0 : r1;
+            t.rb = first0 ? r1 : r0;
+            t.a = t.ra->collider;
+            t.b = t.rb->collider;
+            t.impulse = p.getAppliedImpulse();
+            t.depth = p.getDistance();
+            t.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+            // Bullet's normal points from body1 to body0.
+            t.normalTowardA = first0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+            point.order = order++;
+            point.trigger = trigger;
+            points_.push_back(point);
         }
     }
+    // The points of a pair, in Bullet's order, make one contact: the impulses summed, the deepest
+    // point (the first of equals) as its place.
+    std::sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
+        return x.contact.key != y.contact.key ? x.contact.key < y.contact.key : x.order < y.order;
+    });
+    size_t keptContacts = now_.contacts.size(), keptTriggers = now_.triggers.size();
+    for (size_t i = 0; i < points_.size();) {
+        const Point& first = points_[i];
+        Contact t = first.contact;
+        for (++i; i < points_.size() && points_[i].contact.key == t.key; ++i) {
+            const Contact& p = points_[i].contact;
+            t.impulse += p.impulse;
+            if (p.depth < t.depth) {
+                t.depth = p.depth;
+                t.point = p.point;
+                t.normalTowardA = p.normalTowardA;
+            }
+        }
+        (first.trigger ? now_.triggers : now_.contacts).push_back(t);
+    }
+    // The kept pairs and the looked-at ones are sorted each, and never the same pairs.
+    std::inplace_merge(now_.contacts.begin(), now_.contacts.begin() + static_cast<ptrdiff_t>(keptContacts),
+                       now_.contacts.end(), KeyLess<Contact, Contact>);
+    std::inplace_merge(now_.triggers.begin(), now_.triggers.begin() + static_cast<ptrdiff_t>(keptTriggers),
+                       now_.triggers.end(), KeyLess<Contact, Contact>);
 }
 
 void ContactEvents::Deliver(PhysicsScene& scene) {
-    std::map<PairKey, Contact> contactsNow, triggersNow;
-    Collect(scene, contactsNow, triggersNow);
-    std::vector<Contact> began, entered, left;
-    for (auto& [key, t] : contactsNow)
-        if (!contacts_.count(key)) began.push_back(t);
-    for (auto& [key, t] : triggersNow)
-        if (!triggers_.count(key)) entered.push_back(t);
-    for (auto& [key, t] : triggers_) {
-        if (triggersNow.count(key)) continue;
+    Collect(scene);
+    began_.clear();
+    entered_.clear();
+    left_.clear();
+    for (const Contact& t : now_.contacts)
+        if (!Has(before_.contacts, t.key)) began_.push_back(t);
+    for (const Contact& t : now_.triggers)
+        if (!Has(before_.triggers, t.key)) entered_.push_back(t);
+    for (const Contact& t : before_.triggers) {
+        if (Has(now_.triggers, t.key)) continue;
         // Only a real exit counts: a party that left the simulation leaves silently.
         ColliderRec* a = scene.Find(t.a);
         ColliderRec* b = scene.Find(t.b);
-        if (a && b && a->placed && b->placed && (a->placedTrigger || b->placedTrigger)) left.push_back(t);
+        if (a && b && a->placed && b->placed && (a->placedTrigger || b->placedTrigger)) left_.push_back(t);
     }
-    contacts_ = std::move(contactsNow);
-    triggers_ = std::move(triggersNow);
+    std::swap(before_, now_);
+    if (began_.empty() && entered_.empty() && left_.empty()) return;
 
     auto describe = [&](const Collider& self, Collider& other, const Contact& t, bool selfIsA) {
         Collision col;
@@ -104,28 +180,33 @@ void ContactEvents::Deliver(PhysicsScene& scene) {
         col.impulse = t.impulse;
         return col;
     };
-    for (const Contact& t : began) {
+    // A behaviour may add or remove colliders while it is told: the lists it could change are
+    // not the ones walked here.
+    for (size_t i = 0; i < began_.size(); ++i) {
+        const Contact t = began_[i];
         Collision forA = describe(*t.a, *t.b, t, true);
         Collision forB = describe(*t.b, *t.a, t, false);
         Send(scene, *t.a, [&](Behaviour& b) { b.OnCollisionEntered(forA); });
         Send(scene, *t.b, [&](Behaviour& b) { b.OnCollisionEntered(forB); });
     }
-    for (const Contact& t : entered) {
+    for (size_t i = 0; i < entered_.size(); ++i) {
+        const Contact t = entered_[i];
         Send(scene, *t.a, [&](Behaviour& b) { b.OnTriggerEntered(*t.b); });
         Send(scene, *t.b, [&](Behaviour& b) { b.OnTriggerEntered(*t.a); });
     }
-    for (const Contact& t : left) {
+    for (size_t i = 0; i < left_.size(); ++i) {
+        const Contact t = left_[i];
         Send(scene, *t.a, [&](Behaviour& b) { b.OnTriggerLeft(*t.b); });
         Send(scene, *t.b, [&](Behaviour& b) { b.OnTriggerLeft(*t.a); });
     }
 }
 
 void ContactEvents::Forget(const Collider* c) {
-    auto drop = [c](std::map<PairKey, Contact>& m) {
-        std::erase_if(m, [c](const auto& kv) { return kv.second.a == c || kv.second.b == c; });
+    auto drop = [c](std::vector<Contact>& list) {
+        std::erase_if(list, [c](const Contact& t) { return t.a == c || t.b == c; });
     };
-    drop(contacts_);
-    drop(triggers_);
+    drop(before_.contacts);
+    drop(before_.triggers);
 }
 
 }  // namespace carpark

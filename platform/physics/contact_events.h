@@ -1,9 +1,13 @@
 #pragma once
 // Contact and trigger events after each step: which pairs began or stopped touching, told to the
 // behaviours of both parties.
+//
+// A pair of parties that both rest (asleep, or static) is not looked at: Bullet leaves its contact
+// points as they were, so the pair touches as it did after the last step. The lists are sorted
+// vectors kept from step to step, so a step allocates nothing once they have grown.
 #include <cstdint>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include <LinearMath/btVector3.h>
 
@@ -11,9 +15,11 @@ namespace carpark {
 
 class Collider;
 class PhysicsScene;
+struct ColliderRec;
 
 class ContactEvents {
 public:
+    ContactEvents();
     // Reads the step's contacts from the scene and tells the behaviours.
     void Deliver(PhysicsScene& scene);
     // A collider that leaves the world leaves every pair silently.
@@ -22,16 +28,32 @@ public:
 private:
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Contact {
+        PairKey key;
         Collider* a = nullptr;  // the party with the lower id
         Collider* b = nullptr;
+        ColliderRec* ra = nullptr;
+        ColliderRec* rb = nullptr;
         btVector3 point{0, 0, 0};
         btVector3 normalTowardA{0, 1, 0};
         float impulse = 0;
         float depth = 1e30f;
     };
-    void Collect(PhysicsScene& scene, std::map<PairKey, Contact>& contactsNow, std::map<PairKey, Contact>& triggersNow) const;
+    // One contact point of a pair, in the order Bullet gave it.
+    struct Point {
+        Contact contact;  // this point alone
+        uint32_t order = 0;
+        bool trigger = false;
+    };
+    struct Lists {
+        std::vector<Contact> contacts, triggers;  // sorted by key
+    };
+    void Collect(PhysicsScene& scene);
+    static bool Has(const std::vector<Contact>& sorted, const PairKey& key);
 
-    std::map<PairKey, Contact> contacts_, triggers_;  // touching after the last step
+    Lists before_;  // touching after the last step
+    Lists now_;
+    std::vector<Point> points_;
+    std::vector<Contact> began_, entered_, left_;
 };
 
 }  // namespace carpark

@@ -83,7 +83,17 @@ const btCollisionShape* SimObject::ShapeAt(int index, btTransform& pose) const {
 
 void PhysicsScene::RemoveSim(std::unique_ptr<SimObject>& sim) {
     if (!sim) return;
-    world_.removeCollisionObject(sim->object.get());
+    if (sim->kind == SimObject::Kind::Static) {
+        // Only in the broadphase (see BuildStatic).
+        btCollisionObject* o = sim->object.get();
+        if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+            broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+            broadphase_.destroyProxy(proxy, &dispatcher_);
+            o->setBroadphaseHandle(nullptr);
+        }
+    } else {
+        world_.removeCollisionObject(sim->object.get());
+    }
     sim.reset();
 }
 
@@ -213,7 +223,13 @@ void PhysicsScene::BuildStatic(ColliderRec& c) {
     sim->object->setRestitution(0);
     sim->object->setWorldTransform(btTransform(Bt(c.rotation), Bt(c.position)));
     sim->object->setUserPointer(sim.get());
-    world_.addCollisionObject(sim->object.get(), 1, -1);
+    // Into the broadphase only, not the world's list of objects: the world walks that list
+    // several times a step, and a static collider has nothing to do there. Pairs with it are
+    // found and collided through the broadphase as for any object.
+    btCollisionObject* o = sim->object.get();
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    o->setBroadphaseHandle(broadphase_.createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, 1, -1, &dispatcher_));
     c.own = std::move(sim);
     c.key = KeyOf(*c.collider);
 }

@@ -25,8 +25,10 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
     if (!(dt > 0)) return;
     scene_->Sync();
     for (auto& b : scene_->bodies()) ApplyRequests(*scene_, *b, gravity, dt);
-    StepWheels(*scene_, wheels_, gravity, dt);
+    StepWheels(*scene_, wheels_, gravity, dt, wheelWork_);
+    auto begin = std::chrono::steady_clock::now();
     scene_->world().stepSimulation(dt, 0);
+    bulletStepTime_ += std::chrono::steady_clock::now() - begin;
     for (auto& b : scene_->bodies()) WriteBack(*scene_, *b);
     events_->Deliver(*scene_);
 }

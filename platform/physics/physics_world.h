@@ -11,6 +11,7 @@
 // Solid contacts need a non-kinematic body on one side; trigger events need a body (kinematic or
 // not) on one side. A party that is deactivated, disabled or destroyed while inside a trigger
 // leaves silently (no leave event); coming back inside reports a new entry.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ class ContactEvents;
 class PhysicsScene;
 class Rigidbody;
 class WheelCollider;
+struct WheelWork;
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFF;
 constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
@@ -65,11 +67,17 @@ public:
 
     Engine& engine() const { return engine_; }
 
+    // Time spent inside Bullet's own steps since the world was made: the floor that benchmarks
+    // set the whole frame beside. Never read by the game.
+    std::chrono::nanoseconds bulletStepTime() const { return bulletStepTime_; }
+
 private:
     Engine& engine_;
     std::unique_ptr<PhysicsScene> scene_;
     std::unique_ptr<ContactEvents> events_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<WheelWork> wheelWork_;
+    std::chrono::nanoseconds bulletStepTime_{0};
 };
 
 }  // namespace carpark

@@ -11,19 +11,9 @@
 
 namespace carpark {
 
-namespace {
-
-struct Work {
-    WheelCollider* wheel;
-    BodyRec* body;
-    WheelCollider::Contact contact;
-    const SimObject* ground = nullptr;
-};
-
-}  // namespace
-
-void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt) {
-    std::vector<Work> work;
+void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
+                std::vector<WheelWork>& work) {
+    work.clear();
     for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
     for (WheelCollider* w : wheels) {
         BodyRec* b = nullptr;
@@ -34,7 +24,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         }
         ++b->wheels;
         const Transform& t = w->transform();
-        Work item{w, b, {}};
+        WheelWork item{w, b, {}};
         WheelCollider::Contact& c = item.contact;
         c.up = Normalized(t.Up());
         RayTest ray;
@@ -59,7 +49,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             body && b->wheels > 0 && !b->kinematic && body->getActivationState() != DISABLE_DEACTIVATION)
             body->forceActivationState(DISABLE_DEACTIVATION);  // a car must answer its pedals at once
 
-    for (Work& item : work) {
+    for (WheelWork& item : work) {
         WheelCollider& w = *item.wheel;
         BodyRec& b = *item.body;
         btRigidBody* body = b.rigid();

@@ -3,12 +3,24 @@
 #include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/physics/wheel_collider.h"
 
 namespace carpark {
 
 class PhysicsScene;
-class WheelCollider;
+struct BodyRec;
+struct SimObject;
 
-void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt);
+// One wheel's step in the making; the list of them is kept from step to step so that a step
+// allocates nothing.
+struct WheelWork {
+    WheelCollider* wheel;
+    BodyRec* body;
+    WheelCollider::Contact contact;
+    const SimObject* ground = nullptr;
+};
+
+void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
+                std::vector<WheelWork>& work);
 
 }  // namespace carpark

@@ -5,9 +5,12 @@
 namespace carpark {
 
 Camera* Camera::Main(const Engine& engine) {
-    for (SceneObject* o : engine.FindAllWithTag("MainCamera"))
-        if (Camera* c = o->Get<Camera>(); c && c->enabled()) return c;
-    return nullptr;
+    Camera* main = nullptr;
+    engine.ForEachWithTag("MainCamera", [&](SceneObject* o) {
+        if (Camera* c = o->Get<Camera>(); c && c->enabled()) main = c;
+        return !main;
+    });
+    return main;
 }
 
 }  // namespace carpark

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/runner.h"
@@ -190,9 +191,9 @@ TEST(GameWindow, TheMouseAndAFingerHoldThePedalsAndTheRecordedTouchesReplayHeadl
 
 // Runs `carpark play` with the environment changed as `env` says; its exit code and output (or
 // standard error alone).
-std::pair<int, std::string> Play(const std::string& env, bool errorOnly = false) {
-    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none " +
-                          (errorOnly ? "2>&1 >/dev/null" : "2>&1");
+std::pair<int, std::string> Play(const std::string& env, bool errorOnly = false, const std::string& options = "") {
+    std::string command = "env " + env + " " + CARPARK_BIN + " play --scene Garage --prefs /dev/null/none " + options +
+                          (errorOnly ? " 2>&1 >/dev/null" : " 2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, "cannot run " + command};
     std::string out;
@@ -214,6 +215,24 @@ TEST(GameWindow, WithoutOpenGl33PlaySaysSoAndExitsWithOne) {
     auto [code, out] = Play("MESA_GL_VERSION_OVERRIDE=3.0");  // the driver offers no more
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("no OpenGL 3.3"), std::string::npos) << out;
+}
+
+TEST(GameWindow, TheBenchPlaysItsSecondsAndPrintsOneLineOfFigures) {
+    REQUIRE_XVFB();
+    auto [code, out] = Play("", false, "--bench 0.5");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m,
+                                  std::regex("bench: (\\d+) frames, [0-9.]+ frames a second, frame median ([0-9.]+) ms, "
+                                             "95th ([0-9.]+) ms, 99th ([0-9.]+) ms, (\\d+) draw calls and (\\d+) triangles a frame\n")))
+        << out;
+    EXPECT_GE(std::stoi(m[1]), 1);
+    EXPECT_LE(std::stod(m[2]), std::stod(m[3]));
+    EXPECT_LE(std::stod(m[3]), std::stod(m[4]));
+    EXPECT_GT(std::stoi(m[5]), 5) << "the scene and its interface";
+    EXPECT_GT(std::stoi(m[6]), 100);
+    auto [badCode, badOut] = Play("", false, "--bench 0");
+    EXPECT_EQ(badCode, 2);
+    EXPECT_NE(badOut.find("--bench takes seconds above 0"), std::string::npos) << badOut;
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "client/client.h"
+#include "client/gpu_mesh.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
@@ -275,6 +277,70 @@ TEST(Window, DraggedSlidersAndTypedTextReachTheirWidgets) {
     s.Frames(2);
     EXPECT_NEAR(s.engine.Find("Metallic")->Get<Slider>()->value(), 0.75f, 0.01f);
     EXPECT_EQ(ended, "NEW");
+}
+
+// Boxes in the night seen from above: a row of boxes along x, `lamps` of them with a small lamp just
+// above, and `far` much brighter lamps far off that reach none of them.
+void BuildLampRow(SceneBuilder& s, int boxes, int far) {
+    auto& cam = s.Object("Main Camera").Tagged("MainCamera");
+    cam.transform().SetPosition({0, 30, 0});
+    cam.transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    cam.Add<Camera>().clearColor = Color::Black();
+    for (int i = 0; i < boxes; ++i) {
+        float x = (static_cast<float>(i) - static_cast<float>(boxes - 1) / 2) * 3;
+        std::string name = "Box" + std::to_string(i);
+        Shape(s, name.c_str(), PrimitiveShape::Box, {x, 0, 0}, {1.5f, 1, 1.5f}, {0.6f, 0.6f, 0.6f, 1});
+        auto& lamp = s.Object(name + "Lamp");
+        lamp.transform().SetLocalPosition({x, 1.5f, 0});
+        auto& light = lamp.Add<Light>();
+        light.type = LightType::Point;
+        light.intensity = 1.5f;
+        light.range = 2.5f;
+    }
+    for (int i = 0; i < far; ++i) {
+        auto& lamp = s.Object("FarLamp" + std::to_string(i));
+        lamp.transform().SetLocalPosition({static_cast<float>(i) * 10, 0, 200});
+        auto& light = lamp.Add<Light>();
+        light.type = LightType::Point;
+        light.intensity = 8;
+        light.range = 5;
+    }
+}
+
+TEST(Window, EachMeshIsLitByTheLampsNearItHoweverManyBrighterOnesTheSceneHas) {
+    REQUIRE_XVFB();
+    const int kBoxes = 12;
+    Session s([](SceneBuilder& b) { BuildLampRow(b, kBoxes, 10); });
+    ASSERT_TRUE(s.client) << s.error;
+    s.Frames(2);
+    Pixels p{1280, 720, s.client->Capture()};
+    if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS")) p.Save(std::string(keep) + "/lamp_row.png");
+    // Seen from 30 m up with a 60° view, a metre is 720 / (2 · 30 · tan 30°) pixels.
+    const float pixelsPerMetre = 720 / (60 * std::tan(kPi / 6));
+    for (int i = 0; i < kBoxes; ++i) {
+        float x = 640 + (static_cast<float>(i) - (kBoxes - 1) / 2.0f) * 3 * pixelsPerMetre;
+        Color top = p.At(x, 360);
+        EXPECT_GT(top.r + top.g + top.b, 0.6f) << "box " << i << ": " << p.Describe(x, 360);
+    }
+    EXPECT_LT(p.At(640, 360).r, 0.05f) << "between the boxes the night shows";
+}
+
+TEST(Window, OnlyTheMeshesInViewAreDrawnAndCopiesOfOneShapeTogether) {
+    REQUIRE_XVFB();
+    // Three boxes under the camera and 200 far behind it.
+    Session s([](SceneBuilder& b) {
+        BuildLampRow(b, 3, 0);
+        for (int i = 0; i < 200; ++i)
+            Shape(b, ("Behind" + std::to_string(i)).c_str(), PrimitiveShape::Box, {static_cast<float>(i % 20), 0, 300.0f + i},
+                  {1, 1, 1}, Color::White());
+    });
+    ASSERT_TRUE(s.client) << s.error;
+    s.Frames(1);
+    TakeDrawn();
+    s.client->Capture();
+    DrawCount drawn = TakeDrawn();
+    EXPECT_EQ(drawn.calls, 2) << "the sky and one call for the three boxes";
+    EXPECT_EQ(drawn.triangles, 1 + 3 * 12);
 }
 
 TEST(Window, ScreenshotIsWrittenAfterItsGameTime) {

@@ -109,7 +109,7 @@ TEST(CarHandling, FullLockAtEverySpeedKeepsEveryCarOnItsWheels) {
                 for (int f = 0; f < 3 / kDt; ++f) {
                     run.engine.Frame(kDt);
                     roll = std::max(roll, run.Roll());
-                    std::vector<WheelCollider*> wheels = run.car->AllWheels();
+                    auto wheels = run.car->AllWheels();
                     for (size_t w = 0; w < wheels.size(); ++w) {
                         airborne[w] = wheels[w]->isGrounded() ? 0 : airborne[w] + kDt;
                         longest = std::max(longest, airborne[w]);

@@ -81,6 +81,43 @@ TEST_F(ArrowTest, DrawsTheRouteRoundWhatBlocksEveryFrame) {
     EXPECT_EQ(engine.log.Lines().size(), 0u);
 }
 
+// The route is searched again once the arrow is more than half a metre from where it was last
+// searched from, or the destination moved; in between the line is the last route, never further
+// from a fresh search than that.
+TEST_F(ArrowTest, SearchesAgainAfterHalfAMetreOrANewDestination) {
+    Build();
+    auto fresh = [&] {
+        NavMeshPath path;
+        EXPECT_TRUE(arrow->Get<NavMeshAgent>()->CalculatePath(target->transform().Position(), path));
+        return path.corners;
+    };
+    struct Step {
+        Vector3 arrowAt, targetAt;
+        bool searched;
+    };
+    const Step steps[] = {
+        {{0.3f, 0, -8}, {0, 0, 8}, false},   // 0.3 m from the last search
+        {{0.49f, 0, -8}, {0, 0, 8}, false},  // still within half a metre
+        {{0.6f, 0, -8}, {0, 0, 8}, true},    // beyond it
+        {{0.7f, 0, -8}, {0, 0, 8}, false},
+        {{0.7f, 0, -8}, {1, 0, 8}, true},  // the destination moved
+    };
+    for (const Step& s : steps) {
+        auto last = line->positions;
+        arrow->transform().SetPosition(s.arrowAt);
+        target->transform().SetPosition(s.targetAt);
+        engine.Frame(kDt);
+        auto now = fresh();
+        if (s.searched) {
+            EXPECT_EQ(line->positions, now) << s.arrowAt.x;
+        } else {
+            EXPECT_EQ(line->positions, last) << s.arrowAt.x;
+            ASSERT_EQ(line->positions.size(), now.size());
+            for (size_t i = 0; i < now.size(); ++i) EXPECT_LE(Distance(line->positions[i], now[i]), 0.5f);
+        }
+    }
+}
+
 TEST_F(ArrowTest, AGoalOffTheMeshKeepsTheLastRoute) {
     Build();
     auto last = line->positions;
