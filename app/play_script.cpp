@@ -16,7 +16,7 @@
 
 #include "app/widget_kind.h"
 #include "platform/core/engine.h"
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/packages/color_picker.h"
 #include "platform/packages/joystick.h"
@@ -400,7 +400,7 @@ const CommandRow kCommands[] = {
                                                   {"moved", TouchPhase::Moved},
                                                   {"stationary", TouchPhase::Stationary},
                                                   {"ended", TouchPhase::Ended},
-                                                  {"cancelled", TouchPhase::Canceled}});
+                                                  {"cancelled", TouchPhase::Cancelled}});
          bool placed = phase == TouchPhase::Began || phase == TouchPhase::Moved || a.More();
          if (!placed)
              return [id, phase](ScriptPlayer& p) {

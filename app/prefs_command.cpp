@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/store/entry_text.h"
 #include "platform/store/settings_store.h"

@@ -22,7 +22,7 @@ void FreeCameraController::OnStarted() {
 }
 
 void FreeCameraController::OnActiveChanged() {
-    if (!started()) return;  // the first lock comes with the start
+    if (!HasStarted()) return;  // the first lock comes with the start
     bool running = isActiveAndEnabled();
     engine().input.cursorLock = running ? CursorLockMode::Locked : CursorLockMode::None;
     engine().input.cursorVisible = !running;

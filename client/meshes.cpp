@@ -103,10 +103,4 @@ MeshData PlaneMesh() {
     return m;
 }
 
-MeshData QuadMesh() {
-    MeshData m;
-    Quad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
-    return m;
-}
-
 }  // namespace carpark::client

@@ -20,6 +20,5 @@ MeshData CylinderMesh(int segments = 48);  // about y
 // About y; capHeight is how far each rounded end reaches, as a part of the height (at most 0.5).
 MeshData CapsuleMesh(float capHeight, int rings = 8, int segments = 24);
 MeshData PlaneMesh();  // in x-z, facing up
-MeshData QuadMesh();   // in x-y, facing -z: sprites and flat pictures
 
 }  // namespace carpark::client

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 
 namespace carpark::client {
 

@@ -7,8 +7,9 @@
 #include <iterator>
 
 #include "platform/core/engine.h"
-#include "platform/core/text_quote.h"
 #include "platform/math/numbers.h"
+#include "platform/text/text_quote.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/input_field.h"
@@ -240,9 +241,7 @@ void SdlInput::Type(const std::string& text) {
 void SdlInput::Backspace() {
     if (editText_.empty()) return;
     // Back over one whole character: continuation bytes go with their lead byte.
-    size_t cut = editText_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(editText_[cut]) & 0xC0) == 0x80) --cut;
-    editText_.erase(cut);
+    editText_.erase(Utf8LastCharStart(editText_));
     Type("");
 }
 

@@ -20,10 +20,6 @@ struct TextTexture {
     int width = 0, height = 0;
 };
 
-// The code points of UTF-8 text; a byte that does not start a valid sequence reads as U+FFFD.
-std::vector<char32_t> DecodeUtf8(const std::string& text);
-void AppendUtf8(std::string& out, char32_t c);
-
 class TextRenderer {
 public:
     // Without a font the renderer draws nothing and `problem()` says why.

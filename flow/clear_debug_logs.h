@@ -1,5 +1,6 @@
 #pragma once
-// Kept for the scenes that carry it: its periodic clearing does nothing.
+// A behaviour with no effect: it clears nothing, every `clearInterval` seconds of scaled time.
+// No scene of ours places it yet.
 #include "platform/core/engine.h"
 
 namespace carpark {

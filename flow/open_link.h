@@ -1,13 +1,10 @@
 #pragma once
+// A behaviour with no effect: its started and per-frame hooks do nothing, so it overrides none
+// (the host then never calls it). No scene of ours places it yet.
 #include "platform/core/engine.h"
 
 namespace carpark {
 
-// Kept for the scenes that carry it; it has no effect.
-class OpenLink : public Behaviour {
-public:
-    void OnStarted() override {}
-    void OnFrame() override {}
-};
+class OpenLink : public Behaviour {};
 
 }  // namespace carpark

@@ -46,7 +46,7 @@ void RotateCamera::HandleTouchInput() {
                 break;
             case TouchPhase::Ended: isDragging = false; break;
             case TouchPhase::Stationary:
-            case TouchPhase::Canceled: break;
+            case TouchPhase::Cancelled: break;
         }
     } else if (touches.size() == 2) {
         const Vector2 d0 = touches[0].deltaPosition, d1 = touches[1].deltaPosition;

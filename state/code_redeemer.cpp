@@ -1,7 +1,7 @@
 #include "state/code_redeemer.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/unicode_text.h"
+#include "platform/text/unicode_text.h"
 #include "platform/math/numbers.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"

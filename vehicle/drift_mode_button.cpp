@@ -22,10 +22,10 @@ void DriftModeButton::ToggleDriftMode() {
     isDriftMode_ = !isDriftMode_;
     CarPackage& cars = engine().System<CarPackage>();
     if (wasDrift) {
-        cars.SetBehaviorPreset(kSimulationPreset);
+        cars.SetBehaviourPreset(kSimulationPreset);
         engine().log.Info("Simulation Mode Activated");
     } else {
-        cars.SetBehaviorPreset(kDriftPreset);
+        cars.SetBehaviourPreset(kDriftPreset);
         engine().log.Info("Drift Mode Activated");
     }
     UpdateButtonLabel();

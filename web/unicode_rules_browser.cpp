@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/core/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 // JavaScript's toUpperCase is the locale-independent full mapping, as ICU's root locale's is; the
 // decoder turns bytes that are not UTF-8 into U+FFFD, as ICU does.

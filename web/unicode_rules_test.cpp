@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/unicode_text.h"
+#include "platform/text/unicode_text.h"
 #include "tests/platform/core/unicode_cases.h"
 
 int main() {

@@ -40,7 +40,8 @@ public:
     virtual void OnPointerDragged(const PointerEvent&) {}
     virtual void OnPointerReleased(const PointerEvent&) {}
 
-    bool started() const { return started_; }
+    // Its started hook has run. (Not `started()`: a configured field of that name would hide it.)
+    bool HasStarted() const { return started_; }
 
     // Runs the sequence at once up to its first wait; it ends when it returns, is stopped, or this
     // behaviour's object is destroyed or deactivated. Not started on an inactive object.

@@ -16,7 +16,6 @@ public:
         return lastId_;
     }
     void RemoveListener(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
-    void RemoveAllListeners() { listeners_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
 
     // A listener may add or remove listeners; those changes apply from the next raise.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/checks.h"
+
 namespace carpark {
 
 // Where an element keeps its place in one list; kNoSlot when it is not in it.
@@ -23,6 +25,7 @@ public:
     }
     // Takes the entry out, leaving a hole.
     P Take(ListSlot& slot) {
+        CARPARK_CHECK(slot < items_.size() && items_[slot], "a HoleList slot taken twice, or never given");
         P out = std::move(items_[slot]);
         items_[slot] = P{};
         slot = kNoSlot;
@@ -30,9 +33,10 @@ public:
         return out;
     }
     // Closes the holes once there are enough of them; slotOf(entry) is the entry's slot field.
-    // Never call it while the list is being walked by index.
+    // Never call it while the list is being walked (see Walking()).
     template <class SlotOf>
     void Compact(SlotOf&& slotOf) {
+        CARPARK_CHECK(walkers_ == 0, "a HoleList compacted while it is walked");
         if (holes_ == 0 || (holes_ < kMinHoles && holes_ < live()) || holes_ * 16 < live()) return;
         size_t out = 0;
         for (size_t i = 0; i < items_.size(); ++i)
@@ -73,15 +77,34 @@ public:
     Iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
     Iterator end() const { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
 
+    // The live entries, with the list marked as walked until the walk ends, so that debug builds
+    // catch a Compact meanwhile: `for (auto& e : list.Walking())`, or hold it over an index walk.
+    class Walk {
+    public:
+        explicit Walk(const HoleList& list) : list_(list) { list_.walkers_ += kCounting; }
+        ~Walk() { list_.walkers_ -= kCounting; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        Iterator begin() const { return list_.begin(); }
+        Iterator end() const { return list_.end(); }
+
+    private:
+        const HoleList& list_;
+    };
+    Walk Walking() const { return Walk(*this); }
+
     void Clear() {
+        CARPARK_CHECK(walkers_ == 0, "a HoleList cleared while it is walked");
         items_.clear();
         holes_ = 0;
     }
 
 private:
     static constexpr size_t kMinHoles = 32;
+    static constexpr uint32_t kCounting = CARPARK_CHECKS ? 1 : 0;
     std::vector<P> items_;
     size_t holes_ = 0;
+    mutable uint32_t walkers_ = 0;  // walks under way; counted in debug builds only
 };
 
 }  // namespace carpark

@@ -108,7 +108,7 @@ void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
     // both, except that a finger which has just begun and is still down lands as begun.
     if (pending) {
         touch.deltaPosition = pending->deltaPosition + touch.deltaPosition;
-        if (pending->phase == TouchPhase::Began && phase != TouchPhase::Ended && phase != TouchPhase::Canceled)
+        if (pending->phase == TouchPhase::Began && phase != TouchPhase::Ended && phase != TouchPhase::Cancelled)
             touch.phase = TouchPhase::Began;
         if (touch.phase == TouchPhase::Began) touch.deltaPosition = {};
         *pending = touch;
@@ -120,7 +120,7 @@ void Input::PutTouch(int fingerId, TouchPhase phase, Vector2 position) {
 std::optional<Vector2> Input::PutFingerPosition(int fingerId) const {
     if (auto slot = pendingIndex_.find(fingerId); slot != pendingIndex_.end()) {
         const Touch& pending = pendingPut_[slot->second];
-        if (pending.phase == TouchPhase::Ended || pending.phase == TouchPhase::Canceled) return std::nullopt;
+        if (pending.phase == TouchPhase::Ended || pending.phase == TouchPhase::Cancelled) return std::nullopt;
         return pending.position;
     }
     return HeldPosition(fingerId);
@@ -150,7 +150,7 @@ void Input::BeginFrame(bool suspended) {
     }
     heldFingers_.resize(still);
     for (const Touch& t : pendingPut_)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) heldFingers_.emplace_back(t.fingerId, t.position);
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) heldFingers_.emplace_back(t.fingerId, t.position);
     auto byId = [](const std::pair<int, Vector2>& a, const std::pair<int, Vector2>& b) { return a.first < b.first; };
     std::sort(heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
     std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);

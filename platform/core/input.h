@@ -24,7 +24,7 @@ enum class Key {
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
     int fingerId = 0;
@@ -51,11 +51,9 @@ public:
     bool GetMouseButtonUp(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseUp_[b]; }
     bool suspended() const { return suspended_; }
     Vector2 MousePosition() const { return mousePosition_; }
-    bool TouchSupported() const { return touchSupported; }
 
     CursorLockMode cursorLock = CursorLockMode::None;
     bool cursorVisible = true;
-    bool touchSupported = true;
     // The screen's size in pixels, in which touch positions are given (on-screen joysticks map
     // touches to their rectangles with it); the window sets its own.
     Vector2 screenSize{1280, 720};

@@ -93,16 +93,19 @@ template <FrameHook H>
 void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
     HoleList<Behaviour*>& list = hooked_[h];
-    size_t n = list.extent();
-    // No software prefetch: behaviours and transforms each lie in creation order in the pool, which
-    // the hardware's own prefetch follows better.
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->live_) continue;
-        if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
-        if constexpr (H == FrameHook::Frame) b->OnFrame();
-        if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
-        if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+    {
+        const auto walking = list.Walking();
+        size_t n = list.extent();
+        // No software prefetch: behaviours and transforms each lie in creation order in the pool,
+        // which the hardware's own prefetch follows better.
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = list[i];
+            if (!b || !b->started_ || !b->live_) continue;
+            if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
+            if constexpr (H == FrameHook::Frame) b->OnFrame();
+            if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
+            if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+        }
     }
     list.Compact([](Behaviour* b) -> ListSlot& { return b->hookSlots_[h]; });
 }
@@ -188,6 +191,7 @@ void ObjectRegistry::Flush() {
         std::erase_if(o.components_, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
     }
     Free(objects);
+    CheckIndexes();
 }
 
 void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
@@ -226,6 +230,44 @@ void ObjectRegistry::Clear() {
 }
 
 // ---- indexes ----
+
+void ObjectRegistry::CheckIndexes() const {
+#if CARPARK_CHECKS
+    size_t named = 0, tagged = 0;
+    for (const auto& [key, list] : byName_) {
+        CARPARK_CHECK(!list.empty(), "an empty list left in the name index");
+        for (size_t i = 0; i < list.extent(); ++i)
+            if (SceneObject* o = list[i]) {
+                CARPARK_CHECK(o->name_ == key && o->nameSlot_ == i, "the name index disagrees with an object's name");
+                ++named;
+            }
+    }
+    for (const auto& [key, list] : byTag_) {
+        CARPARK_CHECK(!list.empty(), "an empty list left in the tag index");
+        for (size_t i = 0; i < list.extent(); ++i)
+            if (SceneObject* o = list[i]) {
+                CARPARK_CHECK(o->tag_ == key && o->tagSlot_ == i, "the tag index disagrees with an object's tag");
+                ++tagged;
+            }
+    }
+    size_t components = 0, attached = 0;
+    for (const auto& [type, list] : byType_)
+        for (size_t i = 0; i < list.extent(); ++i)
+            if (Component* c = list[i]) {
+                CARPARK_CHECK(std::type_index(typeid(*c)) == type && c->typeSlot_ == i,
+                              "the type index disagrees with a component");
+                ++components;
+            }
+    for (size_t i = 0; i < objects_.extent(); ++i)
+        if (const auto& o = objects_[i]) {
+            CARPARK_CHECK(o->objectSlot_ == i, "an object's slot disagrees with its place");
+            attached += o->components_.size();
+        }
+    CARPARK_CHECK(named == objects_.live() && tagged == objects_.live(),
+                  "the name or tag index holds a different number of objects than there are");
+    CARPARK_CHECK(components == attached, "the type index holds a different number of components than are attached");
+#endif
+}
 
 void ObjectRegistry::Index(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot) {
     auto it = index.find(key);

@@ -48,6 +48,10 @@ public:
     void DontDestroyOnLoad(SceneObject& o);
     void Flush();
     void Clear();  // the engine's end: every object goes, newest first
+    // Debug builds: stops the program, naming what is wrong, when an index (by name, tag or type)
+    // disagrees with the objects it indexes. Runs after every frame's destruction; a no-op in
+    // release builds.
+    void CheckIndexes() const;
 
     const Objects& objects() const { return objects_; }
     size_t count() const { return objects_.live(); }
@@ -82,7 +86,7 @@ private:
     static void ForLive(const ObjectIndex& index, std::string_view key, bool includeInactive, F& visit) {
         auto it = index.find(key);
         if (it == index.end()) return;
-        for (SceneObject* o : it->second)
+        for (SceneObject* o : it->second.Walking())
             if (!o->destroying_ && (includeInactive || o->activeInHierarchy_) && !visit(o)) return;
     }
     static void Index(ObjectIndex& index, const std::string& key, SceneObject& o, ListSlot SceneObject::*slot);

@@ -71,7 +71,6 @@ void Transform::TellWatcher() { owner_.watcher_->OnTransformChanged(*this); }
 
 std::vector<Transform*>& Transform::childList() { return owner_.children_; }
 
-Vector3 Transform::LocalEulerAngles() const { return carpark::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
 Vector3 Transform::Position() const {
@@ -118,10 +117,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
-
-void Transform::Translate(Vector3 delta, bool worldSpace) {
-    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
-}
 
 void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
     Quaternion q = Quaternion::Euler(eulerDegrees);

@@ -52,7 +52,6 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    Vector3 LocalEulerAngles() const;
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
         Changed();
@@ -85,7 +84,6 @@ public:
     Vector3 TransformDirection(Vector3 local) const;
     Vector3 InverseTransformDirection(Vector3 world) const;
 
-    void Translate(Vector3 delta, bool worldSpace = false);
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
     void RotateAround(Vector3 point, Vector3 axis, float angleDegrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());

@@ -18,7 +18,7 @@ struct Color {
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
     // The engine's yellow is slightly warm: (255, 235, 4) in bytes.
     static constexpr Color Yellow() { return {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}; }
-    static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+    static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1}; }
 };
 
 constexpr bool operator==(const Color& x, const Color& y) {

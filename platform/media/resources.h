@@ -16,10 +16,8 @@ public:
     explicit Resources(Engine&) {}
 
     void AddVideoClip(std::string path, std::shared_ptr<VideoClip> clip) { videos_[std::move(path)] = std::move(clip); }
-    void AddAudioClip(std::string path, std::shared_ptr<AudioClip> clip) { audio_[std::move(path)] = std::move(clip); }
     // Exact path; none when nothing is stored there.
     std::shared_ptr<VideoClip> LoadVideoClip(const std::string& path) const { return Find(videos_, path); }
-    std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path) const { return Find(audio_, path); }
 
 private:
     template <class T>
@@ -28,7 +26,6 @@ private:
         return it == m.end() ? nullptr : it->second;
     }
     std::map<std::string, std::shared_ptr<VideoClip>, std::less<>> videos_;
-    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> audio_;
 };
 
 }  // namespace carpark

@@ -166,13 +166,6 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const NavBak
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
 
-bool NavMesh::SamplePosition(Vector3 position, Vector3* onMesh) const {
-    Vector3 p;
-    if (!impl_->Nearest(position, &p.x)) return false;
-    if (onMesh) *onMesh = p;
-    return true;
-}
-
 bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
     return FindPath(from, to, {kReach[0], kReach[1], kReach[2]}, corners);
 }

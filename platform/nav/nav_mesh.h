@@ -37,8 +37,6 @@ public:
     // The same with the ends looked for up to `reach` off the mesh on each axis: for an agent
     // whose own position may lie inside the band the bake keeps clear round what blocks.
     bool FindPath(Vector3 from, Vector3 to, Vector3 reach, std::vector<Vector3>& corners) const;
-    // The closest point on the mesh within the same reach, or false.
-    bool SamplePosition(Vector3 position, Vector3* onMesh) const;
 
     int polygonCount() const;
     float cellSize() const;

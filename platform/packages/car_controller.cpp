@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "platform/core/engine.h"
-#include "platform/packages/behavior_preset.h"
+#include "platform/packages/behaviour_preset.h"
 #include "platform/packages/car_package.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -76,10 +76,10 @@ void CarController::Restore(const Tuning& t) {
     }
 }
 
-void CarController::ApplyPreset(const BehaviorPreset& preset) {
+void CarController::ApplyPreset(const BehaviourPreset& preset) {
     // A car that has not started yet (one kept inactive, one spawned this frame) takes the
     // package's preset at its first physics step, once its own set-up is in place.
-    if (!started()) {
+    if (!HasStarted()) {
         presetPending_ = true;
         return;
     }
@@ -110,7 +110,7 @@ void CarController::ApplyPreset(const BehaviorPreset& preset) {
 void CarController::OnPhysicsStep() {
     // After every started hook of the car, so the preset starts from its own set-up (its drift
     // toggle's normal tyres included).
-    if (presetPending_) ApplyPreset(engine().System<CarPackage>().behaviorPreset());
+    if (presetPending_) ApplyPreset(engine().System<CarPackage>().behaviourPreset());
     ReadInput();
     ApplyWheels();
     HoldRoll();

@@ -37,7 +37,7 @@ private:
     std::array<WheelCollider*, 4> at_{};
     size_t count_ = 0;
 };
-struct BehaviorPreset;
+struct BehaviourPreset;
 
 class CarController : public Behaviour {
 public:
@@ -87,7 +87,7 @@ public:
     // has not started takes the package's preset at its first physics step instead). A preset
     // that keeps the car's own set-up gives back exactly what the car had before the first preset
     // that changed it.
-    void ApplyPreset(const BehaviorPreset& preset);
+    void ApplyPreset(const BehaviourPreset& preset);
 
 protected:
     void OnCreated() override;

@@ -10,7 +10,7 @@
 
 namespace carpark {
 
-CarPackage::CarPackage(Engine& engine) : engine_(engine), presets_(DefaultBehaviorPresets()) {}
+CarPackage::CarPackage(Engine& engine) : engine_(engine), presets_(DefaultBehaviourPresets()) {}
 
 CarController* CarPackage::Spawn(const ObjectTemplate& vehicle, Vector3 position, Quaternion rotation,
                                  bool registerAsPlayer, bool controllable, bool engineRunning) {
@@ -46,14 +46,14 @@ bool CarPackage::DriverInputHeld() const {
 
 CarController* CarPackage::FindCarController(const SceneObject& car) { return car.GetInChildren<CarController>(); }
 
-void CarPackage::SetBehaviorPreset(int index) {
+void CarPackage::SetBehaviourPreset(int index) {
     if (index < 0 || index >= static_cast<int>(presets_.size())) {
-        engine_.log.Warning("Behavior preset " + std::to_string(index) + " does not exist; the preset stays " +
+        engine_.log.Warning("Behaviour preset " + std::to_string(index) + " does not exist; the preset stays " +
                             presets_[static_cast<size_t>(presetIndex_)].name + ".");
         return;
     }
     presetIndex_ = index;
-    for (CarController* car : engine_.FindAll<CarController>(true)) car->ApplyPreset(behaviorPreset());
+    for (CarController* car : engine_.FindAll<CarController>(true)) car->ApplyPreset(behaviourPreset());
 }
 
 void CarPackage::SaveSelectedVehicle(int index) { engine_.prefs().SetInt(kSelectedVehicleKey, index); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/packages/behavior_preset.h"
+#include "platform/packages/behaviour_preset.h"
 #include "platform/packages/control_mode.h"
 #include "platform/packages/vehicle_list.h"
 
@@ -54,11 +54,11 @@ public:
     void SetControlMode(ControlMode mode) { controlMode_ = mode; }
 
     // Handling presets; selecting one re-tunes every car of the scene and every car made later.
-    const std::vector<BehaviorPreset>& presets() const { return presets_; }
-    int behaviorPresetIndex() const { return presetIndex_; }
-    const BehaviorPreset& behaviorPreset() const { return presets_[static_cast<size_t>(presetIndex_)]; }
+    const std::vector<BehaviourPreset>& presets() const { return presets_; }
+    int behaviourPresetIndex() const { return presetIndex_; }
+    const BehaviourPreset& behaviourPreset() const { return presets_[static_cast<size_t>(presetIndex_)]; }
     // An index outside the list is refused with a warning.
-    void SetBehaviorPreset(int index);
+    void SetBehaviourPreset(int index);
 
     // The selected-vehicle key.
     void SaveSelectedVehicle(int index);
@@ -69,7 +69,7 @@ private:
     std::shared_ptr<const VehicleList> vehicleList_;
     Ref<CarController> activePlayerVehicle_;
     ControlMode controlMode_ = ControlMode::Keyboard;
-    std::vector<BehaviorPreset> presets_;
+    std::vector<BehaviourPreset> presets_;
     int presetIndex_ = kSimulationPreset;
 };
 

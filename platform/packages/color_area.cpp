@@ -24,7 +24,7 @@ void ColorArea::OnFrame() {
     for (const Touch& t : touches) {
         if (!finger_ && t.phase == TouchPhase::Began && WidgetUnderTouch(engine(), t) == &object()) finger_ = t.fingerId;
         if (!finger_ || t.fingerId != *finger_) continue;
-        if (t.phase == TouchPhase::Canceled) {
+        if (t.phase == TouchPhase::Cancelled) {
             finger_.reset();
             continue;
         }

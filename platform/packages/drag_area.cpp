@@ -19,7 +19,7 @@ void DragArea::OnFrame() {
     const auto& touches = engine().input.Touches();
     std::erase_if(fingers_, [&](int id) {
         return std::none_of(touches.begin(), touches.end(), [id](const Touch& t) {
-            return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+            return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
         });
     });
     for (const Touch& t : touches)

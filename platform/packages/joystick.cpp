@@ -41,7 +41,7 @@ void Joystick::Sync() {
     if (held()) {
         const auto& touches = input.Touches();
         auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == finger_; });
-        if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
+        if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled) {
             Release();
         } else {
             const RectTransform* ring = Ring();

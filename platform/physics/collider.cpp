@@ -50,14 +50,6 @@ void CapsuleCollider::SetRadius(float radius) {
     if (Assign(radius_, radius)) Changed();
 }
 
-void CapsuleCollider::SetHeight(float height) {
-    if (Assign(height_, height)) Changed();
-}
-
-void CapsuleCollider::SetDirection(int axis) {
-    if (Assign(direction_, axis)) Changed();
-}
-
 void Collider::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
 
 void Collider::OnDestroyed() {

@@ -71,9 +71,7 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
     float height() const { return height_; }  // end to end, caps included
-    void SetHeight(float height);
     int direction() const { return direction_; }  // axis: 0 x, 1 y, 2 z
-    void SetDirection(int axis);
 
 private:
     float radius_ = 0.5f;

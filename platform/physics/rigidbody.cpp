@@ -57,12 +57,6 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point) {
     torque_ += Cross(point - worldCenterOfMass(), force);
 }
 
-void Rigidbody::AddTorque(Vector3 torque) {
-    if (isKinematic_) return;
-    torque_ += torque;
-}
-
-void Rigidbody::AddRelativeForce(Vector3 force) { AddForce(transform().Rotation() * force); }
 
 Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }
 
@@ -74,7 +68,6 @@ void Rigidbody::MovePosition(Vector3 position) { movePosition_ = position; }
 
 void Rigidbody::MoveRotation(Quaternion rotation) { moveRotation_ = rotation; }
 
-void Rigidbody::WakeUp() { wakeRequested_ = true; }
 
 void Rigidbody::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
 

@@ -46,8 +46,6 @@ public:
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 point);  // world force at a world point
-    void AddTorque(Vector3 torque);                         // newton-metres, world axes
-    void AddRelativeForce(Vector3 force);                   // force in the object's local axes
 
     Vector3 worldCenterOfMass() const;
     Vector3 GetPointVelocity(Vector3 worldPoint) const;
@@ -57,7 +55,6 @@ public:
     void MovePosition(Vector3 position);
     void MoveRotation(Quaternion rotation);
 
-    void WakeUp();
     bool IsSleeping() const { return sleeping_; }
 
     void OnAttached() override;

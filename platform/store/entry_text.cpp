@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 
 namespace carpark {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 
 namespace carpark {
 

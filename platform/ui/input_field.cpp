@@ -1,19 +1,13 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/text/utf8.h"
+
 namespace carpark {
 
 std::string InputField::Limit(std::string text) const {
     if (characterLimit <= 0) return text;
     // Count UTF-8 characters so a limit never splits one.
-    int chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // continuation byte
-        if (chars == characterLimit) {
-            text.resize(i);
-            break;
-        }
-        ++chars;
-    }
+    text.resize(Utf8PrefixBytes(text, static_cast<size_t>(characterLimit)));
     return text;
 }
 

@@ -9,7 +9,8 @@
 #include "platform/packages/car_controller.h"
 #include "platform/ui/slider.h"
 #include "platform/core/engine.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {
@@ -36,12 +37,6 @@ Pose FinalPose(const std::string& script, const std::string& object) {
     return {o->transform().Position(), o->transform().Rotation()};
 }
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 constexpr const char* kFlyStarted = "wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nwait 0.5\n";
 
 TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
@@ -55,7 +50,7 @@ TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
 
     Pose moved = FinalPose(std::string(kFlyStarted) + "joystick LeftJoystick 0 1\nwait 1\njoystick LeftJoystick 0 0\n",
                            "FlyCam");
-    ExpectNear(moved.position, before.position + forward * 10, 1e-3f);
+    EXPECT_TRUE(Near(moved.position, before.position + forward * 10, 1e-3f));
 
     Pose turned = FinalPose(std::string(kFlyStarted) + "joystick RightJoystick 1 0\nwait 1\njoystick RightJoystick 0 0\n",
                             "FlyCam");
@@ -64,7 +59,7 @@ TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
 
     const std::string climb = std::string(kFlyStarted) + "slider VerticalSlider 1\nwait 1\nclick ResetSlidersButton\nwait 1\n";
     GamePlay climbed(climb, City());
-    ExpectNear(climbed.engine.Find("FlyCam")->transform().Position(), before.position + Vector3{0, 5, 0}, 1e-3f);
+    EXPECT_TRUE(Near(climbed.engine.Find("FlyCam")->transform().Position(), before.position + Vector3{0, 5, 0}, 1e-3f));
     EXPECT_EQ(climbed.engine.log.Count(kReset), 2);
     EXPECT_EQ(climbed.engine.Find("VerticalSlider")->Get<Slider>()->value(), 0.5f);
 }
@@ -114,7 +109,7 @@ TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(play.engine.log.Contains("Target Locked: " + car->name()));
     const Transform& camera = play.engine.Find("PlayerCamera")->transform();
-    ExpectNear(camera.Position(), car->transform().Position() + Vector3{0, 2, -5}, 0.02f);
+    EXPECT_TRUE(Near(camera.Position(), car->transform().Position() + Vector3{0, 2, -5}, 0.02f));
     EXPECT_GT(Dot(camera.Forward(), Normalized(car->transform().Position() - camera.Position())), 0.9999f);
 
     GamePlay unlocked("wait 2\nclick OpenCameras\nframes 1\nclick LockTarget\nwait 1\nclick OpenCameras\nframes 1\nclick Unlock\nwait 0.5\n", City());

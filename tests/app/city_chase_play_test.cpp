@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "police/player_wanted_alert.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

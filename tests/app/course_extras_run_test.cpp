@@ -11,7 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/settings_store.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {
@@ -30,37 +30,6 @@ struct CourseRun : GamePlay {
     std::vector<std::string> Dumps() const { return DumpTexts(out, "Day_Scene"); }
 };
 
-// The dump line of the first object called `name`, below the first one called `under` if given.
-std::string Line(const std::string& dump, const std::string& name, const std::string& under = "") {
-    std::istringstream in(dump);
-    bool below = under.empty();
-    for (std::string line; std::getline(in, line);) {
-        std::string head = line.substr(line.find_first_not_of(' '));
-        if (!below) {
-            below = head.rfind(under + " tag=", 0) == 0;
-            continue;
-        }
-        if (head.rfind(name + " tag=", 0) == 0) return line;
-    }
-    return {};
-}
-
-bool Active(const std::string& line) { return line.find(" active ") != std::string::npos; }
-
-std::vector<Vector3> Points(const std::string& line) {
-    std::vector<Vector3> points;
-    auto p = line.find("points=");
-    if (p == std::string::npos) return points;
-    const char* s = line.c_str() + p + 7;
-    Vector3 v;
-    int used = 0;
-    while (std::sscanf(s, "(%f,%f,%f)%n", &v.x, &v.y, &v.z, &used) == 3) {
-        points.push_back(v);
-        s += used;
-    }
-    return points;
-}
-
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(CourseRun, FirstRunShowsTheTutorialThenItIsRememberedAndCanBeReplayed) {
@@ -71,27 +40,27 @@ TEST(CourseRun, FirstRunShowsTheTutorialThenItIsRememberedAndCanBeReplayed) {
                     0, store.get());
     auto dumps = first.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << first.out;
-    EXPECT_TRUE(Active(Line(dumps[0], "Tutorial"))) << dumps[0];
-    EXPECT_TRUE(Active(Line(dumps[0], "Page1")));
-    EXPECT_FALSE(Active(Line(dumps[0], "Page2")));
-    EXPECT_FALSE(Active(Line(dumps[0], "TutorialReplay")));
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[0], "Tutorial"))) << dumps[0];
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[0], "Page1")));
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[0], "Page2")));
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[0], "TutorialReplay")));
     // Page 0: Back cannot be pressed.
     EXPECT_NE(first.out.find("runner no active, interactable button named \"TutorialPrevious\""), std::string::npos);
-    EXPECT_TRUE(Active(Line(dumps[1], "Page2"))) << dumps[1];
-    EXPECT_FALSE(Active(Line(dumps[1], "Page1")));
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[1], "Page2"))) << dumps[1];
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[1], "Page1")));
     // Three presses of Next end it.
-    EXPECT_FALSE(Active(Line(dumps[2], "Tutorial"))) << dumps[2];
-    EXPECT_TRUE(Active(Line(dumps[2], "TutorialReplay")));
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[2], "Tutorial"))) << dumps[2];
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[2], "TutorialReplay")));
     EXPECT_NE(first.out.find("  \"TutorialSeen\" int 1\n", first.out.rfind(" prefs\n")), std::string::npos);
 
     CourseRun second("dump\nclick TutorialReplay\nframes 2\ndump\n", 0, store.get());
     dumps = second.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << second.out;
-    EXPECT_FALSE(Active(Line(dumps[0], "Tutorial"))) << dumps[0];
-    EXPECT_TRUE(Active(Line(dumps[0], "TutorialReplay")));
-    EXPECT_TRUE(Active(Line(dumps[1], "Tutorial"))) << dumps[1];
-    EXPECT_TRUE(Active(Line(dumps[1], "Page1")));
-    EXPECT_FALSE(Active(Line(dumps[1], "TutorialReplay")));
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[0], "Tutorial"))) << dumps[0];
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[0], "TutorialReplay")));
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[1], "Tutorial"))) << dumps[1];
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[1], "Page1")));
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[1], "TutorialReplay")));
     EXPECT_EQ(second.out.find(" warning "), std::string::npos) << second.out;
     EXPECT_EQ(second.out.find(" error "), std::string::npos) << second.out;
 }
@@ -102,16 +71,16 @@ TEST(CourseRun, TheBarrierEasesRoundItsLoopAndRReversesItAtTheEndOfItsLeg) {
     CourseRun run("frames 59\ndump\nframes 120\nkey R\nframes 120\ndump\n", 1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
-    Vector3 mid = DumpedPosition(Line(dumps[0], "MovingBarrier", "Level1"));
+    Vector3 mid = DumpedPosition(ObjectLine(dumps[0], "MovingBarrier", "Level1"));
     EXPECT_NEAR(mid.x, -8, 0.01f) << dumps[0];
     EXPECT_NEAR(mid.z, 21, 0.01f);
     // R went down halfway along the second leg; the third leg heads back to (-4, 21), not on to
     // (-12, 23.5): halfway along it at frame 300.
-    Vector3 back = DumpedPosition(Line(dumps[1], "MovingBarrier", "Level1"));
+    Vector3 back = DumpedPosition(ObjectLine(dumps[1], "MovingBarrier", "Level1"));
     EXPECT_NEAR(back.x, -4, 0.05f) << dumps[1];
     EXPECT_NEAR(back.z, 22.25f, 0.1f);
     // The other course's barrier stands still with its course hidden.
-    EXPECT_EQ(DumpedPosition(Line(dumps[1], "MovingBarrier", "Level2")).x, -2);
+    EXPECT_EQ(DumpedPosition(ObjectLine(dumps[1], "MovingBarrier", "Level2")).x, -2);
 }
 
 // True when the point lies inside the collider's box, grown by `margin` across (heights ignored).
@@ -147,7 +116,7 @@ TEST(CourseRun, TheLineLeadsFromTheCarRoundTheObstaclesToTheActiveSpot) {
                         << "course " << level << " leg " << i << " crosses " << box->object().name();
         }
         // The dump shows the same points.
-        std::vector<Vector3> dumped = Points(Line(run.Dumps().at(0), "LineRender"));
+        std::vector<Vector3> dumped = DumpedPoints(ObjectLine(run.Dumps().at(0), "LineRender"));
         EXPECT_EQ(dumped.size(), line.size()) << level;
     }
 }
@@ -158,13 +127,13 @@ TEST(CourseRun, TheLineFollowsTheCarEveryFrameAndKeepsItsRouteWhenTheSpotIsOffTh
                   0);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << run.out;
-    auto before = Points(Line(dumps[0], "LineRender"));
-    auto moved = Points(Line(dumps[1], "LineRender"));
+    auto before = DumpedPoints(ObjectLine(dumps[0], "LineRender"));
+    auto moved = DumpedPoints(ObjectLine(dumps[1], "LineRender"));
     ASSERT_GE(moved.size(), 2u) << dumps[1];
     EXPECT_LT(FlatDistance(moved.front(), {4, 0, -12}), 0.3f) << dumps[1];
     EXPECT_LT(FlatDistance(moved.back(), before.back()), 0.01f);
     // With the spot off the mesh nothing is found, and the last route stays although the car moved.
-    EXPECT_EQ(Points(Line(dumps[2], "LineRender")), moved) << dumps[2];
+    EXPECT_EQ(DumpedPoints(ObjectLine(dumps[2], "LineRender")), moved) << dumps[2];
 }
 
 TEST(CourseRun, TheFollowerComesAfterThreeAndAHalfSecondsAboveAndBehindTheCar) {
@@ -174,23 +143,23 @@ TEST(CourseRun, TheFollowerComesAfterThreeAndAHalfSecondsAboveAndBehindTheCar) {
                   0);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 4u) << run.out;
-    EXPECT_TRUE(Line(dumps[0], "FollowerMarker").empty()) << dumps[0];
-    std::string follower = Line(dumps[1], "FollowerMarker");
+    EXPECT_TRUE(ObjectLine(dumps[0], "FollowerMarker").empty()) << dumps[0];
+    std::string follower = ObjectLine(dumps[1], "FollowerMarker");
     ASSERT_FALSE(follower.empty()) << dumps[1];
-    Vector3 car = DumpedPosition(Line(dumps[1], "Hatchback"));
+    Vector3 car = DumpedPosition(ObjectLine(dumps[1], "Hatchback"));
     Vector3 at = DumpedPosition(follower);
     EXPECT_NEAR(at.x, car.x, 0.011f);
     EXPECT_NEAR(at.y, car.y + 5, 0.011f);
     EXPECT_NEAR(at.z, car.z - 5, 0.011f);
     // Driving: it follows, a little behind the offset while the car gains on it.
-    Vector3 driving = DumpedPosition(Line(dumps[2], "Hatchback"));
-    Vector3 trailing = DumpedPosition(Line(dumps[2], "FollowerMarker"));
+    Vector3 driving = DumpedPosition(ObjectLine(dumps[2], "Hatchback"));
+    Vector3 trailing = DumpedPosition(ObjectLine(dumps[2], "FollowerMarker"));
     EXPECT_GT(driving.z - car.z, 3) << dumps[2];
     EXPECT_GT(trailing.z, at.z + 2);
     EXPECT_LT(trailing.z, driving.z - 5);
     // Put elsewhere, turned about, and left there: the same world offset, now in front of it.
-    Vector3 car3 = DumpedPosition(Line(dumps[3], "Hatchback"));
-    Vector3 at3 = DumpedPosition(Line(dumps[3], "FollowerMarker"));
+    Vector3 car3 = DumpedPosition(ObjectLine(dumps[3], "Hatchback"));
+    Vector3 at3 = DumpedPosition(ObjectLine(dumps[3], "FollowerMarker"));
     EXPECT_NEAR(at3.x, car3.x, 0.05f) << dumps[3];
     EXPECT_NEAR(at3.y, car3.y + 5, 0.05f);
     EXPECT_NEAR(at3.z, car3.z - 5, 0.05f);
@@ -202,10 +171,10 @@ TEST(CourseRun, ThePanelSaysParkHereWhileTheCarIsInTheSpot) {
                   1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << run.out;
-    EXPECT_FALSE(Active(Line(dumps[0], "ParkHerePanel"))) << dumps[0];
-    EXPECT_TRUE(Active(Line(dumps[1], "ParkHerePanel"))) << dumps[1];
-    EXPECT_NE(Line(dumps[1], "Text", "ParkHerePanel").find("text=\"Park here\""), std::string::npos);
-    EXPECT_FALSE(Active(Line(dumps[2], "ParkHerePanel"))) << dumps[2];
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[0], "ParkHerePanel"))) << dumps[0];
+    EXPECT_TRUE(IsActive(ObjectLine(dumps[1], "ParkHerePanel"))) << dumps[1];
+    EXPECT_NE(ObjectLine(dumps[1], "Text", "ParkHerePanel").find("text=\"Park here\""), std::string::npos);
+    EXPECT_FALSE(IsActive(ObjectLine(dumps[2], "ParkHerePanel"))) << dumps[2];
 }
 
 TEST(CourseRun, TouchingAMovingObstacleCounts) {
@@ -213,8 +182,8 @@ TEST(CourseRun, TouchingAMovingObstacleCounts) {
     CourseRun run("frames 2\nplace tag:Player at Turnstile\n" + home + "place tag:Player at MovingBarrier\n" + home, 1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
-    EXPECT_NE(Line(dumps[0], "CollisionCount").find("text=\"Hits 1/4\""), std::string::npos) << dumps[0];
-    EXPECT_NE(Line(dumps[1], "CollisionCount").find("text=\"Hits 2/4\""), std::string::npos) << dumps[1];
+    EXPECT_NE(ObjectLine(dumps[0], "CollisionCount").find("text=\"Hits 1/4\""), std::string::npos) << dumps[0];
+    EXPECT_NE(ObjectLine(dumps[1], "CollisionCount").find("text=\"Hits 2/4\""), std::string::npos) << dumps[1];
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
 

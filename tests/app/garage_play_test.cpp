@@ -16,7 +16,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "state/car_selection_screen.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/text_label.h"
 #include "tests/app/carpark_binary.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "tests/platform/store/store_test_dir.h"
 
 namespace carpark {

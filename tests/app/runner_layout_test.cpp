@@ -2,7 +2,7 @@
 // only where a finger could.
 #include <gtest/gtest.h>
 
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

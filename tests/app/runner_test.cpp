@@ -7,13 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "tests/app/carpark_binary.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -225,7 +226,7 @@ TEST(Runner, FramesLastOneOverFpsDownToAThirdOfASecond) {
 TEST(Runner, TheEngineGoesOnAfterTheRunWithoutItsOutput) {
     GamePlay run("frames 1\n", PlayOptions{});  // the run's output stream is gone after this
     run.engine.LoadScene("MenuScene");
-    run.engine.Frame(1.0f / 60);
+    run.engine.Frame(kDt);
     EXPECT_EQ(run.engine.ActiveSceneName(), "MenuScene");
 }
 

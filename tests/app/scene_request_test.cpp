@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

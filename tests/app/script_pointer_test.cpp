@@ -18,7 +18,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "tests/app/carpark_binary.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {

@@ -7,11 +7,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
+#include "tests/support/frame_time.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 constexpr const char* kReset = "Sliders have been reset to the center.";
 
 struct FlyCameraTest : ::testing::Test {
@@ -32,12 +33,6 @@ struct FlyCameraTest : ::testing::Test {
     }
     Vector3 At() const { return camera.transform().Position(); }
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST_F(FlyCameraTest, StartsWithOneResetLineAndStandsStill) {
     Start();
@@ -81,7 +76,7 @@ TEST_F(FlyCameraTest, FullDeflectionForOneSecond) {
         l.SetHeldInput(c.leftStick);
         r.SetHeldInput(c.rightStick);
         fresh.RunFrames(60, kDt);
-        ExpectNear(cam.transform().Position(), c.move);
+        EXPECT_TRUE(Near(cam.transform().Position(), c.move, 1e-3f));
         EXPECT_NEAR(cam.transform().EulerAngles().y, c.yawTurn, 1e-2f);
     }
 }
@@ -129,7 +124,7 @@ TEST_F(FlyCameraTest, MissingSlidersAndButtonAreReportedOnceAndTheRestWorks) {
     EXPECT_EQ(engine.log.Count(kReset), 1);
     horizontal->SetValue(1);
     engine.RunFrames(60, kDt);
-    ExpectNear(At(), {6, 2, 3});
+    EXPECT_TRUE(Near(At(), {6, 2, 3}, 1e-3f));
 }
 
 }  // namespace

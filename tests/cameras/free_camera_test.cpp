@@ -9,11 +9,11 @@
 #include "platform/packages/joystick.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 constexpr int kWallLayer = 9;
 
 struct FreeCameraTest : ::testing::Test {

@@ -14,17 +14,11 @@
 #include "platform/core/engine.h"
 #include "platform/packages/free_look_cam.h"
 #include "platform/render/camera.h"
+#include "tests/support/frame_time.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 struct TargetCamerasTest : ::testing::Test {
     Engine engine;
@@ -42,15 +36,15 @@ TEST_F(TargetCamerasTest, CameraLockConvergesOnTheOffsetFacingTheTarget) {
     lock.ToggleLock();
     EXPECT_TRUE(engine.log.Contains("Target Locked: Car_1"));
     engine.Frame(kDt);
-    ExpectNear(camera.transform().Position(), Vector3{10, 2, 15} / 12, 1e-3f);  // a twelfth of the way
+    EXPECT_TRUE(Near(camera.transform().Position(), Vector3{10, 2, 15} / 12, 1e-3f));  // a twelfth of the way
     engine.RunFrames(600, kDt);
-    ExpectNear(camera.transform().Position(), {10, 2, 15});
+    EXPECT_TRUE(Near(camera.transform().Position(), {10, 2, 15}, 1e-3f));
     EXPECT_LT(Angle(camera.transform().Rotation(), Quaternion::LookRotation({0, -2, 5})), 0.01f);
     lock.ToggleLock();
     EXPECT_TRUE(engine.log.Contains("Target Unlocked"));
     car.transform().SetPosition({0, 0, 0});
     engine.RunFrames(10, kDt);
-    ExpectNear(camera.transform().Position(), {10, 2, 15});  // stays where it is
+    EXPECT_TRUE(Near(camera.transform().Position(), {10, 2, 15}, 1e-3f));  // stays where it is
 }
 
 TEST_F(TargetCamerasTest, LockingAMissingTagWarnsAndKeepsTheLock) {
@@ -200,7 +194,7 @@ TEST(FloatinRotatingCameraTest, BobsAboutItsStartHeightAndTurnsWithThePointer) {
     engine.Frame(kDt);
     EXPECT_EQ(floating.startPos, (Vector3{1, 3, 2}));
     engine.RunFrames(59, kDt);  // one second
-    ExpectNear(camera.transform().Position(), {1, 3 + 0.5f * std::sin(1.5f), 2});
+    EXPECT_TRUE(Near(camera.transform().Position(), {1, 3 + 0.5f * std::sin(1.5f), 2}, 1e-3f));
     engine.input.SetAxis("Mouse X", 1);
     engine.RunFrames(6, kDt);  // 10 degrees about the world up
     EXPECT_NEAR(camera.transform().EulerAngles().y, 10, 1e-2f);

@@ -20,10 +20,11 @@
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark::client {
 
-inline constexpr float kDelta = 1.0f / 60;
+inline constexpr float kDelta = kDt;  // the name client tests knew it by
 
 struct GameWindow {
     Engine engine;

@@ -15,11 +15,10 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
 #include "tests/client/xvfb.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark::client {
 namespace {
-
-constexpr float kDelta = 1.0f / 60;
 
 struct Garage {
     Engine engine;
@@ -28,11 +27,11 @@ struct Garage {
     Garage() {
         RegisterGame(engine);
         ClientOptions options;
-        options.fixedDelta = kDelta;
+        options.fixedDelta = kDt;
         options.audio = false;
         client = Client::Open(engine, options, &error);
         engine.LoadScene("Garage");
-        engine.Frame(kDelta);
+        engine.Frame(kDt);
     }
     void Frames(int n) {
         for (int i = 0; i < n && client; ++i) client->Frame();

@@ -12,6 +12,7 @@
 #include "content/game.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text_label.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -27,7 +28,7 @@ std::set<std::string> SceneTexts() {
         Engine engine;
         RegisterGame(engine);
         engine.LoadScene(scene);
-        engine.RunFrames(2, 1.0f / 60);
+        engine.RunFrames(2, kDt);
         for (TextLabel* l : engine.FindAll<TextLabel>(true))
             if (!l->text.empty()) texts.insert(l->text);
     }

@@ -27,6 +27,7 @@
 #include "platform/ui/toggle.h"
 #include "tests/client/pixels.h"
 #include "tests/client/xvfb.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark::client {
 namespace {
@@ -126,7 +127,7 @@ struct Session {
         if (!options.fixedDelta) options.fixedDelta = 1.0f / 60;
         client = Client::Open(engine, options, &error);
         engine.LoadScene("Street");
-        engine.Frame(1.0f / 60);
+        engine.Frame(kDt);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(client->Frame());

@@ -17,13 +17,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "vehicle/drift_toggle.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kCars = 5;
 
 enum class Handling { StartUp, DriftOn, DriftMode };
@@ -46,9 +46,9 @@ struct Flat {
                          true);
         engine.RunFrames(30, kDt);
         if (setUp == Handling::DriftOn) car->object().Get<DriftToggle>()->ToggleDrift(true);
-        if (setUp == Handling::DriftMode) cars.SetBehaviorPreset(kDriftPreset);
+        if (setUp == Handling::DriftMode) cars.SetBehaviourPreset(kDriftPreset);
     }
-    ~Flat() { engine.System<CarPackage>().SetBehaviorPreset(kSimulationPreset); }
+    ~Flat() { engine.System<CarPackage>().SetBehaviourPreset(kSimulationPreset); }
 
     Transform& body() const { return car->transform(); }
     float Kmh() const { return Magnitude(car->body()->velocity()) * 3.6f; }
@@ -200,9 +200,9 @@ TEST(CarHandling, ThePresetsGiveBackExactlyTheTuningTheCarHadBefore) {
         };
         std::vector<float> before = tuning();
         auto& cars = run.engine.System<CarPackage>();
-        cars.SetBehaviorPreset(kDriftPreset);
+        cars.SetBehaviourPreset(kDriftPreset);
         EXPECT_NE(tuning(), before);
-        cars.SetBehaviorPreset(kSimulationPreset);
+        cars.SetBehaviourPreset(kSimulationPreset);
         EXPECT_EQ(tuning(), before);
     }
 }

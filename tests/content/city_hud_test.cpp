@@ -19,11 +19,11 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_label.h"
 #include "police/player_wanted_alert.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
 const char* const kDrawers[][2] = {
     {"OpenCameras", "CameraMenu"}, {"OpenLights", "LightsMenu"}, {"OpenDrift", "DriftMenu"}, {"OpenTools", "ToolsMenu"}};

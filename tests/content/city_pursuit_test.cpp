@@ -17,6 +17,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "police/player_wanted_alert.h"
 #include "police/police_car_with_patrol.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -163,12 +164,11 @@ struct CityPursuit {
         PlayerWantedAlert::isPlayerWanted = false;
         RegisterGame(engine);
         engine.LoadScene("Scene_Afternoon");
-        engine.RunFrames(90, kFrame);
+        engine.RunFrames(90, kDt);
         Car().transform().SetPosition(parkAt + Vector3{0, 0.1f, 0});
-        engine.RunFrames(30, kFrame);
+        engine.RunFrames(30, kDt);
     }
     ~CityPursuit() { PlayerWantedAlert::isPlayerWanted = false; }
-    static constexpr float kFrame = 1.0f / 60;
     SceneObject& Car() const { return *engine.FindWithTag("Player"); }
     PoliceCarWithPatrol& Police(int i) const {
         return *engine.Find(("PoliceCar" + std::to_string(i)).c_str())->Get<PoliceCarWithPatrol>();
@@ -202,7 +202,7 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
         PoliceCarWithPatrol* caught = nullptr;
         size_t longestRoute = 0;
         for (int f = 0; f < 60 * 60 && !caught; ++f) {
-            city.engine.Frame(CityPursuit::kFrame);
+            city.engine.Frame(kDt);
             for (int i : {1, 2}) {
                 PoliceCarWithPatrol& p = city.Police(i);
                 longestRoute = std::max(longestRoute, p.route().corners().size());
@@ -217,7 +217,7 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
         }
         // Stopped short, not rammed: neither by the second car nor by one driving off once the
         // chase ends.
-        city.engine.RunFrames(5 * 60, CityPursuit::kFrame);
+        city.engine.RunFrames(5 * 60, kDt);
         EXPECT_LT(Flat(city.Car().transform().Position(), parked), 0.5f);
     }
 }

@@ -20,13 +20,13 @@
 #include "police/helicopter_chase_ai.h"
 #include "police/player_wanted_alert.h"
 #include "police/police_car_with_patrol.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "vehicle/drift_toggle.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr char kWanted[] = "🚨 Player is now WANTED! Police and Helicopter will chase.";
 constexpr char kSafe[] = "✅ Player is now SAFE! Police and Helicopter stand down.";
 const char* const kCityScenes[] = {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
@@ -84,7 +84,7 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
         EXPECT_GE(city.engine.FindAll<BoxCollider>().size(), 8u * 5);  // kerbs and buildings of eight blocks
         for (int i : {1, 2}) {
             PoliceCarWithPatrol& police = city.Police(i);
-            EXPECT_TRUE(police.started());
+            EXPECT_TRUE(police.HasStarted());
             EXPECT_EQ(police.player(), &city.Car());
             EXPECT_GE(police.patrolPoints.size(), 4u);
             EXPECT_EQ(police.object().GetAllInChildren<WheelCollider>().size(), 4u);

@@ -12,7 +12,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -120,7 +121,7 @@ TEST(CourseRoutes, EveryCarAtEveryCornerOfEveryCoursesLineTouchesNothing) {
             course.TakeStill();
             for (int frame = 0; frame < 9 * 30; ++frame) {
                 course.TakeMoving();
-                e.RunFrames(2, 1.0f / 60);
+                e.RunFrames(2, kDt);
             }
 
             // The line from the spawn point, and the routes the line would show from two other

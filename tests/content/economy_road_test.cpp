@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "tests/platform/store/store_test_dir.h"
 
 namespace carpark {

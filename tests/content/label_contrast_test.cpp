@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(LabelContrast, TextStandsOutFromWhatItStandsOn) {
     Engine engine;
     RegisterGame(engine);
     engine.LoadScene(GetParam());
-    engine.RunFrames(2, 1.0f / 60);
+    engine.RunFrames(2, kDt);
     for (Canvas* canvas : engine.FindAll<Canvas>(true))
         ForTree(canvas->object(), nullptr, [](SceneObject& o, const Image* face) {
             const TextLabel* label = o.Get<TextLabel>();

@@ -5,7 +5,7 @@
 
 #include "app/widget_kind.h"
 #include "platform/core/engine.h"
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 #include "platform/math/numbers.h"
 #include "platform/packages/joystick.h"
 #include "platform/packages/styled_label.h"

@@ -19,11 +19,10 @@
 #include "platform/ui/pointer.h"
 #include "tests/content/layout_check.h"
 #include "tests/content/layout_known_failures.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDelta = 1.0f / 60;
 
 struct Size {
     const char* name;
@@ -105,14 +104,14 @@ TEST(LayoutEverySize, EveryScenePanelAndSizeFailsOnlyAsListed) {
             Engine engine;
             RegisterGame(engine);
             engine.LoadScene(c.scene);
-            engine.RunFrames(static_cast<int>(c.settle * 60), kDelta);
+            engine.RunFrames(static_cast<int>(c.settle * 60), kDt);
             for (const char* name : panel.clicks) {
                 // Clicked as the button itself, so a panel opens even where its opener is covered
                 // (which the scene's own check reports).
                 SceneObject* opener = engine.Find(name);
                 ASSERT_TRUE(opener) << c.scene << ": no button " << name << " to open " << panel.name;
                 ClickObject(*opener);
-                engine.RunFrames(30, kDelta);
+                engine.RunFrames(30, kDt);
             }
             ASSERT_EQ(engine.ActiveSceneName(), c.scene) << panel.name;
             for (const Size& size : kSizes)

@@ -14,24 +14,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text_label.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 
 namespace carpark {
 namespace {
 
 // "active" or "inactive" for the object of that name in a dump block ("" when it is not there).
-std::string StateOf(const std::vector<std::string>& block, const std::string& name) {
-    std::string line = ObjectLine(block, name);
-    if (line.empty()) return "";
-    return line.find(" active ") != std::string::npos ? "active" : "inactive";
-}
-
-std::string LineOf(const std::vector<std::string>& block, const std::string& part) {
-    for (const std::string& line : block)
-        if (line.find(part) != std::string::npos) return line;
-    return "";
-}
-
 GamePlay PlayMenu(const std::string& script, SettingsStore* store = nullptr) {
     PlayOptions o;
     o.scene = "MainMenu";

@@ -11,12 +11,11 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/media_system.h"
 #include "platform/media/video_player.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 GamePlay PlayFrom(const std::string& scene, const std::string& script) {
     PlayOptions o;
@@ -111,7 +110,7 @@ TEST(SceneFlow, ExactlyOneOptionSetShowsWhicheverWayTheSceneIsEntered) {
             Engine engine;
             RegisterGame(engine);
             engine.LoadScene(scene);
-            engine.RunFrames(2, 1.0f / 60);
+            engine.RunFrames(2, kDt);
             EXPECT_NE(engine.Find("StandardOptions") != nullptr, engine.Find("AdvancedOptions") != nullptr);
             EXPECT_EQ(engine.Find("AdvancedOptions") != nullptr, c.advanced);
         }

@@ -19,6 +19,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "state/saved_keys.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -59,7 +60,7 @@ struct SceneLook : ::testing::TestWithParam<const char*> {
     SceneLook() {
         RegisterGame(engine);
         engine.LoadScene(GetParam());
-        engine.RunFrames(2, 1.0f / 60);
+        engine.RunFrames(2, kDt);
     }
 };
 
@@ -122,7 +123,7 @@ TEST(SceneLookMenu, AReturningPlayersStartButtonIsClearOfTheMenu) {
     RegisterGame(engine);
     WriteSwitch(engine.prefs(), kGuestLoggedIn, true);
     engine.LoadScene("MainMenu");
-    engine.RunSeconds(2, 1.0f / 60);
+    engine.RunSeconds(2, kDt);
     SceneObject* start = engine.Find("Start");
     ASSERT_TRUE(start);
     auto shown = ShownSelectables(engine);
@@ -172,7 +173,7 @@ TEST(SceneLookCars, TheDrivingCameraFollowsTheCarFromBehindAndAbove) {
     Engine engine;
     RegisterGame(engine);
     engine.LoadScene("Day_Scene");
-    engine.RunFrames(180, 1.0f / 60);  // the spawn, the binding one second later, and settling
+    engine.RunFrames(180, kDt);  // the spawn, the binding one second later, and settling
     SceneObject* car = engine.FindWithTag("Player");
     Camera* camera = Camera::Main(engine);
     ASSERT_TRUE(car && camera);

@@ -19,8 +19,9 @@
 #include "platform/ui/hit_test.h"
 #include "platform/ui/pointer.h"
 #include "content/game.h"
-#include "tests/app/game_play.h"
+#include "tests/support/game_play.h"
 #include "ui/universal_panel_manager.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -87,7 +88,7 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
     Engine engine;
     RegisterGame(engine);
     engine.LoadScene("MainMenu");
-    engine.RunFrames(2, 1.0f / 60);
+    engine.RunFrames(2, kDt);
     const std::vector<std::string> dialogs = {"HelpPanel", "CreditsPanel", "EnvironmentPanel",
                                               "SettingsPanel", "CityPanel", "RadioPanel"};
     auto shown = [&](const char* name) {
@@ -107,20 +108,20 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
     };
     only(nullptr);
     click("Help");
-    engine.Frame(1.0f / 60);
+    engine.Frame(kDt);
     only("HelpPanel");
     // The backdrop covers the menu's buttons; whatever opens another dialog closes this one.
     EXPECT_FALSE(PlayerCanClick(engine, *engine.Find("OpenCredits")));
     UniversalPanelManager::instance->OpenPanel("CreditsPanel");
-    engine.RunFrames(30, 1.0f / 60);
+    engine.RunFrames(30, kDt);
     only("CreditsPanel");
     click("PanelBackdrop");  // a tap beside the card closes it, through its own close button
-    engine.RunFrames(30, 1.0f / 60);
+    engine.RunFrames(30, kDt);
     only(nullptr);
     for (const char* button : {"Environment", "City", "Radio", "OpenSettings"}) {
         SCOPED_TRACE(button);
         click(button);
-        engine.RunFrames(30, 1.0f / 60);
+        engine.RunFrames(30, kDt);
         EXPECT_TRUE(shown("PanelBackdrop"));
         // Every control of the open dialog is within reach, in every window the game meets.
         std::vector<SceneObject*> widgets;
@@ -135,7 +136,7 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
             }
         EXPECT_GE(controls, 4 * 3);
         click("PanelBackdrop");
-        engine.RunFrames(30, 1.0f / 60);
+        engine.RunFrames(30, kDt);
         only(nullptr);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -22,7 +23,7 @@ struct TouchControlsLayout : ::testing::TestWithParam<const char*> {
     TouchControlsLayout() {
         RegisterGame(engine);
         engine.LoadScene(GetParam());
-        engine.RunFrames(2, 1.0f / 60);
+        engine.RunFrames(2, kDt);
     }
 };
 

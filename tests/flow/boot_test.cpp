@@ -5,11 +5,10 @@
 #include "platform/core/engine.h"
 #include "platform/media/resources.h"
 #include "platform/ui/pointer.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct BootTest : ::testing::Test {
     Engine engine;

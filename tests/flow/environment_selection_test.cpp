@@ -7,11 +7,10 @@
 #include "flow/scene_selection.h"
 #include "flow/weather_manager.h"
 #include "flow/weather_selector.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 const char* const kEnvironmentScenes[] = {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
                                           "scene_overcast"};

@@ -5,11 +5,10 @@
 #include "platform/media/audio_listener.h"
 #include "platform/packages/course_selection.h"
 #include "platform/store/settings_store.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct PauseMenTest : ::testing::Test {
     Engine engine;

@@ -8,11 +8,10 @@
 #include "garage/metallic_control.h"
 #include "garage/reflection_intensity_control.h"
 #include "platform/store/settings_store.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct PaintTest : ::testing::Test {
     Engine engine;

@@ -10,11 +10,10 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "tests/platform/store/store_test_dir.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 // A canvas with the tutorial (its panel, pages and step buttons) and the Replay button beside
 // it, over a store kept in a file so that a save can be seen.

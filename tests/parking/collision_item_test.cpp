@@ -16,11 +16,10 @@
 #include "platform/ui/text_label.h"
 #include "tests/platform/packages/test_cars.h"
 #include "state/saved_keys.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 // A course with its manager, two cones far apart and a car body, all through real physics.
 struct CollisionItemTest : ::testing::Test {

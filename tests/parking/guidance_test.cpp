@@ -13,12 +13,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
-#include "tests/platform/math/math_test_util.h"
+#include "tests/support/near.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct GuidanceTest : ::testing::Test {
     Engine engine;

@@ -5,11 +5,10 @@
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct LevelLoaderTest : ::testing::Test {
     Engine engine;

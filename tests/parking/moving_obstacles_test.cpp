@@ -8,12 +8,11 @@
 #include "parking/rotator.h"
 #include "parking/smooth_pandulam.h"
 #include "platform/core/engine.h"
-#include "tests/platform/math/math_test_util.h"
+#include "tests/support/near.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct MovingTest : ::testing::Test {
     Engine engine;

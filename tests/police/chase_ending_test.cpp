@@ -16,11 +16,11 @@
 #include "police/player_wanted_toggle.h"
 #include "state/t_money.h"
 #include "tests/platform/store/store_test_dir.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kBustedFrames = 180;    // 3 s after the first frame the condition holds
 constexpr int kEscapeFrames = 1200;   // 20 s
 constexpr char kSafe[] = "✅ Player is now SAFE! Police and Helicopter stand down.";

@@ -12,12 +12,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "police/player_wanted_alert.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
 
 // A helicopter with every part, the player's car, and a shot template that counts its copies.
 struct HelicopterTest : ::testing::Test {

@@ -9,11 +9,10 @@
 #include "state/buy_panel_follower.h"
 #include "state/customize_gate.h"
 #include "state/t_money.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 std::shared_ptr<const VehicleList> MakeList(int count) {
     auto list = std::make_shared<VehicleList>();

@@ -4,11 +4,10 @@
 
 #include "platform/store/settings_store.h"
 #include "state/t_money.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct CodeRedeemerTest : ::testing::Test {
     Engine engine;

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "platform/store/settings_store.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
 

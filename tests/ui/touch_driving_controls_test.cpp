@@ -9,11 +9,10 @@
 #include "platform/core/engine.h"
 #include "platform/packages/car_package.h"
 #include "ui/image_transparency_toggle.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 struct TouchDrivingControlsTest : ::testing::Test {
     Engine engine;

@@ -150,11 +150,11 @@ TEST(DriftModeButtonTest, EachPressSwitchesThePresetAndTheLabelNamesTheNextActio
 
     button.Click();
     engine.Frame(kDt);
-    EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
+    EXPECT_EQ(cars.behaviourPresetIndex(), kDriftPreset);
     EXPECT_EQ(label.text, "offDrift");
     button.Click();
     engine.Frame(kDt);
-    EXPECT_EQ(cars.behaviorPresetIndex(), kSimulationPreset);
+    EXPECT_EQ(cars.behaviourPresetIndex(), kSimulationPreset);
     EXPECT_EQ(label.text, "onDrift");
     ASSERT_EQ(engine.log.Lines().size(), 2u);
     EXPECT_EQ(engine.log.Lines()[0].message, "Drift Mode Activated");
@@ -164,13 +164,13 @@ TEST(DriftModeButtonTest, EachPressSwitchesThePresetAndTheLabelNamesTheNextActio
 TEST(DriftModeButtonTest, WithoutButtonOrLabelTheModeStillToggles) {
     Engine engine;
     CarPackage& cars = engine.System<CarPackage>();
-    cars.SetBehaviorPreset(kDriftPreset);  // the button starts in simulation whatever the package holds
+    cars.SetBehaviourPreset(kDriftPreset);  // the button starts in simulation whatever the package holds
     auto& mode = engine.CreateObject("DriftMode").Add<DriftModeButton>();
     engine.Frame(kDt);
     EXPECT_FALSE(mode.isDriftMode());
     mode.ToggleDriftMode();
     EXPECT_TRUE(mode.isDriftMode());
-    EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
+    EXPECT_EQ(cars.behaviourPresetIndex(), kDriftPreset);
     EXPECT_EQ(engine.log.Count(LogLevel::Info, "Drift Mode Activated"), 1);
 }
 

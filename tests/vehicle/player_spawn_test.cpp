@@ -11,11 +11,11 @@
 #include "vehicle/auto_assign_player_cam.h"
 #include "vehicle/auto_spawn_car_from_templates.h"
 #include "vehicle/control_mode_setter.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr char kOutOfRange[] = "CarID out of range. Resetting to 0.";
 constexpr char kAssigned[] = "Camera assigned to player car.";
 constexpr char kNoPlayer[] = "AutoAssignPlayerCam: no object with the tag 'Player' was found.";
@@ -174,7 +174,7 @@ TEST_F(PlayerSpawnTest, PausedFromTheStartTheSpawnStillHappensButTheBindingWaits
 TEST_F(PlayerSpawnTest, ControlModeSetterSwitchesToTouchWhenCreated) {
     EXPECT_EQ(cars.controlMode(), ControlMode::Keyboard);
     auto& setter = engine.CreateObject("ControlMode").Add<ControlModeSetter>();
-    EXPECT_FALSE(setter.started());
+    EXPECT_FALSE(setter.HasStarted());
     EXPECT_EQ(cars.controlMode(), ControlMode::Mobile);
     EXPECT_EQ(engine.log.Count(LogLevel::Info, "Control mode set to Mobile for this platform."), 1);
 }

@@ -5,11 +5,10 @@
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text_label.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct SpeedoTest : ::testing::Test {
     Engine engine;

@@ -1,4 +1,5 @@
 #include "platform/core/engine.h"
+#include "tests/support/frame_time.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 // Records every hook it receives, with the frame it came in.
 struct Recorder : Behaviour {

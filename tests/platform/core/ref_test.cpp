@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -37,7 +38,7 @@ TEST(RefTest, CopiesMovesAndAssignmentsAllSeeTheTargetGo) {
     EXPECT_TRUE(a == moved);
 
     engine.Destroy(o);
-    engine.Frame(1.0f / 60);
+    engine.Frame(kDt);
     for (const Ref<Part>* r : {&a, &moved, &assigned, &many.back()})
         EXPECT_FALSE(*r);
     EXPECT_FALSE(base);

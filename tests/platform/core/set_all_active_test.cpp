@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -14,7 +15,7 @@ TEST(SetAllActive, SwitchesEveryLiveEntryAndSkipsEmptyAndDestroyedOnes) {
     SceneObject& gone = engine.CreateObject("gone");
     const std::vector<Ref<SceneObject>> list = {a, nullptr, gone, b};
     engine.Destroy(gone);
-    engine.Frame(1.0f / 60.0f);  // destruction is carried out at the end of the frame
+    engine.Frame(kDt);  // destruction is carried out at the end of the frame
     ASSERT_FALSE(list[2]);
 
     SetAllActive(list, false);
@@ -36,7 +37,7 @@ TEST(SetAllActive, ComponentListsSwitchTheirComponentsOrTheirObjectsAndSkipEmpty
     Part& gone = engine.CreateObject("gone").Add<Part>();
     const std::vector<Ref<Part>> list = {a, nullptr, gone, b};
     engine.Destroy(gone);
-    engine.Frame(1.0f / 60.0f);
+    engine.Frame(kDt);
     ASSERT_FALSE(list[2]);
 
     SetAllEnabled(list, false);

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct TouchInputTest : ::testing::Test {
     Engine engine;
@@ -56,7 +55,7 @@ TEST_F(TouchInputTest, TwoFingersEachKeepTheirOwnLastPosition) {
     ASSERT_EQ(touches.size(), 2u);
     ExpectTouch(touches[0], 1, TouchPhase::Moved, {310, 120}, {10, 20});
     ExpectTouch(touches[1], 0, TouchPhase::Stationary, {100, 100}, {});
-    input.PutTouch(0, TouchPhase::Canceled, {100, 100});
+    input.PutTouch(0, TouchPhase::Cancelled, {100, 100});
     input.PutTouch(1, TouchPhase::Ended, {310, 120});
     EXPECT_EQ(Next().size(), 2u);
     EXPECT_TRUE(Next().empty());

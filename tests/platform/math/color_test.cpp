@@ -73,7 +73,7 @@ TEST(Color, HsvRoundTrip) {
     EXPECT_NEAR(hsv.h, 30.0f / 360.0f, 1e-6f);
     EXPECT_NEAR(hsv.s, 1, 1e-6f);
     EXPECT_NEAR(hsv.v, 1, 1e-6f);
-    const Color samples[] = {Color::Red(), Color::Gray(), {0.2f, 0.7f, 0.4f, 1}, {0.9f, 0.1f, 0.6f, 1}};
+    const Color samples[] = {Color::Red(), Color::Grey(), {0.2f, 0.7f, 0.4f, 1}, {0.9f, 0.1f, 0.6f, 1}};
     for (const Color& c : samples) {
         Hsv h = RGBToHSV(c);
         Color back = HSVToRGB(h.h, h.s, h.v);
@@ -88,7 +88,7 @@ TEST(Color, DarkByLuminance) {
     struct Case {
         Color c;
         bool dark;
-    } cases[] = {{Color::Black(), true}, {Color::Gray(), false}, {Color::Green(), false}, {Color::Red(), true},
+    } cases[] = {{Color::Black(), true}, {Color::Grey(), false}, {Color::Green(), false}, {Color::Red(), true},
                  {{0.6f, 0.6f, 1, 1}, false}, {{0.45f, 0.45f, 0.45f, 1}, true}, {Color::Clear(), true}};
     for (const Case& c : cases) EXPECT_EQ(IsDark(c.c), c.dark) << ColorToString(c.c);
     EXPECT_FLOAT_EQ(Luminance(Color::White()), 1);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/math/math_test_util.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {

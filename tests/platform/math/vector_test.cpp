@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/platform/math/math_test_util.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {

@@ -1,11 +1,10 @@
 #include "platform/packages/advertising.h"
+#include "tests/support/frame_time.h"
 
 #include <gtest/gtest.h>
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct AdvertisingTest : ::testing::Test {
     Engine engine;

@@ -8,11 +8,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 // Reads the axes in its physics steps, as the car does.
 class AxisProbe : public Behaviour {
@@ -96,7 +95,7 @@ TEST_F(AxisTouchButtonTest, OnlyAFingerThatLandsOnAButtonTakesIt) {
     Put(3, TouchPhase::Ended, kGasAt);  // nor does its lifting let go
     Frames();
     EXPECT_EQ(Vertical(), 1);
-    Put(2, TouchPhase::Canceled, kGasAt);
+    Put(2, TouchPhase::Cancelled, kGasAt);
     Frames();
     EXPECT_EQ(Vertical(), 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "tests/platform/packages/test_cars.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 using test_cars::AddGround;
 using test_cars::MakeTestCar;
 using test_cars::MakeTestVehicleList;
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct CarPackageTest : ::testing::Test {
     Engine engine;
@@ -219,13 +218,13 @@ TEST_F(CarPackageTest, NoDriverInputReachesTheCarWhileACameraThatTakesItIsTheMai
 }
 
 TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
-    EXPECT_EQ(cars.behaviorPresetIndex(), kSimulationPreset);
+    EXPECT_EQ(cars.behaviourPresetIndex(), kSimulationPreset);
     ASSERT_EQ(cars.presets().size(), 3u);
     EXPECT_EQ(cars.presets()[kDriftPreset].name, "Drift");
 
     // A full-lock turn at speed under one preset; returns how far the car slid sideways in all.
     auto slide = [&](int preset) {
-        cars.SetBehaviorPreset(preset);
+        cars.SetBehaviourPreset(preset);
         CarController& car = SpawnDriveable({preset * 40.0f, 0.1f, 0});
         engine.input.SetAxis("Vertical", 1);
         engine.input.SetAxis("Horizontal", 0);
@@ -249,11 +248,11 @@ TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
     for (CarController* car : engine.FindAll<CarController>())
         for (WheelCollider* w : car->RearWheels())
             EXPECT_EQ(w->sidewaysFriction.stiffness, cars.presets()[kDriftPreset].rearSidewaysFriction.stiffness);
-    cars.SetBehaviorPreset(3);
-    EXPECT_EQ(cars.behaviorPresetIndex(), kDriftPreset);
-    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Behavior preset 3 does not exist; the preset stays Drift."), 1);
+    cars.SetBehaviourPreset(3);
+    EXPECT_EQ(cars.behaviourPresetIndex(), kDriftPreset);
+    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Behaviour preset 3 does not exist; the preset stays Drift."), 1);
     // Simulation gives every car back its own tyres: the test car keeps the wheels' defaults.
-    cars.SetBehaviorPreset(kSimulationPreset);
+    cars.SetBehaviourPreset(kSimulationPreset);
     const WheelFrictionCurve own = engine.CreateObject("SpareWheel").Add<WheelCollider>().sidewaysFriction;
     for (CarController* car : engine.FindAll<CarController>())
         for (WheelCollider* w : car->AllWheels()) {
@@ -280,7 +279,7 @@ TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
         t.push_back(car.body()->angularDrag);
         return t;
     };
-    const BehaviorPreset& drift = cars.presets()[kDriftPreset];
+    const BehaviourPreset& drift = cars.presets()[kDriftPreset];
     // One car there before the preset, one kept inactive until after it and one spawned under
     // it; each sets itself up when it starts.
     CarController& before = SpawnDriveable();
@@ -291,7 +290,7 @@ TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
     kept.object().Add<OwnTuning>();
     engine.Frame(kDt);
     std::vector<float> own = tuning(before);
-    cars.SetBehaviorPreset(kDriftPreset);
+    cars.SetBehaviourPreset(kDriftPreset);
     CarController& later = SpawnDriveable({20, 0.1f, 0});
     later.object().Add<OwnTuning>();
     kept.object().SetActive(true);
@@ -302,8 +301,8 @@ TEST_F(CarPackageTest, LeavingAPresetGivesEveryCarBackExactlyItsOwnSetUp) {
         EXPECT_EQ(car->body()->drag, drift.linearDrag);
         EXPECT_EQ(car->body()->angularDrag, drift.angularDrag);
     }
-    cars.SetBehaviorPreset(kArcadePreset);  // from one preset to another keeps the own set-up aside
-    cars.SetBehaviorPreset(kSimulationPreset);
+    cars.SetBehaviourPreset(kArcadePreset);  // from one preset to another keeps the own set-up aside
+    cars.SetBehaviourPreset(kSimulationPreset);
     EXPECT_EQ(tuning(before), own);
     EXPECT_EQ(tuning(kept), own);
     EXPECT_EQ(tuning(later), own);

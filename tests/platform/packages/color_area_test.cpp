@@ -71,7 +71,7 @@ TEST(ColorAreaTest, AFingerThatCameDownOnTheAreaPicksUnderItUntilItLifts) {
         {"down on the button over the area", {{{0, P::Began, {275, 125}}}, {{0, P::Moved, {200, 150}}}}, white},
         {"lifted, then moved", {{{0, P::Began, {300 - 1, 199}}}, {{0, P::Ended, {299, 199}}}, {{0, P::Moved, {150, 150}}}},
          HSVToRGB(0, 0.995f, 0.01f)},
-        {"cancelled, then moved", {{{0, P::Began, {200, 150}}}, {{0, P::Canceled, {200, 150}}}, {{0, P::Moved, {100, 100}}}},
+        {"cancelled, then moved", {{{0, P::Began, {200, 150}}}, {{0, P::Cancelled, {200, 150}}}, {{0, P::Moved, {100, 100}}}},
          HSVToRGB(0, 0.5f, 0.5f)},
         {"a second finger on the area while the first is elsewhere",
          {{{1, P::Began, {600, 400}}, {2, P::Began, {200, 150}}}, {{1, P::Moved, {150, 150}}, {2, P::Moved, {300, 150}}}},

@@ -6,11 +6,10 @@
 #include "platform/packages/garage_drag_camera.h"
 #include "platform/store/settings_store.h"
 #include "state/saved_keys.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 TEST(CourseSelectionTest, WritesTheCourseAndLoadsTheCourseSceneFromTheGarageOrTheSameSceneElsewhere) {
     EXPECT_STREQ(kCourseKey, kLevelID);  // the package and the game agree on the key

@@ -4,11 +4,11 @@
 #include "platform/core/engine.h"
 #include "platform/packages/joystick.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/frame_time.h"
+#include "tests/support/near.h"
 
 namespace carpark {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 // A 400x400 area in the bottom-left corner of the 1280x720 screen, with a ring of 200 (radius 100).
 struct JoystickTest : ::testing::Test {
@@ -31,27 +31,22 @@ struct JoystickTest : ::testing::Test {
     Vector2 Value() { return stick->Direction(); }
 };
 
-void ExpectNear(Vector2 a, Vector2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-}
-
 TEST_F(JoystickTest, AFixedStickMeasuresFromItsRingsCentre) {
     Build(JoystickKind::Fixed);
     engine.input.PutTouch(3, TouchPhase::Began, {200, 200});  // the centre
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 0});
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
     engine.input.PutTouch(3, TouchPhase::Moved, {250, 150});
     engine.Frame(kDt);
-    ExpectNear(Value(), {0.5f, -0.5f});  // y up
-    ExpectNear(knob.Get<RectTransform>()->anchoredPosition, {50, -50});
+    EXPECT_TRUE(Near(Value(), {0.5f, -0.5f}, 1e-4f));  // y up
+    EXPECT_TRUE(Near(knob.Get<RectTransform>()->anchoredPosition, {50, -50}, 1e-4f));
     engine.input.PutTouch(3, TouchPhase::Moved, {200, 600});  // far above, outside the area: still held, at most 1
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 1});
+    EXPECT_TRUE(Near(Value(), {0, 1}, 1e-4f));
     engine.input.PutTouch(3, TouchPhase::Ended, {200, 600});
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 0});
-    ExpectNear(knob.Get<RectTransform>()->anchoredPosition, {0, 0});
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
+    EXPECT_TRUE(Near(knob.Get<RectTransform>()->anchoredPosition, {0, 0}, 1e-4f));
 }
 
 TEST_F(JoystickTest, AFloatingStickAppearsWhereTheFingerLands) {
@@ -60,15 +55,15 @@ TEST_F(JoystickTest, AFloatingStickAppearsWhereTheFingerLands) {
     engine.input.PutTouch(0, TouchPhase::Began, {300, 100});
     engine.Frame(kDt);
     EXPECT_TRUE(ring.activeSelf());
-    ExpectNear(ring.Get<RectTransform>()->anchoredPosition, {100, -100});
-    ExpectNear(Value(), {0, 0});
+    EXPECT_TRUE(Near(ring.Get<RectTransform>()->anchoredPosition, {100, -100}, 1e-4f));
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
     engine.input.PutTouch(0, TouchPhase::Moved, {300, 150});
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 0.5f});
-    engine.input.PutTouch(0, TouchPhase::Canceled, {300, 150});
+    EXPECT_TRUE(Near(Value(), {0, 0.5f}, 1e-4f));
+    engine.input.PutTouch(0, TouchPhase::Cancelled, {300, 150});
     engine.Frame(kDt);
     EXPECT_FALSE(ring.activeSelf());
-    ExpectNear(Value(), {0, 0});
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
 }
 
 TEST_F(JoystickTest, FingersOutsideTheAreaOrAlreadyDownAreIgnored) {
@@ -77,20 +72,20 @@ TEST_F(JoystickTest, FingersOutsideTheAreaOrAlreadyDownAreIgnored) {
     engine.Frame(kDt);
     engine.input.PutTouch(0, TouchPhase::Moved, {250, 200});  // moving in does not take it
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 0});
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
     EXPECT_FALSE(stick->held());
 }
 
 TEST_F(JoystickTest, HeldInputIsClampedAndAFingerTakesPrecedence) {
     Build(JoystickKind::Fixed);
     stick->SetHeldInput({2, -0.5f});
-    ExpectNear(Value(), {1, -0.5f});
+    EXPECT_TRUE(Near(Value(), {1, -0.5f}, 1e-4f));
     engine.input.PutTouch(0, TouchPhase::Began, {200, 200});
     engine.Frame(kDt);
-    ExpectNear(Value(), {0, 0});
+    EXPECT_TRUE(Near(Value(), {0, 0}, 1e-4f));
     engine.input.PutTouch(0, TouchPhase::Ended, {200, 200});
     engine.Frame(kDt);
-    ExpectNear(Value(), {1, -0.5f});
+    EXPECT_TRUE(Near(Value(), {1, -0.5f}, 1e-4f));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/canvas_group.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -80,9 +81,9 @@ TEST_F(FadeTest, ZeroDurationSetsTheFinalAlphaInTheStartingFrame) {
 
 TEST_F(FadeTest, HalfASecondAtSixtyFramesASecondEndsThirtyFramesAfterItsStart) {
     Start(1, 0, 0.5f, true);
-    Alphas(30, 1.0f / 60.0f);
+    Alphas(30, kDt);
     EXPECT_TRUE(panel.activeSelf());
-    engine.Frame(1.0f / 60.0f);
+    engine.Frame(kDt);
     EXPECT_FALSE(panel.activeSelf());
 }
 

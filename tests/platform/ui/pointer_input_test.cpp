@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "tests/support/frame_time.h"
 
 namespace carpark {
 namespace {
@@ -35,7 +36,7 @@ struct PointerInputTest : ::testing::Test {
         slider.maxValue = 10;
         LayOut(sliderObject, anchor::TopLeft, {300, -20}, {400, 40});
     }
-    void Frame() { engine.Frame(1.0f / 60); }
+    void Frame() { engine.Frame(kDt); }
 };
 
 TEST_F(PointerInputTest, AClickIsAPressAndAReleaseOnTheSameWidget) {

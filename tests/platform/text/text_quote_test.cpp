@@ -1,4 +1,4 @@
-#include "platform/core/text_quote.h"
+#include "platform/text/text_quote.h"
 
 #include <gtest/gtest.h>
 

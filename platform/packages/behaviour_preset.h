@@ -9,7 +9,7 @@
 
 namespace carpark {
 
-struct BehaviorPreset {
+struct BehaviourPreset {
     std::string name;
     // Drives every car as its own template and set-up tune it; the fields below are then unused.
     bool ownSetUp = false;
@@ -30,6 +30,6 @@ inline constexpr int kArcadePreset = 1;
 inline constexpr int kDriftPreset = 2;
 
 // The package's presets: 0 simulation, 1 arcade, 2 drift.
-const std::vector<BehaviorPreset>& DefaultBehaviorPresets();
+const std::vector<BehaviourPreset>& DefaultBehaviourPresets();
 
 }  // namespace carpark

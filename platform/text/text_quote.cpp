@@ -1,6 +1,4 @@
-#include "platform/core/text_quote.h"
-
-#include <unicode/utf8.h>
+#include "platform/text/text_quote.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,17 +15,6 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
 }
 
 }  // namespace
-
-size_t Utf8Length(std::string_view s) {
-    if (s.empty()) return 0;
-    // ICU's reader rejects stray and missing continuation bytes, overlong forms, surrogates and
-    // code points past U+10FFFF; four bytes are enough for one character.
-    const auto length = static_cast<int32_t>(std::min<size_t>(s.size(), 4));
-    int32_t next = 0;
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), next, length, c);
-    return c < 0 ? 0 : static_cast<size_t>(next);
-}
 
 std::string QuoteText(std::string_view text, QuoteStyle style) {
     std::string out = "\"";
@@ -84,14 +71,6 @@ std::optional<unsigned> ReadHex(std::string_view s, size_t digits) {
     return value;
 }
 
-void AppendUtf8(std::string& out, unsigned c) {
-    char buf[4];
-    int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(reinterpret_cast<uint8_t*>(buf), length, 4, static_cast<UChar32>(c), failed);
-    if (!failed) out.append(buf, static_cast<size_t>(length));
-}
-
 }  // namespace
 
 std::optional<std::string> UnquoteText(std::string_view* s, std::string* error) {
@@ -133,7 +112,7 @@ std::optional<std::string> UnquoteText(std::string_view* s, std::string* error) 
             case 'u':
                 // QuoteText writes only characters of the first plane this way, never a surrogate.
                 if (auto code = ReadHex(in.substr(i), 4); code && (*code < 0xD800 || *code > 0xDFFF)) {
-                    AppendUtf8(out, *code);
+                    AppendUtf8(out, static_cast<char32_t>(*code));
                     i += 4;
                     continue;
                 }
@@ -171,9 +150,7 @@ std::string OneLine(std::string_view text, size_t maxBytes) {
         out += ch;
     }
     if (out.size() > maxBytes) {
-        size_t cut = maxBytes;
-        while (cut > 0 && (static_cast<uint8_t>(out[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-        out.resize(cut);
+        out.resize(Utf8CutBefore(out, maxBytes));  // whole characters
         out += "...";
     }
     return out;

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/core/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 namespace carpark {
 

@@ -1,4 +1,4 @@
-#include "platform/packages/behavior_preset.h"
+#include "platform/packages/behaviour_preset.h"
 
 namespace carpark {
 
@@ -17,9 +17,9 @@ WheelFrictionCurve Curve(float extremumSlip, float extremumValue, float asymptot
 
 }  // namespace
 
-const std::vector<BehaviorPreset>& DefaultBehaviorPresets() {
-    static const std::vector<BehaviorPreset> presets = [] {
-        std::vector<BehaviorPreset> p(3);
+const std::vector<BehaviourPreset>& DefaultBehaviourPresets() {
+    static const std::vector<BehaviourPreset> presets = [] {
+        std::vector<BehaviourPreset> p(3);
         // Simulation: every car on its own tyres and steering, with no help.
         p[kSimulationPreset].name = "Simulation";
         p[kSimulationPreset].ownSetUp = true;

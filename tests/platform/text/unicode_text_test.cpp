@@ -1,4 +1,4 @@
-#include "platform/core/unicode_text.h"
+#include "platform/text/unicode_text.h"
 
 #include <gtest/gtest.h>
 
