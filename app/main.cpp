@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: carpark run [--scene NAME] [--seconds S] [--fps 3-1000] [--script FILE|-] [--prefs PATH] [--seed N]\n"
     "                   [--width W] [--height H]\n"
-    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | clear\n"
+    "       carpark prefs [--prefs PATH] list [--json] | get KEY | set KEY int|float|string VALUE | delete KEY | "
+    "clear\n"
     "       carpark play [--scene NAME] [--prefs PATH] [--script FILE|-] [--width W] [--height H] [--fullscreen]\n"
     "                    [--screenshot FILE.png --at SECONDS] [--record FILE] [--bench SECONDS]\n";
 
@@ -34,8 +35,9 @@ std::string ReadSide(const char* option, const std::string& v, int* side) {
         *side = *n;
         return "";
     }
-    return std::string(option) + " takes a whole number of pixels from " + std::to_string(carpark::RunOptions::kMinWindow) +
-           " to " + std::to_string(carpark::RunOptions::kMaxWindow) + ", not " + Quoted(v);
+    return std::string(option) + " takes a whole number of pixels from " +
+           std::to_string(carpark::RunOptions::kMinWindow) + " to " + std::to_string(carpark::RunOptions::kMaxWindow) +
+           ", not " + Quoted(v);
 }
 
 // The options of `run`: a name, and how its value is read (a complaint when it is bad).

@@ -43,8 +43,8 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::string& pref
             std::cout << kPlayUsage;
             return 0;
         }
-        static const char* const kTakesValue[] = {"--scene", "--script", "--width", "--height", "--screenshot", "--at", "--record",
-                                                   "--bench"};
+        static const char* const kTakesValue[] = {"--scene",      "--script", "--width",  "--height",
+                                                  "--screenshot", "--at",     "--record", "--bench"};
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), a) == std::end(kTakesValue))
             return Usage("unknown option '" + EchoText(a) + "'");
         if (i + 1 >= args.size()) return Usage("missing value for " + a);

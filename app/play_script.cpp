@@ -76,7 +76,8 @@ public:
         std::string why;
         std::optional<std::string> text = UnquoteText(&text_, &why);
         if (text && !text_.empty() && kSpaces.find(text_[0]) == std::string_view::npos)
-            why = "the closing double quote is followed by '" + EchoText(text_.substr(0, text_.find_first_of(kSpaces))) + "'";
+            why = "the closing double quote is followed by '" +
+                  EchoText(text_.substr(0, text_.find_first_of(kSpaces))) + "'";
         else if (text)
             return *text;
         Fail(std::string(command_) + ": " + why);
@@ -190,7 +191,8 @@ void Operate(ScriptPlayer& p, const char* kind, const std::string& name, F&& ope
 
 // An object by name, or with "tag:TAG" the first active object with that tag.
 SceneObject* Select(ScriptPlayer& p, const std::string& selector) {
-    SceneObject* o = selector.rfind("tag:", 0) == 0 ? p.engine().FindWithTag(selector.substr(4)) : p.engine().Find(selector);
+    SceneObject* o = selector.rfind("tag:", 0) == 0 ? p.engine().FindWithTag(selector.substr(4))
+                                                    : p.engine().Find(selector);
     if (!o) p.Warn("no active object for \"" + EchoText(selector) + "\"");
     return o;
 }
@@ -219,7 +221,8 @@ void DumpObject(std::ostream& out, const SceneObject& o, int depth, Vector2 wind
     if (std::string_view kind = WidgetKind(o); !kind.empty())
         out << " widget=" << kind << " interactable=" << (WidgetInteractable(o) ? 1 : 0);
     if (std::string rect = RectText(o, window); !rect.empty()) out << ' ' << rect;
-    if (const auto* r = o.Get<MeshRenderer>(); r && r->material) out << " color=#" << ColorToHexRGBA(r->material->color);
+    if (const auto* r = o.Get<MeshRenderer>(); r && r->material)
+        out << " color=#" << ColorToHexRGBA(r->material->color);
     out << '\n';
     for (const Transform* c : o.transform().children())
         if (!c->object().destroying()) DumpObject(out, c->object(), depth + 1, window);
@@ -258,7 +261,9 @@ void Drag(ScriptPlayer& p, const std::string& name, Vector2 from, std::optional<
         float v = lo + f * size;
         return f >= 0 && f <= 1 ? std::min(v, lo + size - 0.01f) : v;
     };
-    auto at = [r = *rect, along](Vector2 f) { return Vector2{along(r.x, r.width, f.x), along(r.y, r.height, 1 - f.y)}; };
+    auto at = [r = *rect, along](Vector2 f) {
+        return Vector2{along(r.x, r.width, f.x), along(r.y, r.height, 1 - f.y)};
+    };
     const Vector2 start = at(from), end = at(to.value_or(from));
     if (SceneObject* hit = WidgetAt(p.engine(), start, p.window()); !hit || !IsWithin(*hit, *o))
         p.Warn("drag " + EchoText(name) + " presses " + (hit ? hit->name() : std::string("nothing that reacts")));
@@ -315,8 +320,10 @@ const CommandRow kCommands[] = {
          std::string name = a.Word();
          return [name](ScriptPlayer& p) {
              // A click lands where a player's finger would: on the button's centre, if nothing covers it.
-             if (Button* b = FindWidget<Button>(p.engine(), name); b && !PlayerCanClick(p.engine(), b->object(), p.window()))
-                 return p.Warn("button \"" + EchoText(name) + "\" is covered or off screen where a player would click it");
+             if (Button* b = FindWidget<Button>(p.engine(), name);
+                 b && !PlayerCanClick(p.engine(), b->object(), p.window()))
+                 return p.Warn("button \"" + EchoText(name) +
+                               "\" is covered or off screen where a player would click it");
              Operate<Button>(p, "button", name, [](Button& b) { ClickObject(b.object()); });
          };
      }},
@@ -476,9 +483,12 @@ std::string_view NextLine(std::string_view& text) {
 std::string_view WithoutComment(std::string_view line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (quoted && line[i] == '\\') ++i;
-        else if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == '#' && !quoted) return line.substr(0, i);
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '#' && !quoted)
+            return line.substr(0, i);
     }
     return line;
 }
@@ -642,18 +652,18 @@ void ScriptPlayer::RunDue() {
     FeedOwnPointer();
 }
 
-bool ScriptPlayer::Finished() const {
-    return next_ == script_.size() && !Waiting() && inputFrame_ != engine_.frame();
-}
+bool ScriptPlayer::Finished() const { return next_ == script_.size() && !Waiting() && inputFrame_ != engine_.frame(); }
 
 bool ScriptPlayer::Waiting() const {
-    return !steps_.empty() || engine_.time.unscaledTime < waitUntil_ - Time::kEpsilon || engine_.frame() < waitUntilFrame_;
+    return !steps_.empty() || engine_.time.unscaledTime < waitUntil_ - Time::kEpsilon ||
+           engine_.frame() < waitUntilFrame_;
 }
 
 void ScriptPlayer::WaitSeconds(double seconds) { waitUntil_ = engine_.time.unscaledTime + seconds; }
 void ScriptPlayer::WaitFrames(long long count) {
     const long long now = engine_.frame();
-    waitUntilFrame_ = count > std::numeric_limits<long long>::max() - now ? std::numeric_limits<long long>::max() : now + count;
+    waitUntilFrame_ = count > std::numeric_limits<long long>::max() - now ? std::numeric_limits<long long>::max()
+                                                                          : now + count;
 }
 std::string ScriptPlayer::Now() const { return TimeStamp(engine_.time.unscaledTime); }
 void ScriptPlayer::Warn(const std::string& what) { out_ << Now() << " runner " << what << '\n'; }

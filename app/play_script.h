@@ -60,7 +60,7 @@ public:
     std::ostream& out() { return out_; }
     void WaitSeconds(double seconds);  // of unscaled time
     void WaitFrames(long long count);
-    std::string Now() const;            // the time stamp of this moment
+    std::string Now() const;             // the time stamp of this moment
     void Warn(const std::string& what);  // "T runner WHAT"
 
     // The window the interface is laid out in: the dump's rectangles, where clicks and drags
@@ -89,7 +89,7 @@ private:
     Vector2 window_{1280, 720};
     std::unique_ptr<PointerInput> ownPointer_;
     PointerInput* pointer_;
-    bool pointerUsed_ = false;  // the own pointer has been given to the game
+    bool pointerUsed_ = false;                              // the own pointer has been given to the game
     std::deque<std::function<void(ScriptPlayer&)>> steps_;  // of a command that lasts several frames
 };
 

@@ -42,11 +42,11 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
         return 0;
     }
     const bool json = command == "list" && args.size() == 2 && args[1] == "--json";
-    const size_t expected = command == "list" ? (json ? 2 : 1)
-                            : command == "clear"                    ? 1
+    const size_t expected = command == "list"                         ? (json ? 2 : 1)
+                            : command == "clear"                      ? 1
                             : command == "get" || command == "delete" ? 2
-                            : command == "set"                      ? 4
-                                                                    : 0;
+                            : command == "set"                        ? 4
+                                                                      : 0;
     if (expected == 0) {
         err << "prefs: unknown command " << QuoteText(command) << "\n";
         return Usage(err);
@@ -86,15 +86,16 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
 
     // Only set makes a missing file: nothing can be deleted from it, and clearing it is done.
     std::error_code ec;
-    if (path != ":memory:" && (command == "delete" || command == "clear") && !std::filesystem::exists(path, ec) && !ec) {
+    if (path != ":memory:" && (command == "delete" || command == "clear") && !std::filesystem::exists(path, ec) &&
+        !ec) {
         if (command == "clear") return 0;
         err << "prefs: no settings file at " << QuoteText(path) << "\n";
         return 1;
     }
     const bool reads = command == "list" || command == "get";
     std::string error;
-    std::unique_ptr<SettingsStore> store =
-        SettingsStore::OpenStrict(path, reads ? SettingsStore::Access::Read : SettingsStore::Access::Write, &error);
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenStrict(
+        path, reads ? SettingsStore::Access::Read : SettingsStore::Access::Write, &error);
     if (!store) {
         err << "prefs: " << error << "\n";
         return 1;
@@ -122,9 +123,12 @@ int RunPrefsCommand(const std::vector<std::string>& argsIn, const std::string& p
 
     if (command == "set") {
         const std::string& type = args[2];
-        if (type == "int") store->SetInt(key, intValue);
-        else if (type == "float") store->SetFloat(key, floatValue);
-        else store->SetString(key, args[3]);
+        if (type == "int")
+            store->SetInt(key, intValue);
+        else if (type == "float")
+            store->SetFloat(key, floatValue);
+        else
+            store->SetString(key, args[3]);
     } else if (command == "delete") {
         store->DeleteKey(key);
     } else {

@@ -7,7 +7,8 @@
 
 namespace carpark {
 
-int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<ScriptCommand>& script, std::ostream& out) {
+int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<ScriptCommand>& script,
+                std::ostream& out) {
     if (engine.scenes().Find(options.scene) == nullptr) return 1;
     RunOutput output(engine, out, false);
     if (options.seed) engine.random.Seed(*options.seed);

@@ -21,7 +21,7 @@ struct RunOptions {
     std::string scene = "Boot";
     std::optional<double> seconds;  // default 10 without a script; a cap with one
     int fps = 60;
-    std::string script;             // path, or "-" for standard input
+    std::string script;  // path, or "-" for standard input
     std::optional<uint32_t> seed;
     // The window the interface is laid out in, as `play` would open it.
     static constexpr int kMinWindow = 64;
@@ -30,7 +30,6 @@ struct RunOptions {
 };
 
 // Runs the game in `engine` (scenes already registered). Returns the process exit code.
-int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<ScriptCommand>& script,
-                std::ostream& out);
+int RunHeadless(Engine& engine, const RunOptions& options, const std::vector<ScriptCommand>& script, std::ostream& out);
 
 }  // namespace carpark

@@ -26,8 +26,8 @@ class Idle : public Behaviour {};
 
 // Cost per object of one frame, next to the frame's own time.
 void PerObject(benchmark::State& state, int64_t objects, const char* name = "per_object") {
-    state.counters[name] = benchmark::Counter(static_cast<double>(objects),
-                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(
+        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Floor(benchmark::State& state) {

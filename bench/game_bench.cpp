@@ -108,7 +108,8 @@ void ChaseFrameWithMorePolice(benchmark::State& state) {
         engine.Frame(kDt);
     }
     auto bullet = engine.System<PhysicsWorld>().bulletStepTime() - bulletBefore;
-    state.counters["bullet_us"] = std::chrono::duration<double, std::micro>(bullet).count() / static_cast<double>(state.iterations());
+    state.counters["bullet_us"] = std::chrono::duration<double, std::micro>(bullet).count() /
+                                  static_cast<double>(state.iterations());
     PlayerWantedToggle::SetWanted(engine, false);
 }
 BENCHMARK(ChaseFrameWithMorePolice)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -12,8 +12,8 @@ constexpr float kDt = 1.0f / 60.0f;
 Vector2 Spot(int finger) { return {static_cast<float>(finger % 1280), static_cast<float>(finger / 1280 % 720)}; }
 
 void PerFinger(benchmark::State& state, int64_t fingers) {
-    state.counters["per_finger"] = benchmark::Counter(static_cast<double>(fingers),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_finger"] = benchmark::Counter(
+        static_cast<double>(fingers), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Every finger down and still: the frame carries each one over.

@@ -46,7 +46,8 @@ struct City {
         // Bodies rest on the ground between the blocks.
         for (int i = 0; i < kBodies; ++i) {
             auto& o = engine->CreateObject("Crate");
-            o.transform().SetPosition({(i % 10) * kSpacing * 4 + kSpacing / 2, 0.5f, (i / 10) * kSpacing * 8 + kSpacing / 2});
+            o.transform().SetPosition(
+                {(i % 10) * kSpacing * 4 + kSpacing / 2, 0.5f, (i / 10) * kSpacing * 8 + kSpacing / 2});
             o.Add<BoxCollider>();
             o.Add<Rigidbody>();
         }
@@ -92,7 +93,11 @@ void BM_Frame_StaticColliders_50Bodies(benchmark::State& state) {
     City& city = Scene(static_cast<int>(state.range(0)));
     for (auto _ : state) city.engine->Frame(0.02f);
 }
-BENCHMARK(BM_Frame_StaticColliders_50Bodies)->ArgName("static_colliders")->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_StaticColliders_50Bodies)
+    ->ArgName("static_colliders")
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond);
 
 // 800 crates asleep on the ground, 2 m apart: their cost each a frame ("per_crate").
 void BM_Frame_RestingCrates(benchmark::State& state) {
@@ -109,7 +114,8 @@ void BM_Frame_RestingCrates(benchmark::State& state) {
     auto& physics = engine.System<PhysicsWorld>();
     auto bulletBefore = physics.bulletStepTime();
     for (auto _ : state) engine.Frame(0.02f);
-    state.counters["per_crate"] = benchmark::Counter(kCrates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_crate"] = benchmark::Counter(
+        kCrates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     double bulletNs = std::chrono::duration<double, std::nano>(physics.bulletStepTime() - bulletBefore).count();
     state.counters["bullet_per_crate_ns"] = bulletNs / static_cast<double>(state.iterations()) / kCrates;
 }

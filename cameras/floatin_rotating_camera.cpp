@@ -16,7 +16,8 @@ void FloatinRotatingCamera::OnFrame() {
     t.SetPosition({startPos.x, startPos.y + bob, startPos.z});
     const Input& input = engine().input;
     t.SetRotation(Quaternion::AngleAxis(input.GetAxis("Mouse X") * rotationSpeed * dt, Vector3::Up()) * t.Rotation());
-    t.SetRotation(t.Rotation() * Quaternion::AngleAxis(-(input.GetAxis("Mouse Y") * rotationSpeed * dt), Vector3::Right()));
+    t.SetRotation(t.Rotation() *
+                  Quaternion::AngleAxis(-(input.GetAxis("Mouse Y") * rotationSpeed * dt), Vector3::Right()));
 }
 
 }  // namespace carpark

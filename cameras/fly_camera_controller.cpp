@@ -25,10 +25,8 @@ void FlyCameraController::OnStarted() {
 }
 
 void FlyCameraController::FindJoysticks() {
-    if (SceneObject* o = FindControl(engine(), leftJoystickName, "Left joystick"))
-        leftJoystick = o->Get<Joystick>();
-    if (SceneObject* o = FindControl(engine(), rightJoystickName, "Right joystick"))
-        rightJoystick = o->Get<Joystick>();
+    if (SceneObject* o = FindControl(engine(), leftJoystickName, "Left joystick")) leftJoystick = o->Get<Joystick>();
+    if (SceneObject* o = FindControl(engine(), rightJoystickName, "Right joystick")) rightJoystick = o->Get<Joystick>();
 }
 
 void FlyCameraController::FindSliders() {

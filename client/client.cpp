@@ -77,7 +77,8 @@ bool Client::Frame() {
     input_->BeginFrame(size);
 
     unsigned long long now = SDL_GetPerformanceCounter();
-    float real = static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    float real = static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
     engine_.Frame(options_.fixedDelta.value_or(real));  // the engine caps a long frame as it always does
     if (recorder_) recorder_->Frame();
@@ -99,7 +100,8 @@ bool Client::Frame() {
         if (benchStart_ < 0) {
             benchStart_ = wall;
         } else {
-            timings_.Add(std::chrono::duration<double, std::milli>(end - frameStart).count(), drawn.calls, drawn.triangles);
+            timings_.Add(std::chrono::duration<double, std::milli>(end - frameStart).count(), drawn.calls,
+                         drawn.triangles);
             benchElapsed_ = wall - benchStart_;
             if (benchElapsed_ >= options_.bench) over_ = true;
         }
@@ -137,8 +139,7 @@ std::vector<uint8_t> Client::Capture() {
 
 int Client::Run() {
     lastCounter_ = SDL_GetPerformanceCounter();  // the time spent building the scene is no frame's
-    while (Frame()) {
-    }
+    while (Frame()) {}
     EndRecording();
     return error_.empty() && !recordingFailed_ ? 0 : 1;
 }

@@ -25,13 +25,13 @@ class ScriptRecorder;
 
 struct ClientOptions {
     WindowOptions window;
-    std::string screenshot;        // a PNG written once `at` seconds of game time have passed; then the session ends
+    std::string screenshot;  // a PNG written once `at` seconds of game time have passed; then the session ends
     double at = 0;
-    std::string record;            // the session's input as a play script...
-    std::string recordHeader;      // ...under these comment lines
+    std::string record;               // the session's input as a play script...
+    std::string recordHeader;         // ...under these comment lines
     std::optional<float> fixedDelta;  // every frame this long (recording, tests); real time otherwise
     bool audio = true;
-    double bench = 0;              // seconds of wall time to play as fast as it goes, timing each frame; then the session ends
+    double bench = 0;  // seconds of wall time to play as fast as it goes, timing each frame; then the session ends
 };
 
 class Client {

@@ -33,7 +33,8 @@ SoundKind SoundKindFor(std::string_view clipName) {
 }
 
 std::vector<float> Synthesize(SoundKind kind, float seconds, int sampleRate) {
-    bool loops = kind == SoundKind::Alarm || kind == SoundKind::Siren || kind == SoundKind::Engine || kind == SoundKind::Music;
+    bool loops = kind == SoundKind::Alarm || kind == SoundKind::Siren || kind == SoundKind::Engine ||
+                 kind == SoundKind::Music;
     if (!(seconds > 0.01f)) seconds = loops ? 2.0f : 0.3f;
     seconds = std::min(seconds, 60.0f);
     auto n = static_cast<size_t>(seconds * static_cast<float>(sampleRate));
@@ -93,8 +94,8 @@ std::vector<float> Synthesize(SoundKind kind, float seconds, int sampleRate) {
                 double step = length / 32, u = std::fmod(t, step);
                 auto index = static_cast<size_t>(t / step);
                 double f = Note(melody[index % melody.size()]), b = Note(bass[(index / 8) % bass.size()]);
-                s = 0.18 * std::exp(-u * 8) * std::sin(kTau * f * u) + 0.14 * std::sin(kTau * b * t) *
-                                                                        (0.7 + 0.3 * std::exp(-u * 4));
+                s = 0.18 * std::exp(-u * 8) * std::sin(kTau * f * u) +
+                    0.14 * std::sin(kTau * b * t) * (0.7 + 0.3 * std::exp(-u * 4));
                 break;
             }
             case SoundKind::Blip: s = 0.25 * std::exp(-t * 18) * std::sin(kTau * 660 * t); break;

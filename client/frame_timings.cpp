@@ -27,8 +27,8 @@ std::string FrameTimings::Line(double seconds) const {
     std::snprintf(line, sizeof line,
                   "bench: %d frames, %.1f frames a second, frame median %.2f ms, 95th %.2f ms, 99th %.2f ms, "
                   "%.0f draw calls and %.0f triangles a frame",
-                  frames(), seconds > 0 ? frames() / seconds : 0.0, Percentile(0.5), Percentile(0.95),
-                  Percentile(0.99), drawCalls_ / n, triangles_ / n);
+                  frames(), seconds > 0 ? frames() / seconds : 0.0, Percentile(0.5), Percentile(0.95), Percentile(0.99),
+                  drawCalls_ / n, triangles_ / n);
     return line;
 }
 

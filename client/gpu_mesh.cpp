@@ -76,7 +76,8 @@ StreamMesh::StreamMesh(std::vector<int> sizes) : stride_(std::accumulate(sizes.b
     int offset = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, stride_ * static_cast<int>(sizeof(float)),
+        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE,
+                              stride_ * static_cast<int>(sizeof(float)),
                               reinterpret_cast<void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
         offset += sizes[i];
     }

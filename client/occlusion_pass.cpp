@@ -87,7 +87,8 @@ void main() {
 
 }  // namespace
 
-OcclusionPass::OcclusionPass() : occlusionShader_(kVertex, kOcclusionFragment), resolveShader_(kVertex, kResolveFragment) {
+OcclusionPass::OcclusionPass()
+    : occlusionShader_(kVertex, kOcclusionFragment), resolveShader_(kVertex, kResolveFragment) {
     glGenVertexArrays(1, &vao_);
     glGenFramebuffers(1, &framebuffer_);
     glGenFramebuffers(1, &halfFramebuffer_);
@@ -141,7 +142,8 @@ void OcclusionPass::Resolve(const OcclusionSettings& s) {
     glViewport(0, 0, HalfWidth(), HalfHeight());
     occlusionShader_.Use();
     glUniform1i(occlusionShader_.Uniform("uDepth"), 1);
-    glUniform2f(occlusionShader_.Uniform("uTexel"), 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glUniform2f(occlusionShader_.Uniform("uTexel"), 1.0f / static_cast<float>(width_),
+                1.0f / static_cast<float>(height_));
     glUniform1f(occlusionShader_.Uniform("uNear"), s.nearPlane);
     glUniform1f(occlusionShader_.Uniform("uFar"), s.farPlane);
     glUniform1f(occlusionShader_.Uniform("uRadius"), s.radius);

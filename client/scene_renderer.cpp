@@ -17,12 +17,12 @@ namespace carpark::client {
 
 namespace {
 
-constexpr int kSceneLights = 32;      // point, spot and extra directional lights the shader holds at once
-constexpr int kLightsPerDraw = 4;     // of those, each object is lit by its nearest few
+constexpr int kSceneLights = 32;   // point, spot and extra directional lights the shader holds at once
+constexpr int kLightsPerDraw = 4;  // of those, each object is lit by its nearest few
 constexpr int kShadowSize = 1024;
-constexpr float kShadowDistance = 45; // metres ahead of the camera that the sun's shadow covers at most
-constexpr float kShadowSpan = 42;     // metres the map's side spreads over at most
-constexpr float kShadowBias = 0.3f;   // metres towards the sun a surface is taken to be
+constexpr float kShadowDistance = 45;  // metres ahead of the camera that the sun's shadow covers at most
+constexpr float kShadowSpan = 42;      // metres the map's side spreads over at most
+constexpr float kShadowBias = 0.3f;    // metres towards the sun a surface is taken to be
 
 // Every mesh is drawn instanced: each copy's placement, normal matrix, colour, finish and light
 // list are attributes of the copy (locations 2 to 11).
@@ -216,7 +216,8 @@ void main() { fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.4, 1.0
 // The object's local-to-world matrix through its parents.
 Mat4 WorldMatrix(const Transform& t) {
     Mat4 m = TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    for (const Transform* p = t.parent(); p; p = p->parent()) m = TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        m = TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
     return m;
 }
 
@@ -286,7 +287,7 @@ struct SceneRenderer::Frame {
     Mat4 viewProj;
     Vector3 eye, cameraRight, cameraUp;
     Mat4 shadowMatrix;
-    std::vector<Item> opaque, transparent;  // the transparent ones far to near
+    std::vector<Item> opaque, transparent;                           // the transparent ones far to near
     Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};  // the world box around the opaque meshes
     // The lights other than the sun the shader holds this frame.
     struct SceneLight {
@@ -306,8 +307,8 @@ SceneRenderer::SceneRenderer()
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Unsigned integers: the one type that OpenGL ES (WebGL 2) takes for a 24-bit depth texture too.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -344,7 +345,9 @@ const GpuMesh& SceneRenderer::Mesh(int key) {
             case PrimitiveShape::Box: slot = std::make_unique<GpuMesh>(BoxMesh()); break;
             case PrimitiveShape::Sphere: slot = std::make_unique<GpuMesh>(SphereMesh()); break;
             case PrimitiveShape::Cylinder: slot = std::make_unique<GpuMesh>(CylinderMesh()); break;
-            case PrimitiveShape::Capsule: slot = std::make_unique<GpuMesh>(CapsuleMesh(static_cast<float>(key % 1000) / 100)); break;
+            case PrimitiveShape::Capsule:
+                slot = std::make_unique<GpuMesh>(CapsuleMesh(static_cast<float>(key % 1000) / 100));
+                break;
             case PrimitiveShape::Plane: slot = std::make_unique<GpuMesh>(PlaneMesh()); break;
         }
     }
@@ -536,8 +539,10 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
         for (float z : {camera.nearClipPlane, reach})
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f})
-                    corners[n++] = frame.eye + forward * z + frame.cameraRight * (sx * z * tanH) + frame.cameraUp * (sy * z * tanV);
-        const int edges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+                    corners[n++] = frame.eye + forward * z + frame.cameraRight * (sx * z * tanH) +
+                                   frame.cameraUp * (sy * z * tanV);
+        const int edges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
+                                  {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
         for (const Vector3& c : corners)
             if (c.y >= frame.low.y && c.y <= frame.high.y) include(c);
         for (const auto& e : edges) {
@@ -548,7 +553,8 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
         // Nor can anything outside the box around all the meshes: its corners bound the map too.
         float box[3][2] = {{1e30f, -1e30f}, {1e30f, -1e30f}, {1e30f, -1e30f}};
         for (int k = 0; k < 8; ++k) {
-            Vector3 p{k & 1 ? frame.high.x : frame.low.x, k & 2 ? frame.high.y : frame.low.y, k & 4 ? frame.high.z : frame.low.z};
+            Vector3 p{k & 1 ? frame.high.x : frame.low.x, k & 2 ? frame.high.y : frame.low.y,
+                      k & 4 ? frame.high.z : frame.low.z};
             float c[3] = {Dot(lx, p), Dot(ly, p), Dot(sunDir, p)};
             for (int i = 0; i < 3; ++i) box[i][0] = std::min(box[i][0], c[i]), box[i][1] = std::max(box[i][1], c[i]);
         }
@@ -566,10 +572,12 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
     // Each side of the map fits its own extent: the slice is wider than it is deep.
     float sizeX = std::ceil(std::max(hi[0] - lo[0], 1.0f)), sizeY = std::ceil(std::max(hi[1] - lo[1], 1.0f));
     float texelX = sizeX / kShadowSize, texelY = sizeY / kShadowSize;
-    float cx = std::round((lo[0] + hi[0]) * 0.5f / texelX) * texelX, cy = std::round((lo[1] + hi[1]) * 0.5f / texelY) * texelY;
+    float cx = std::round((lo[0] + hi[0]) * 0.5f / texelX) * texelX,
+          cy = std::round((lo[1] + hi[1]) * 0.5f / texelY) * texelY;
     // Whatever stands between the sun and the slice casts into it.
     float zNear = lo[2] - 150, zFar = hi[2] + 1;
-    frame.shadowMatrix = Ortho(cx - sizeX / 2, cx + sizeX / 2, cy - sizeY / 2, cy + sizeY / 2, zNear, zFar) * View({}, sunRotation);
+    frame.shadowMatrix = Ortho(cx - sizeX / 2, cx + sizeX / 2, cy - sizeY / 2, cy + sizeY / 2, zNear, zFar) *
+                         View({}, sunRotation);
     return kShadowBias / (zFar - zNear);
 }
 
@@ -588,7 +596,7 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
 }
 
 void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
-        for (const MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
+    for (const MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
         if (!r->enabled() || !r->material) continue;
         Vector3 size = r->size;
         if (r->shape == PrimitiveShape::Plane) size.y = 1;
@@ -596,7 +604,9 @@ void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         // Every shape fits in the unit cube the model matrix places.
         float reach = 0;
-        for (int c = 0; c < 3; ++c) reach += model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c);
+        for (int c = 0; c < 3; ++c)
+            reach += model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
+                     model.at(2, c) * model.at(2, c);
         Item item{r, model, at, 0.5f * std::sqrt(reach), SqrMagnitude(at - frame.eye), MeshKey(*r)};
         bool glass = r->material->color.a < 0.999f;
         (glass ? frame.transparent : frame.opaque).push_back(item);
@@ -606,15 +616,16 @@ void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
             for (int i = 0; i < 3; ++i)
                 half[i] = 0.5f * (std::abs(model.at(i, 0)) + std::abs(model.at(i, 2)) +
                                   (r->shape == PrimitiveShape::Plane ? 0.0f : std::abs(model.at(i, 1))));
-            frame.low = {std::min(frame.low.x, at.x - half[0]), std::min(frame.low.y, at.y - half[1]), std::min(frame.low.z, at.z - half[2])};
-            frame.high = {std::max(frame.high.x, at.x + half[0]), std::max(frame.high.y, at.y + half[1]), std::max(frame.high.z, at.z + half[2])};
+            frame.low = {std::min(frame.low.x, at.x - half[0]), std::min(frame.low.y, at.y - half[1]),
+                         std::min(frame.low.z, at.z - half[2])};
+            frame.high = {std::max(frame.high.x, at.x + half[0]), std::max(frame.high.y, at.y + half[1]),
+                          std::max(frame.high.z, at.z + half[2])};
         }
     }
     // Opaque copies of one mesh together, near to far within them (what is hidden costs less);
     // glass far to near.
-    std::sort(frame.opaque.begin(), frame.opaque.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
-    });
+    std::sort(frame.opaque.begin(), frame.opaque.end(),
+              [](const Item& a, const Item& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth; });
     std::sort(frame.transparent.begin(), frame.transparent.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
@@ -651,7 +662,7 @@ void SceneRenderer::ChooseLights(const Frame& frame, const Item& item, float out
 }
 
 void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
-        Planes planes(shadowPass ? frame.shadowMatrix : frame.viewProj);
+    Planes planes(shadowPass ? frame.shadowMatrix : frame.viewProj);
     // This pass's copies, written into one buffer in drawing order, then drawn a run of one mesh at a time.
     instances_.clear();
     runs_.clear();
@@ -659,7 +670,8 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     bool fresh = true;  // the glass starts runs of its own
     auto add = [&](const Item& item) {
         if (!planes.Touches(item.centre, item.radius)) return;
-        if (fresh || runs_.back().mesh != item.mesh) fresh = false, runs_.push_back({item.mesh, static_cast<int>(instances_.size() / kInstanceFloats), 0});
+        if (fresh || runs_.back().mesh != item.mesh)
+            fresh = false, runs_.push_back({item.mesh, static_cast<int>(instances_.size() / kInstanceFloats), 0});
         ++runs_.back().count;
         instances_.insert(instances_.end(), item.model.m, item.model.m + 16);
         float normal[9];
@@ -672,9 +684,9 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
         } else {
             ChooseLights(frame, item, lights);
         }
-        instances_.insert(instances_.end(), {m.color.r, m.color.g, m.color.b, m.color.a,
-                                             std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f),
-                                             std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f)});
+        instances_.insert(instances_.end(),
+                          {m.color.r, m.color.g, m.color.b, m.color.a, std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f),
+                           std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f)});
         instances_.insert(instances_.end(), lights, lights + 4);
     };
     for (const Item& item : frame.opaque) add(item);
@@ -684,14 +696,16 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
         for (const Item& item : frame.transparent) add(item);
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+                 GL_STREAM_DRAW);
     for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs_[i]);
     opaqueRuns_ = opaqueRuns;
 }
 
 void SceneRenderer::DrawRun(const Run& run) {
     const GpuMesh& mesh = Mesh(run.mesh);
-    mesh.BindInstances(instanceBuffer_, kInstanceLayout, static_cast<size_t>(run.first) * kInstanceFloats * sizeof(float));
+    mesh.BindInstances(instanceBuffer_, kInstanceLayout,
+                       static_cast<size_t>(run.first) * kInstanceFloats * sizeof(float));
     mesh.DrawInstanced(run.count);
 }
 

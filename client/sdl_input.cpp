@@ -49,7 +49,8 @@ SdlInput::SdlInput(Engine& engine) : engine_(engine), pointer_(engine) {
 
 std::optional<Key> KeyForSdl(int keycode) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
-    if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (keycode - SDLK_0));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (keycode - SDLK_0));
     switch (keycode) {
         case SDLK_ESCAPE: return Key::Escape;
         case SDLK_SPACE: return Key::Space;
@@ -72,8 +73,10 @@ std::optional<Key> KeyForSdl(int keycode) {
 void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) {
     switch (e.type) {
         case SDL_MOUSEMOTION: {
-            Vector2 at{static_cast<float>(e.motion.x) * pixelsPerPoint, static_cast<float>(e.motion.y) * pixelsPerPoint};
-            Vector2 motion = Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * pixelsPerPoint;
+            Vector2 at{static_cast<float>(e.motion.x) * pixelsPerPoint,
+                       static_cast<float>(e.motion.y) * pixelsPerPoint};
+            Vector2 motion = Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} *
+                             pixelsPerPoint;
             motion_ = motion_ + motion;
             pointer_.Move(at, window, motion);
             break;
@@ -81,7 +84,8 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint, static_cast<float>(e.button.y) * pixelsPerPoint};
+            Vector2 at{static_cast<float>(e.button.x) * pixelsPerPoint,
+                       static_cast<float>(e.button.y) * pixelsPerPoint};
             pointer_.Move(at, window);
             // A finger's tap comes as mouse events too: they click, and the finger is its own touch.
             if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -114,7 +118,8 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             if (pointer().focused) {
                 // A field being typed into takes the keys; the game does not see them.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER || e.key.keysym.sym == SDLK_ESCAPE)
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                    e.key.keysym.sym == SDLK_ESCAPE)
                     EndEdit();
                 break;
             }
@@ -125,7 +130,8 @@ void SdlInput::Handle(const SDL_Event& e, Vector2 window, float pixelsPerPoint) 
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointer_.held()) pointer_.Move({-1, -1}, window);  // off every widget
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointer_.held())
+                pointer_.Move({-1, -1}, window);  // off every widget
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys held when the window loses focus would never come up.
                 for (Key k : heldKeys_) engine_.input.HoldKey(k, false);
@@ -147,7 +153,8 @@ void SdlInput::Release(Vector2 at, Vector2 window) {
     SceneObject* clicked = pointer_.Release(at, window);
     if (Accepting<Button>(clicked)) Record("click " + QuoteWord(clicked->name()));
     // The toggle flips in the next frame: it is still as it was.
-    if (Toggle* t = Accepting<Toggle>(clicked)) Record("toggle " + QuoteWord(clicked->name()) + (t->isOn() ? " off" : " on"));
+    if (Toggle* t = Accepting<Toggle>(clicked))
+        Record("toggle " + QuoteWord(clicked->name()) + (t->isOn() ? " off" : " on"));
 }
 
 void SdlInput::Finger(const SDL_Event& e, Vector2 window) {
@@ -252,8 +259,10 @@ void SdlInput::BeginFrame(Vector2 window) {
     auto held = [&](SDL_Scancode a, SDL_Scancode b) {
         return !typing && (heldScancodes_.count(a) > 0 || heldScancodes_.count(b) > 0);
     };
-    float vertical = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) - static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
-    float horizontal = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) - static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
+    float vertical = static_cast<float>(held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) -
+                     static_cast<float>(held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
+    float horizontal = static_cast<float>(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
+                       static_cast<float>(held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
     const std::pair<const char*, float> axes[] = {{"Vertical", vertical},
                                                   {"Horizontal", horizontal},
                                                   {"Mouse X", motion_.x * kMouseAxisPerPixel},
@@ -275,7 +284,8 @@ void SdlInput::BeginFrame(Vector2 window) {
 
     // The game decides the cursor.
     bool locked = input.cursorLock == CursorLockMode::Locked;
-    if (static_cast<bool>(SDL_GetRelativeMouseMode()) != locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    if (static_cast<bool>(SDL_GetRelativeMouseMode()) != locked)
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     int shown = input.cursorVisible && !locked ? SDL_ENABLE : SDL_DISABLE;
     if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
 }

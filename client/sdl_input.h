@@ -58,8 +58,8 @@ private:
 
     Engine& engine_;
     PointerInput pointer_;
-    std::string editText_;       // the focused field's text as typed so far
-    Vector2 motion_;             // since the last frame, window pixels, y down
+    std::string editText_;  // the focused field's text as typed so far
+    Vector2 motion_;        // since the last frame, window pixels, y down
     // A touch screen's fingers by SDL's id, each with the game's finger id, window pixels, y down.
     struct FingerState {
         int id = 1;
@@ -69,7 +69,7 @@ private:
     };
     std::map<int64_t, FingerState> fingers_;
     std::map<std::string, float, std::less<>> fedAxes_;  // what this source last gave each axis
-    std::set<Key> heldKeys_;       // keys this source holds down in the game
+    std::set<Key> heldKeys_;                             // keys this source holds down in the game
     std::set<int> heldScancodes_;  // from the events themselves, so pushed events drive as typed ones do
 };
 

@@ -101,7 +101,7 @@ const TextTexture* TextRenderer::Get(const std::string& text, int pixelSize, int
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (runs.size() == 1) {
-        TTF_SetFontWrappedAlign(fonts.primary, align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(fonts.primary, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                            : TTF_WRAPPED_ALIGN_CENTER);
         surface = TTF_RenderUTF8_Blended_Wrapped(runs[0].first, runs[0].second.c_str(), white,

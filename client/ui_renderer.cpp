@@ -255,7 +255,8 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
             // Drawn along its direction; the knob is as big as the slider is thick.
             const bool across = s->direction == SliderDirection::LeftToRight;
             const float length = across ? r.width : r.height, thickness = across ? r.height : r.width;
-            const float track = std::max(6 * scale, thickness * 0.25f), n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+            const float track = std::max(6 * scale, thickness * 0.25f),
+                        n = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
             const float knob = std::max(thickness, 16 * scale);
             // A bar along the slider from its start, `along` long, `width` thick, centred across it.
             auto bar = [&](float along, float width, Color color) {
@@ -271,7 +272,8 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
             // The knob's centre sits at the value's point along the slider.
             const Color white = Times(Color::White(), bright, alpha * tintAlpha);
             Quad handle = across ? Quad{r.x + r.width * n - knob / 2, r.y + (r.height - knob) / 2, knob, knob, white}
-                                 : Quad{r.x + (r.width - knob) / 2, r.y + r.height * (1 - n) - knob / 2, knob, knob, white};
+                                 : Quad{r.x + (r.width - knob) / 2, r.y + r.height * (1 - n) - knob / 2, knob, knob,
+                                        white};
             handle.radius = knob / 2;
             Fill(handle);
         }
@@ -307,7 +309,8 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, const Pointer
             const InputField* field = parent ? parent->Get<InputField>() : nullptr;
             bool hiddenByField = field && (pointer.focused.get() == parent || !field->text().empty());
             if (!hiddenByField)
-                DrawText(label->text, r, static_cast<float>(label->fontSize) * scale, label->color, TextAlign::Center, alpha);
+                DrawText(label->text, r, static_cast<float>(label->fontSize) * scale, label->color, TextAlign::Center,
+                         alpha);
         }
         if (const StyledLabel* styled = o->Get<StyledLabel>(); styled && styled->enabled())
             DrawText(styled->text, r, styled->fontSize * scale, styled->color, TextAlign::Center, alpha);

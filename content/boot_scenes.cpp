@@ -23,10 +23,10 @@ void BuildBoot(SceneBuilder& scene) {
     AddMainCamera(scene, sky::Menu);
     AddSun(scene);
     ApplyLayout(canvas, {
-        Backdrop(ui_color::MenuBackdrop),
-        LoadingScreen("LoadingScreen"),
-        Place("LoadingScreen/LoadingText", anchor::Center, {0, 0}, {600, 80}),
-    });
+                            Backdrop(ui_color::MenuBackdrop),
+                            LoadingScreen("LoadingScreen"),
+                            Place("LoadingScreen/LoadingText", anchor::Center, {0, 0}, {600, 80}),
+                        });
 }
 
 void BuildIntro(SceneBuilder& scene) {
@@ -43,10 +43,10 @@ void BuildIntro(SceneBuilder& scene) {
     AddMainCamera(scene, sky::Menu).object().Add<AudioListener>();  // the intro video plays with its sound
     AddSun(scene);
     ApplyLayout(canvas, {
-        Backdrop(ui_color::MenuBackdrop),  // until the video's first frame
-        Fill("IntroImage"),
-        Place("StartButton", anchor::Bottom, {0, 60}, {280, 72}),
-    });
+                            Backdrop(ui_color::MenuBackdrop),  // until the video's first frame
+                            Fill("IntroImage"),
+                            Place("StartButton", anchor::Bottom, {0, 60}, {280, 72}),
+                        });
 }
 
 }  // namespace carpark

@@ -25,16 +25,16 @@ namespace {
 struct CarDesign {
     std::string name;
     float mass;
-    Vector3 bodySize;   // the collision box
-    float bodyLift;     // bottom of the box above the origin
-    float track;        // between left and right wheels
-    float wheelbase;    // between front and rear axles
+    Vector3 bodySize;  // the collision box
+    float bodyLift;    // bottom of the box above the origin
+    float track;       // between left and right wheels
+    float wheelbase;   // between front and rear axles
     float wheelRadius;
     float motorTorque;
     CarController::Drive drive;
-    float maxSpeed;     // m/s
-    float power;        // kW at the wheels
-    float dragArea;     // m²: with the power, sets where the car tops out
+    float maxSpeed;  // m/s
+    float power;     // kW at the wheels
+    float dragArea;  // m²: with the power, sets where the car tops out
     // The look: paint, and the cabin as fractions of the body's length and height.
     Color paint;
     float cabinLength;  // of the body's length
@@ -43,7 +43,7 @@ struct CarDesign {
 };
 
 // Chassis tuning shared by every car.
-constexpr float kCentreOfMassShare = 1.0f;  // of the wheel radius above the origin
+constexpr float kCentreOfMassShare = 1.0f;              // of the wheel radius above the origin
 constexpr float kAntiRollFront = 8, kAntiRollRear = 5;  // newtons per kilogram, a whole travel apart
 constexpr float kLoadSensitivity = 0.3f;
 constexpr float kCounterSteer = 1.0f;
@@ -93,8 +93,13 @@ MaterialRef AddCarLook(SceneBuilder& scene, SceneObject& root, const CarDesign& 
     }
     // A thin exhaust plume out of the back, low on the left.
     auto& exhaust = scene.Object("Exhaust", root).At({-b.x * 0.3f, design.bodyLift + 0.1f, -front - 0.1f}, {0, 180, 0});
-    AddSmoke(exhaust, {.rate = 8, .lifetime = 1.2f, .speed = 0.6f, .cone = 15, .size = 0.18f,
-                       .color = {0.6f, 0.6f, 0.62f, 0.35f}, .maxParticles = 30});
+    AddSmoke(exhaust, {.rate = 8,
+                       .lifetime = 1.2f,
+                       .speed = 0.6f,
+                       .cone = 15,
+                       .size = 0.18f,
+                       .color = {0.6f, 0.6f, 0.62f, 0.35f},
+                       .maxParticles = 30});
 
     // A wheel's shape sits where its collider holds it at rest, half its travel down.
     for (WheelCollider* w : car.AllWheels()) {
@@ -166,16 +171,86 @@ std::span<const CarDesign> Designs() {
     using D = CarController::Drive;
     // Index order is the garage's order: never reorder, only append.
     static const CarDesign designs[] = {
-        {"Hatchback", 1100, {1.70f, 0.90f, 3.90f}, 0.35f, 1.50f, 2.50f, 0.31f, 1800, D::Front, 45, 37.5f, 0.70f,
-         {0.80f, 0.10f, 0.10f, 1}, 0.55f, -0.10f, 0.55f},
-        {"Sedan", 1250, {1.80f, 0.90f, 4.60f}, 0.35f, 1.56f, 2.75f, 0.33f, 2200, D::Rear, 52, 50, 0.65f,
-         {0.15f, 0.30f, 0.65f, 1}, 0.45f, -0.03f, 0.55f},
-        {"Coupe", 1200, {1.85f, 0.80f, 4.40f}, 0.30f, 1.60f, 2.60f, 0.33f, 2800, D::Rear, 62, 78, 0.60f,
-         {0.95f, 0.75f, 0.05f, 1}, 0.36f, -0.06f, 0.62f},
-        {"Pickup", 1700, {1.95f, 1.10f, 5.20f}, 0.50f, 1.70f, 3.20f, 0.38f, 3200, D::All, 45, 49, 1.0f,
-         {0.18f, 0.40f, 0.22f, 1}, 0.30f, 0.14f, 0.55f},
-        {"SUV", 1600, {1.95f, 1.20f, 4.70f}, 0.50f, 1.66f, 2.85f, 0.37f, 3000, D::All, 48, 56, 0.95f,
-         {0.92f, 0.92f, 0.90f, 1}, 0.66f, -0.08f, 0.48f},
+        {"Hatchback",
+         1100,
+         {1.70f, 0.90f, 3.90f},
+         0.35f,
+         1.50f,
+         2.50f,
+         0.31f,
+         1800,
+         D::Front,
+         45,
+         37.5f,
+         0.70f,
+         {0.80f, 0.10f, 0.10f, 1},
+         0.55f,
+         -0.10f,
+         0.55f},
+        {"Sedan",
+         1250,
+         {1.80f, 0.90f, 4.60f},
+         0.35f,
+         1.56f,
+         2.75f,
+         0.33f,
+         2200,
+         D::Rear,
+         52,
+         50,
+         0.65f,
+         {0.15f, 0.30f, 0.65f, 1},
+         0.45f,
+         -0.03f,
+         0.55f},
+        {"Coupe",
+         1200,
+         {1.85f, 0.80f, 4.40f},
+         0.30f,
+         1.60f,
+         2.60f,
+         0.33f,
+         2800,
+         D::Rear,
+         62,
+         78,
+         0.60f,
+         {0.95f, 0.75f, 0.05f, 1},
+         0.36f,
+         -0.06f,
+         0.62f},
+        {"Pickup",
+         1700,
+         {1.95f, 1.10f, 5.20f},
+         0.50f,
+         1.70f,
+         3.20f,
+         0.38f,
+         3200,
+         D::All,
+         45,
+         49,
+         1.0f,
+         {0.18f, 0.40f, 0.22f, 1},
+         0.30f,
+         0.14f,
+         0.55f},
+        {"SUV",
+         1600,
+         {1.95f, 1.20f, 4.70f},
+         0.50f,
+         1.66f,
+         2.85f,
+         0.37f,
+         3000,
+         D::All,
+         48,
+         56,
+         0.95f,
+         {0.92f, 0.92f, 0.90f, 1},
+         0.66f,
+         -0.08f,
+         0.48f},
     };
     return designs;
 }

@@ -168,9 +168,12 @@ void AddCityCameras(SceneBuilder& scene, SceneObject& canvas, SceneObject& follo
     // Billboards round the plaza, turning to whichever camera was the main one when they started.
     auto& boards = scene.Object("Billboards");
     auto leg = MakeMaterial("Billboard Leg", {0.3f, 0.3f, 0.32f, 1});
-    Billboard(scene, boards, "BillboardNorth", {-8, 0, 16}, MakeMaterial("Billboard Red", {0.85f, 0.2f, 0.15f, 1}), leg);
-    Billboard(scene, boards, "BillboardWest", {-16, 0, -6}, MakeMaterial("Billboard Blue", {0.2f, 0.4f, 0.85f, 1}), leg);
-    Billboard(scene, boards, "BillboardEast", {16, 0, -10}, MakeMaterial("Billboard Yellow", {0.95f, 0.8f, 0.2f, 1}), leg);
+    Billboard(scene, boards, "BillboardNorth", {-8, 0, 16}, MakeMaterial("Billboard Red", {0.85f, 0.2f, 0.15f, 1}),
+              leg);
+    Billboard(scene, boards, "BillboardWest", {-16, 0, -6}, MakeMaterial("Billboard Blue", {0.2f, 0.4f, 0.85f, 1}),
+              leg);
+    Billboard(scene, boards, "BillboardEast", {16, 0, -10}, MakeMaterial("Billboard Yellow", {0.95f, 0.8f, 0.2f, 1}),
+              leg);
 
     // A drone that keeps up with the car from above, started once the car is there.
     auto& drone = scene.Object("Drone").At({0, 16, -16});

@@ -52,12 +52,12 @@ ChaseEnding& AddCityChase(SceneBuilder& scene, SceneObject& canvas) {
     // is, the notices over the car (letting touches through); the balance beside the HUD switch.
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("WantedButton", TopRight, {-20, -96}, {76, 64}).WithImage(ui_color::Secondary),
-        Place("WantedBadge", Top, {0, -72}, {260, 48}).WithImage(indicator.firstColor),
-        Place("BustedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Badge),
-        Place("EscapedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Panel),
-        Place("MoneyText", TopRight, {-108, -20}, {180, 64}).WithImage(ui_color::Secondary),
-    });
+                            Place("WantedButton", TopRight, {-20, -96}, {76, 64}).WithImage(ui_color::Secondary),
+                            Place("WantedBadge", Top, {0, -72}, {260, 48}).WithImage(indicator.firstColor),
+                            Place("BustedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Badge),
+                            Place("EscapedPanel", Center, {0, 40}, {440, 140}).WithImage(ui_color::Panel),
+                            Place("MoneyText", TopRight, {-108, -20}, {180, 64}).WithImage(ui_color::Secondary),
+                        });
 
     indicator.badge = badge;
     indicator.face = badge.Get<Image>();

@@ -51,56 +51,58 @@ void SetHudShown(ImageTransparencyToggle& hud, CanvasGroup& group, bool shown) {
 void LayOutCityHud(SceneObject& canvas) {
     using namespace anchor;
     constexpr Vector2 kIcon{76, 64}, kChoice{140, 52};
-    ApplyLayout(canvas, {
-        // The row along the top left.
-        Place("Pause", TopLeft, {20, -20}, kIcon).WithImage(ui_color::Secondary),
-        Place("OpenCameras", TopLeft, {104, -20}, kIcon).WithImage(ui_color::Secondary),
-        Place("OpenLights", TopLeft, {188, -20}, kIcon).WithImage(ui_color::Secondary),
-        Place("OpenDrift", TopLeft, {272, -20}, kIcon).WithImage(ui_color::Secondary),
-        Place("OpenTools", TopLeft, {356, -20}, kIcon).WithImage(ui_color::Secondary),
-        // The drawers, all in one place below the row (one is open at a time).
-        Place("CameraMenu", TopLeft, {20, -96}, {304, 188}).WithImage(ui_color::Card),
-        Place("CameraMenu/FollowCamera", TopLeft, {8, -8}, kChoice),
-        Place("CameraMenu/FreeCamera", TopLeft, {156, -8}, kChoice),
-        Place("CameraMenu/FlyCamera", TopLeft, {8, -68}, kChoice),
-        Place("CameraMenu/FreeLookCamera", TopLeft, {156, -68}, kChoice),
-        Place("CameraMenu/LockTarget", TopLeft, {8, -128}, kChoice),
-        Place("CameraMenu/Unlock", TopLeft, {156, -128}, kChoice),
-        Fill("CarLights"),  // holds the lamps' controller; catches nothing itself
-        Place("CarLights/LightsMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
-        Place("CarLights/LightsMenu/Lights", TopLeft, {8, -8}, kChoice),
-        Place("CarLights/LightsMenu/NextLightMode", TopLeft, {156, -8}, kChoice),
-        Place("CarLights/LightsMenu/LightsStatic", TopLeft, {8, -68}, {92, 52}),
-        Place("CarLights/LightsMenu/LightsFlicker", TopLeft, {106, -68}, {92, 52}),
-        Place("CarLights/LightsMenu/LightsFade", TopLeft, {204, -68}, {92, 52}),
-        Place("DriftMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
-        Place("DriftMenu/DriftMode", TopLeft, {8, -8}, {288, 52}),
-        Place("DriftMenu/DriftControl", TopLeft, {8, -68}, {288, 52}),
-        Place("DriftMenu/DriftControl/DriftOn", Left, {0, 0}, kChoice),
-        Place("DriftMenu/DriftControl/DriftOff", Right, {0, 0}, kChoice),
-        Place("ToolsMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
-        Place("ToolsMenu/SpawnCones", TopLeft, {8, -8}, kChoice),
-        Place("ToolsMenu/ClearCones", TopLeft, {156, -8}, kChoice),
-        Place("ToolsMenu/TrafficOff", TopLeft, {8, -68}, kChoice),
-        Place("ToolsMenu/TrafficOn", TopLeft, {156, -68}, kChoice),
-        // The place name top centre; the HUD switch top right, the balance beside it.
-        Place("Location", Top, {0, -16}, {200, 44}),
-        Place("HideHUD", TopRight, {-20, -20}, kIcon).WithImage(ui_color::Secondary),
-        Place("ShowHUD", TopRight, {-20, -20}, kIcon).WithImage(ui_color::Secondary),
-        // The speed at the bottom centre, between the thumbs' corners.
-        Place("SpeedText", Bottom, {0, 20}, {220, 72}).WithImage(ui_color::Shade),
-        // The free camera's stick on the right above the pedals; the fly camera's sticks in the
-        // bottom corners (the pedals hide while it flies), its sliders between them, above the speed.
-        Fill("FreeControls"),
-        // A faint area that shows where a drag turns the view, and takes the finger.
-        Place("FreeControls/LookJoystick", BottomRight, {-20, 230}, {400, 240}).WithImage({1, 1, 1, 0.06f}),
-        Fill("FlyControls"),
-        Place("FlyControls/LeftJoystick", BottomLeft, {20, 20}, {200, 200}),
-        Place("FlyControls/RightJoystick", BottomRight, {-20, 20}, {200, 200}),
-        Place("FlyControls/VerticalSlider", BottomRight, {-240, 20}, {56, 200}).WithImage(ui_color::Secondary),
-        Place("FlyControls/HorizontalSlider", Bottom, {0, 104}, {300, 44}).WithImage(ui_color::Secondary),
-        Place("FlyControls/ResetSlidersButton", Bottom, {0, 156}, {200, 48}).WithImage(ui_color::Secondary),
-    });
+    ApplyLayout(
+        canvas,
+        {
+            // The row along the top left.
+            Place("Pause", TopLeft, {20, -20}, kIcon).WithImage(ui_color::Secondary),
+            Place("OpenCameras", TopLeft, {104, -20}, kIcon).WithImage(ui_color::Secondary),
+            Place("OpenLights", TopLeft, {188, -20}, kIcon).WithImage(ui_color::Secondary),
+            Place("OpenDrift", TopLeft, {272, -20}, kIcon).WithImage(ui_color::Secondary),
+            Place("OpenTools", TopLeft, {356, -20}, kIcon).WithImage(ui_color::Secondary),
+            // The drawers, all in one place below the row (one is open at a time).
+            Place("CameraMenu", TopLeft, {20, -96}, {304, 188}).WithImage(ui_color::Card),
+            Place("CameraMenu/FollowCamera", TopLeft, {8, -8}, kChoice),
+            Place("CameraMenu/FreeCamera", TopLeft, {156, -8}, kChoice),
+            Place("CameraMenu/FlyCamera", TopLeft, {8, -68}, kChoice),
+            Place("CameraMenu/FreeLookCamera", TopLeft, {156, -68}, kChoice),
+            Place("CameraMenu/LockTarget", TopLeft, {8, -128}, kChoice),
+            Place("CameraMenu/Unlock", TopLeft, {156, -128}, kChoice),
+            Fill("CarLights"),  // holds the lamps' controller; catches nothing itself
+            Place("CarLights/LightsMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
+            Place("CarLights/LightsMenu/Lights", TopLeft, {8, -8}, kChoice),
+            Place("CarLights/LightsMenu/NextLightMode", TopLeft, {156, -8}, kChoice),
+            Place("CarLights/LightsMenu/LightsStatic", TopLeft, {8, -68}, {92, 52}),
+            Place("CarLights/LightsMenu/LightsFlicker", TopLeft, {106, -68}, {92, 52}),
+            Place("CarLights/LightsMenu/LightsFade", TopLeft, {204, -68}, {92, 52}),
+            Place("DriftMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
+            Place("DriftMenu/DriftMode", TopLeft, {8, -8}, {288, 52}),
+            Place("DriftMenu/DriftControl", TopLeft, {8, -68}, {288, 52}),
+            Place("DriftMenu/DriftControl/DriftOn", Left, {0, 0}, kChoice),
+            Place("DriftMenu/DriftControl/DriftOff", Right, {0, 0}, kChoice),
+            Place("ToolsMenu", TopLeft, {20, -96}, {304, 128}).WithImage(ui_color::Card),
+            Place("ToolsMenu/SpawnCones", TopLeft, {8, -8}, kChoice),
+            Place("ToolsMenu/ClearCones", TopLeft, {156, -8}, kChoice),
+            Place("ToolsMenu/TrafficOff", TopLeft, {8, -68}, kChoice),
+            Place("ToolsMenu/TrafficOn", TopLeft, {156, -68}, kChoice),
+            // The place name top centre; the HUD switch top right, the balance beside it.
+            Place("Location", Top, {0, -16}, {200, 44}),
+            Place("HideHUD", TopRight, {-20, -20}, kIcon).WithImage(ui_color::Secondary),
+            Place("ShowHUD", TopRight, {-20, -20}, kIcon).WithImage(ui_color::Secondary),
+            // The speed at the bottom centre, between the thumbs' corners.
+            Place("SpeedText", Bottom, {0, 20}, {220, 72}).WithImage(ui_color::Shade),
+            // The free camera's stick on the right above the pedals; the fly camera's sticks in the
+            // bottom corners (the pedals hide while it flies), its sliders between them, above the speed.
+            Fill("FreeControls"),
+            // A faint area that shows where a drag turns the view, and takes the finger.
+            Place("FreeControls/LookJoystick", BottomRight, {-20, 230}, {400, 240}).WithImage({1, 1, 1, 0.06f}),
+            Fill("FlyControls"),
+            Place("FlyControls/LeftJoystick", BottomLeft, {20, 20}, {200, 200}),
+            Place("FlyControls/RightJoystick", BottomRight, {-20, 20}, {200, 200}),
+            Place("FlyControls/VerticalSlider", BottomRight, {-240, 20}, {56, 200}).WithImage(ui_color::Secondary),
+            Place("FlyControls/HorizontalSlider", Bottom, {0, 104}, {300, 44}).WithImage(ui_color::Secondary),
+            Place("FlyControls/ResetSlidersButton", Bottom, {0, 156}, {200, 48}).WithImage(ui_color::Secondary),
+        });
 }
 
 }  // namespace
@@ -114,8 +116,8 @@ void AddHudSwitch(SceneBuilder& scene, SceneObject& canvas) {
     Button& hide = MakeSymbolButton(scene, "HideHUD", canvas, "👁", "Hide");
     Button& show = MakeSymbolButton(scene, "ShowHUD", canvas, "👁", "Show");
     // Each of the two shows while the other is hidden: one place, one button at a time.
-    auto showing = [toggle, group, hideRef = Ref<SceneObject>(hide.object()), showRef = Ref<SceneObject>(show.object())](
-                       bool shown) {
+    auto showing = [toggle, group, hideRef = Ref<SceneObject>(hide.object()),
+                    showRef = Ref<SceneObject>(show.object())](bool shown) {
         if (toggle && group) SetHudShown(*toggle, *group, shown);
         if (hideRef) hideRef->SetActive(shown);
         if (showRef) showRef->SetActive(!shown);
@@ -157,7 +159,8 @@ void FinishCityHud(SceneBuilder& scene, SceneObject& canvas) {
 
     auto* toggle = hud.Get<ImageTransparencyToggle>();
     for (Image* image : hud.GetAllInChildren<Image>(true)) toggle->images.push_back({image, image->color.a});
-    for (TextLabel* label : hud.GetAllInChildren<TextLabel>(true)) toggle->texts.push_back({label, nullptr, label->color.a});
+    for (TextLabel* label : hud.GetAllInChildren<TextLabel>(true))
+        toggle->texts.push_back({label, nullptr, label->color.a});
     for (StyledLabel* label : hud.GetAllInChildren<StyledLabel>(true))
         toggle->texts.push_back({nullptr, label, label->color.a});
 }

@@ -76,8 +76,8 @@ Color SkyColor(const Environment& e) {
 // Blocks of 40 m with 14 m roads between and round them: block centres at -54, 0 and 54 on both
 // axes, road centre lines at -81, -27, 27 and 81.
 constexpr float kBlock = 40, kRoad = 14, kPitch = kBlock + kRoad;
-constexpr float kRing = kPitch / 2;       // the ring road round the plaza
-constexpr float kOuter = kPitch * 1.5f;   // the ring road round the city
+constexpr float kRing = kPitch / 2;      // the ring road round the plaza
+constexpr float kOuter = kPitch * 1.5f;  // the ring road round the city
 constexpr float kKerb = 0.15f;
 // The south-east block holds the helicopter's pad in place of buildings, clear for its rotor.
 constexpr int kHelipadBlock[2] = {1, -1};
@@ -93,11 +93,14 @@ struct CityLooks {
     MaterialRef ramp = MakeMaterial("Ramp", {0.85f, 0.55f, 0.1f, 1});
     MaterialRef glass = MakeGlass();
     std::vector<MaterialRef> walls = {
-        MakeMaterial("Brick", {0.6f, 0.32f, 0.25f, 1}), MakeMaterial("Concrete", {0.7f, 0.7f, 0.68f, 1}),
-        MakeMaterial("Sandstone", {0.82f, 0.72f, 0.55f, 1}), MakeMaterial("Blue Glass", {0.35f, 0.5f, 0.65f, 1}),
+        MakeMaterial("Brick", {0.6f, 0.32f, 0.25f, 1}),
+        MakeMaterial("Concrete", {0.7f, 0.7f, 0.68f, 1}),
+        MakeMaterial("Sandstone", {0.82f, 0.72f, 0.55f, 1}),
+        MakeMaterial("Blue Glass", {0.35f, 0.5f, 0.65f, 1}),
     };
     std::vector<MaterialRef> paints = {
-        MakeMaterial("Parked Red", {0.7f, 0.12f, 0.1f, 1}), MakeMaterial("Parked Silver", {0.7f, 0.72f, 0.75f, 1}),
+        MakeMaterial("Parked Red", {0.7f, 0.12f, 0.1f, 1}),
+        MakeMaterial("Parked Silver", {0.7f, 0.72f, 0.75f, 1}),
         MakeMaterial("Parked Green", {0.2f, 0.4f, 0.25f, 1}),
     };
 };
@@ -117,7 +120,8 @@ void AddStreetLampSwitch(SceneBuilder& scene, SceneObject& canvas) {
     SceneObject* settings = FindPath(canvas, "SettingsPanel");
     if (!settings) return;
     auto& lamps = scene.Object("StreetLampSwitch").Add<TogglebyNameWithSwitch>();
-    for (SceneObject* light : scene.engine().FindAllWithTag(kStreetLightTag)) lamps.objectsToToggle.emplace_back(*light);
+    for (SceneObject* light : scene.engine().FindAllWithTag(kStreetLightTag))
+        lamps.objectsToToggle.emplace_back(*light);
     Toggle& toggle = MakeToggle(scene, "StreetLampsToggle", *settings, "Street lamps");
     toggle.SetIsOnWithoutNotify(lamps.toggleState);
     Ref<TogglebyNameWithSwitch> lampsRef(lamps);
@@ -128,9 +132,9 @@ void AddStreetLampSwitch(SceneBuilder& scene, SceneObject& canvas) {
     });
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("SettingsPanel/StreetLampsToggle", Center, {0, -110}, {360, 56}),
-        Place("SettingsPanel/CloseSettings", Center, {0, -200}, {300, 64}),
-    });
+                            Place("SettingsPanel/StreetLampsToggle", Center, {0, -110}, {360, 56}),
+                            Place("SettingsPanel/CloseSettings", Center, {0, -200}, {300, 64}),
+                        });
 }
 
 void StreetLamp(SceneBuilder& scene, SceneObject& parent, const std::string& name, Vector3 at, const CityLooks& looks) {
@@ -215,7 +219,7 @@ void Roads(SceneBuilder& scene, SceneObject& city, const CityLooks& looks) {
 void StreetFurniture(SceneBuilder& scene, SceneObject& city, const CityLooks& looks) {
     auto& parked = scene.Object("ParkedCars", city);
     const Vector3 spots[] = {{-kOuter - 5.5f, 0, -40}, {-kOuter - 5.5f, 0, 12}, {kOuter + 5.5f, 0, 30},
-                             {kOuter + 5.5f, 0, -20}, {-30, 0, kOuter + 5.5f}, {45, 0, -kOuter - 5.5f}};
+                             {kOuter + 5.5f, 0, -20},  {-30, 0, kOuter + 5.5f}, {45, 0, -kOuter - 5.5f}};
     int n = 0;
     for (Vector3 at : spots) {
         float yaw = std::abs(at.x) > kOuter ? 0.0f : 90.0f;
@@ -397,12 +401,12 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
     // from the west or the east; the nearest patrol point then lies to its side (the middle of
     // the north or south road), so it turns away from the player's car on its way back.
     auto& points = scene.Object("PatrolPoints");
-    const Vector3 nw{-kRing, 0, kRing}, n{0, 0, kRing}, ne{kRing, 0, kRing}, se{kRing, 0, -kRing},
-        s{0, 0, -kRing}, sw{-kRing, 0, -kRing};
+    const Vector3 nw{-kRing, 0, kRing}, n{0, 0, kRing}, ne{kRing, 0, kRing}, se{kRing, 0, -kRing}, s{0, 0, -kRing},
+        sw{-kRing, 0, -kRing};
     Behaviour& police1 = AddPoliceCar(scene, "PoliceCar1", {-kRing, 0.1f, -12}, 0, {nw, n, ne, se, s, sw}, points);
     Behaviour& police2 = AddPoliceCar(scene, "PoliceCar2", {kRing, 0.1f, 12}, 180, {se, s, sw, nw, n, ne}, points);
-    Behaviour& helicopter = AddPoliceHelicopter(
-        scene, {kHelipadBlock[0] * kPitch, kKerb, kHelipadBlock[1] * kPitch}, -45);
+    Behaviour& helicopter = AddPoliceHelicopter(scene, {kHelipadBlock[0] * kPitch, kKerb, kHelipadBlock[1] * kPitch},
+                                                -45);
 
     auto& canvas = scene.Object("Canvas");
     DrivingInterface ui = AddDrivingInterface(scene, canvas);
@@ -427,7 +431,8 @@ void BuildCity(SceneBuilder& scene, const Environment& env) {
 
 void RegisterCityScenes(SceneRegistry& scenes) {
     for (const Environment& env : kEnvironments)
-        scenes.Register(env.scene, [env](SceneBuilder& scene) { BuildCity(scene, env); }, 60);
+        scenes.Register(
+            env.scene, [env](SceneBuilder& scene) { BuildCity(scene, env); }, 60);
 }
 
 }  // namespace carpark

@@ -104,8 +104,13 @@ void Chimney(SceneBuilder& scene) {
     auto& chimney = Scenery(scene, "Chimney", nullptr, S::Cylinder, {16, 0, 16}, {1.2f, 9, 1.2f},
                             MakeMaterial("Brick", {0.55f, 0.25f, 0.2f, 1}));
     auto& smoke = scene.Object("ChimneySmoke", chimney).At({0, 9.2f, 0}, {-90, 0, 0});
-    AddSmoke(smoke, {.rate = 6, .lifetime = 4, .speed = 1.2f, .cone = 20, .size = 1,
-                     .color = {0.5f, 0.5f, 0.52f, 0.5f}, .maxParticles = 40});
+    AddSmoke(smoke, {.rate = 6,
+                     .lifetime = 4,
+                     .speed = 1.2f,
+                     .cone = 20,
+                     .size = 1,
+                     .color = {0.5f, 0.5f, 0.52f, 0.5f},
+                     .maxParticles = 40});
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ SceneObject& MovingObstacle(SceneBuilder& scene, SceneObject& parent, std::strin
 // A barrier that goes round four waypoints, each a marked post on the ground.
 ObsticalMovement& LoopingBarrier(SceneBuilder& scene, SceneObject& course, Vector3 first, float width, float depth,
                                  const CourseLooks& looks) {
-    auto& barrier = MovingObstacle(scene, course, "MovingBarrier", first, {2.0f, 0.9f, 0.5f}, {0, 0.45f, 0}, looks.mover);
+    auto& barrier = MovingObstacle(scene, course, "MovingBarrier", first, {2.0f, 0.9f, 0.5f}, {0, 0.45f, 0},
+                                   looks.mover);
     auto& mover = barrier.Add<ObsticalMovement>();
     const Vector3 corners[] = {{0, 0, 0}, {width, 0, 0}, {width, 0, depth}, {0, 0, depth}};
     for (int i = 0; i < 4; ++i) {
@@ -242,29 +243,29 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
 void LayOutDayScene(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("Title", Top, {0, -12}, {240, 40}),
-        Place("CollisionCount", TopLeft, {20, -20}, {200, 56}),
-        Place("TimerText", Top, {0, -56}, {320, 56}),
-        Fill("Controls"),
-        Place("CourseSelect", TopLeft, {20, -140}, {200, 184}),
-        Place("CourseSelect/Course1", Top, {0, 0}, {200, 56}),
-        Place("CourseSelect/Course2", Center, {0, 0}, {200, 56}),
-        Place("CourseSelect/Course3", Bottom, {0, 0}, {200, 56}),
-        Place("Garage", TopLeft, {20, -340}, {200, 56}),
-        Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
-        Place("MoneyText", TopRight, {-20, -100}, {260, 48}),
-        Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
-        Place("Tutorial", Right, {-20, 40}, {380, 300}),
-        Fill("Tutorial/TutorialPanel").WithImage(ui_color::Panel),
-        Place("Tutorial/TutorialPanel/Page1", Top, {0, -16}, {340, 190}),
-        Place("Tutorial/TutorialPanel/Page2", Top, {0, -16}, {340, 190}),
-        Place("Tutorial/TutorialPanel/Page3", Top, {0, -16}, {340, 190}),
-        Place("Tutorial/TutorialPanel/TutorialPrevious", BottomLeft, {14, 14}, {110, 56}),
-        Place("Tutorial/TutorialPanel/TutorialSkip", Bottom, {0, 14}, {110, 56}),
-        Place("Tutorial/TutorialPanel/TutorialNext", BottomRight, {-14, 14}, {110, 56}),
-        LoadingScreen("LoadingPanel"),
-        Place("LoadingPanel/Text", Center, {0, 0}, {600, 80}),
-    });
+                            Place("Title", Top, {0, -12}, {240, 40}),
+                            Place("CollisionCount", TopLeft, {20, -20}, {200, 56}),
+                            Place("TimerText", Top, {0, -56}, {320, 56}),
+                            Fill("Controls"),
+                            Place("CourseSelect", TopLeft, {20, -140}, {200, 184}),
+                            Place("CourseSelect/Course1", Top, {0, 0}, {200, 56}),
+                            Place("CourseSelect/Course2", Center, {0, 0}, {200, 56}),
+                            Place("CourseSelect/Course3", Bottom, {0, 0}, {200, 56}),
+                            Place("Garage", TopLeft, {20, -340}, {200, 56}),
+                            Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
+                            Place("MoneyText", TopRight, {-20, -100}, {260, 48}),
+                            Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
+                            Place("Tutorial", Right, {-20, 40}, {380, 300}),
+                            Fill("Tutorial/TutorialPanel").WithImage(ui_color::Panel),
+                            Place("Tutorial/TutorialPanel/Page1", Top, {0, -16}, {340, 190}),
+                            Place("Tutorial/TutorialPanel/Page2", Top, {0, -16}, {340, 190}),
+                            Place("Tutorial/TutorialPanel/Page3", Top, {0, -16}, {340, 190}),
+                            Place("Tutorial/TutorialPanel/TutorialPrevious", BottomLeft, {14, 14}, {110, 56}),
+                            Place("Tutorial/TutorialPanel/TutorialSkip", Bottom, {0, 14}, {110, 56}),
+                            Place("Tutorial/TutorialPanel/TutorialNext", BottomRight, {-14, 14}, {110, 56}),
+                            LoadingScreen("LoadingPanel"),
+                            Place("LoadingPanel/Text", Center, {0, 0}, {600, 80}),
+                        });
 }
 
 // The tutorial's three pages with their step buttons, and the Replay button outside it.
@@ -342,20 +343,22 @@ CourseResult& AddCourseEnd(SceneBuilder& scene, SceneObject& canvas, SceneObject
     managerObject.GetOrAdd<CourseManager>().failurePanel = fail;
 
     using namespace anchor;
-    ApplyLayout(canvas, {
-        Place("CourseCompletePanel", Center, {0, 0}, {500, 320}).WithImage(ui_color::Panel),
-        Place("CourseCompletePanel/Title", Top, {0, -14}, {460, 52}),
-        Place("CourseCompletePanel/CompleteTimeText", Top, {0, -70}, {460, 40}),
-        Place("CourseCompletePanel/CompleteStarsText", Top, {0, -114}, {460, 64}),
-        Place("CourseCompletePanel/CompleteRewardText", Top, {0, -182}, {460, 40}),
-        Place("CourseCompletePanel/CompleteGarage", BottomLeft, {16, 16}, {148, 60}),
-        Place("CourseCompletePanel/CompleteRetry", Bottom, {0, 16}, {148, 60}),
-        Place("CourseCompletePanel/CompleteNext", BottomRight, {-16, 16}, {148, 60}).WithImage(ui_color::Primary),
-        Place("FailPanel", Center, {0, 0}, {500, 220}).WithImage(ui_color::Badge),
-        Place("FailPanel/Text", Top, {0, -24}, {460, 80}),
-        Place("FailPanel/FailGarage", BottomLeft, {24, 20}, {200, 60}),
-        Place("FailPanel/FailRetry", BottomRight, {-24, 20}, {200, 60}),
-    });
+    ApplyLayout(
+        canvas,
+        {
+            Place("CourseCompletePanel", Center, {0, 0}, {500, 320}).WithImage(ui_color::Panel),
+            Place("CourseCompletePanel/Title", Top, {0, -14}, {460, 52}),
+            Place("CourseCompletePanel/CompleteTimeText", Top, {0, -70}, {460, 40}),
+            Place("CourseCompletePanel/CompleteStarsText", Top, {0, -114}, {460, 64}),
+            Place("CourseCompletePanel/CompleteRewardText", Top, {0, -182}, {460, 40}),
+            Place("CourseCompletePanel/CompleteGarage", BottomLeft, {16, 16}, {148, 60}),
+            Place("CourseCompletePanel/CompleteRetry", Bottom, {0, 16}, {148, 60}),
+            Place("CourseCompletePanel/CompleteNext", BottomRight, {-16, 16}, {148, 60}).WithImage(ui_color::Primary),
+            Place("FailPanel", Center, {0, 0}, {500, 220}).WithImage(ui_color::Badge),
+            Place("FailPanel/Text", Top, {0, -24}, {460, 80}),
+            Place("FailPanel/FailGarage", BottomLeft, {24, 20}, {200, 60}),
+            Place("FailPanel/FailRetry", BottomRight, {-24, 20}, {200, 60}),
+        });
     return result;
 }
 
@@ -386,7 +389,8 @@ void BuildDayScene(SceneBuilder& scene) {
     auto& selection = selectionObject.Add<CourseSelection>();
     auto& bestStars = selectionObject.Add<CourseButtonStars>();
     for (int i = 0; i < 3; ++i) {
-        auto& button = MakeButton(scene, "Course" + std::to_string(i + 1), selectionObject, "Course " + std::to_string(i + 1));
+        auto& button = MakeButton(scene, "Course" + std::to_string(i + 1), selectionObject,
+                                  "Course " + std::to_string(i + 1));
         OnClick(button, selection, [i](CourseSelection& s) { s.SelectCourse(i); });
         bestStars.captions.push_back(button.object().GetInChildren<TextLabel>());
     }

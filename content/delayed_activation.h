@@ -13,9 +13,9 @@ class SceneObject;
 
 class DelayedActivation : public Behaviour {
 public:
-    float delay = 0.5f;  // seconds of scaled time
-    std::vector<Ref<SceneObject>> objects;    // activated
-    std::vector<Ref<Behaviour>> behaviours;   // enabled
+    float delay = 0.5f;                      // seconds of scaled time
+    std::vector<Ref<SceneObject>> objects;   // activated
+    std::vector<Ref<Behaviour>> behaviours;  // enabled
 
 protected:
     void OnStarted() override;

@@ -154,11 +154,11 @@ void AddGarageNotices(SceneBuilder& scene, SceneObject& canvas, SceneObject& loc
     countdown.countdownText = Label(scene, "Countdown", card, "");
     using namespace anchor;
     ApplyLayout(adCanvas, {
-        Fill("AdPanel").WithImage(ui_color::Shade),
-        Place("AdPanel/Card", Center, {0, 0}, {520, 200}).WithImage(ui_color::Panel),
-        Place("AdPanel/Card/Title", Top, {0, -30}, {480, 60}),
-        Place("AdPanel/Card/Countdown", Bottom, {0, 40}, {480, 48}),
-    });
+                              Fill("AdPanel").WithImage(ui_color::Shade),
+                              Place("AdPanel/Card", Center, {0, 0}, {520, 200}).WithImage(ui_color::Panel),
+                              Place("AdPanel/Card/Title", Top, {0, -30}, {480, 60}),
+                              Place("AdPanel/Card/Countdown", Bottom, {0, 40}, {480, 48}),
+                          });
 }
 
 // Photo mode has a canvas of its own over the garage's, which it hides whole: the touch pad that
@@ -173,57 +173,59 @@ void AddPhotoMode(SceneBuilder& scene, Camera& camera, SceneObject& garageCanvas
     mode.photoModeButton = MakeButton(scene, "PhotoMode", photoCanvas, "Photo");
     using namespace anchor;
     ApplyLayout(photoCanvas, {
-        Fill("TouchPad").WithImage(Color::Clear()),
-        Place("PhotoMode", TopRight, {-20, -88}, {200, 56}),
-    });
+                                 Fill("TouchPad").WithImage(Color::Clear()),
+                                 Place("PhotoMode", TopRight, {-20, -88}, {200, 56}),
+                             });
 }
 
 // Stepping, buying and driving along the bottom; the wallet top right; dialogs centred.
 void LayOutGarage(SceneObject& canvas) {
     using namespace anchor;
-    ApplyLayout(canvas, {
-        Fill("GarageDragArea").WithImage(Color::Clear()),  // catches the fingers no widget takes
-        Place("Title", Top, {0, -20}, {400, 60}),
-        Place("Lock", Center, {0, 160}, {240, 56}).WithImage(ui_color::Badge),
-        Place("Owned", Center, {0, 160}, {240, 56}).WithImage(ui_color::Owned),
-        Place("BuyFirstNotice", Center, {0, 90}, {420, 60}).WithImage(ui_color::Badge),
-        Fill("GarageMenu"),
-        Place("GarageMenu/MainMenu", TopLeft, {20, -20}, {160, 56}),
-        Place("GarageMenu/Codes", TopLeft, {20, -136}, {160, 56}),
-        Place("GarageMenu/PriceText", Bottom, {0, 176}, {400, 48}),
-        Place("GarageMenu/Buy", Bottom, {0, 104}, {240, 64}),
-        Place("GarageMenu/BuyPanel", Bottom, {0, 228}, {440, 40}),
-        Place("GarageMenu/WatchAd", BottomRight, {-20, 104}, {340, 64}),
-        Place("GarageMenu/Customize", BottomLeft, {20, 104}, {240, 64}),
-        Fill("SelectButtons"),
-        Place("SelectButtons/Previous", Bottom, {-200, 20}, {96, 64}),
-        Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}).WithImage(ui_color::Primary),
-        Place("SelectButtons/Next", Bottom, {200, 20}, {96, 64}),
-        // The paint shop down the left, clear of the wallet and the photo button and beside the car;
-        // opaque, so the option-set caption it covers does not show through.
-        Place("CustomizeMenu", TopLeft, {16, -16}, {400, 604}).WithImage({ui_color::Panel.r, ui_color::Panel.g, ui_color::Panel.b, 1}),
-        Place("CustomizeMenu/Text", Top, {0, -14}, {360, 36}),
-        Place("CustomizeMenu/ColorPicker", Top, {0, -58}, {368, 356}),
-        Place("CustomizeMenu/MetallicText", TopLeft, {16, -426}, {148, 32}),
-        Place("CustomizeMenu/MetallicSlider", TopLeft, {168, -430}, {204, 24}),
-        Place("CustomizeMenu/SmoothnessText", TopLeft, {16, -464}, {148, 32}),
-        Place("CustomizeMenu/SmoothnessSlider", TopLeft, {168, -468}, {204, 24}),
-        Place("CustomizeMenu/ReflectionText", TopLeft, {16, -502}, {148, 32}),
-        Place("CustomizeMenu/ReflectionSlider", TopLeft, {168, -506}, {116, 24}),
-        Place("CustomizeMenu/ReflectionReset", TopRight, {-16, -500}, {80, 36}),
-        Place("CustomizeMenu/CustomizeBack", Bottom, {0, 12}, {200, 48}),
-        Place("OfferPanel", Center, {0, 0}, {640, 260}).WithImage(ui_color::Card),
-        Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
-        Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
-        Place("OfferPanel/CloseOffer", Center, {140, -40}, {240, 64}),
-        Place("CodesPanel", Center, {0, 0}, {560, 340}).WithImage(ui_color::Panel).OnTop(),
-        Place("CodesPanel/Text", Top, {0, -20}, {500, 48}),
-        Place("CodesPanel/CodeInput", Top, {0, -80}, {480, 60}),
-        Place("CodesPanel/Redeem", Top, {0, -156}, {240, 60}),
-        Place("CodesPanel/CodeMessage", Top, {0, -228}, {500, 40}),
-        Place("CodesPanel/CodesClose", Bottom, {0, 16}, {200, 52}),
-        LoadingScreen("LoadingPanel"),
-    });
+    ApplyLayout(canvas,
+                {
+                    Fill("GarageDragArea").WithImage(Color::Clear()),  // catches the fingers no widget takes
+                    Place("Title", Top, {0, -20}, {400, 60}),
+                    Place("Lock", Center, {0, 160}, {240, 56}).WithImage(ui_color::Badge),
+                    Place("Owned", Center, {0, 160}, {240, 56}).WithImage(ui_color::Owned),
+                    Place("BuyFirstNotice", Center, {0, 90}, {420, 60}).WithImage(ui_color::Badge),
+                    Fill("GarageMenu"),
+                    Place("GarageMenu/MainMenu", TopLeft, {20, -20}, {160, 56}),
+                    Place("GarageMenu/Codes", TopLeft, {20, -136}, {160, 56}),
+                    Place("GarageMenu/PriceText", Bottom, {0, 176}, {400, 48}),
+                    Place("GarageMenu/Buy", Bottom, {0, 104}, {240, 64}),
+                    Place("GarageMenu/BuyPanel", Bottom, {0, 228}, {440, 40}),
+                    Place("GarageMenu/WatchAd", BottomRight, {-20, 104}, {340, 64}),
+                    Place("GarageMenu/Customize", BottomLeft, {20, 104}, {240, 64}),
+                    Fill("SelectButtons"),
+                    Place("SelectButtons/Previous", Bottom, {-200, 20}, {96, 64}),
+                    Place("SelectButtons/Select", Bottom, {0, 20}, {240, 64}).WithImage(ui_color::Primary),
+                    Place("SelectButtons/Next", Bottom, {200, 20}, {96, 64}),
+                    // The paint shop down the left, clear of the wallet and the photo button and beside the car;
+                    // opaque, so the option-set caption it covers does not show through.
+                    Place("CustomizeMenu", TopLeft, {16, -16}, {400, 604})
+                        .WithImage({ui_color::Panel.r, ui_color::Panel.g, ui_color::Panel.b, 1}),
+                    Place("CustomizeMenu/Text", Top, {0, -14}, {360, 36}),
+                    Place("CustomizeMenu/ColorPicker", Top, {0, -58}, {368, 356}),
+                    Place("CustomizeMenu/MetallicText", TopLeft, {16, -426}, {148, 32}),
+                    Place("CustomizeMenu/MetallicSlider", TopLeft, {168, -430}, {204, 24}),
+                    Place("CustomizeMenu/SmoothnessText", TopLeft, {16, -464}, {148, 32}),
+                    Place("CustomizeMenu/SmoothnessSlider", TopLeft, {168, -468}, {204, 24}),
+                    Place("CustomizeMenu/ReflectionText", TopLeft, {16, -502}, {148, 32}),
+                    Place("CustomizeMenu/ReflectionSlider", TopLeft, {168, -506}, {116, 24}),
+                    Place("CustomizeMenu/ReflectionReset", TopRight, {-16, -500}, {80, 36}),
+                    Place("CustomizeMenu/CustomizeBack", Bottom, {0, 12}, {200, 48}),
+                    Place("OfferPanel", Center, {0, 0}, {640, 260}).WithImage(ui_color::Card),
+                    Place("OfferPanel/Text", Center, {0, 60}, {600, 60}),
+                    Place("OfferPanel/ShopOffer", Center, {-140, -40}, {240, 64}),
+                    Place("OfferPanel/CloseOffer", Center, {140, -40}, {240, 64}),
+                    Place("CodesPanel", Center, {0, 0}, {560, 340}).WithImage(ui_color::Panel).OnTop(),
+                    Place("CodesPanel/Text", Top, {0, -20}, {500, 48}),
+                    Place("CodesPanel/CodeInput", Top, {0, -80}, {480, 60}),
+                    Place("CodesPanel/Redeem", Top, {0, -156}, {240, 60}),
+                    Place("CodesPanel/CodeMessage", Top, {0, -228}, {500, 40}),
+                    Place("CodesPanel/CodesClose", Bottom, {0, 16}, {200, 52}),
+                    LoadingScreen("LoadingPanel"),
+                });
 }
 
 }  // namespace
@@ -284,8 +286,8 @@ void BuildGarage(SceneBuilder& scene) {
     auto& buy = MakeButton(scene, "Buy", garageMenu, "Buy");
     auto& buyPanel = scene.Object("BuyPanel", garageMenu);
     Label(scene, "Text", buyPanel, "Buy this car to drive it");
-    auto& watchAd =
-        MakeButton(scene, "WatchAd", garageMenu, "Watch an ad: +" + T_Money::FormatBalance(T_Money::kRewardAmount));
+    auto& watchAd = MakeButton(scene, "WatchAd", garageMenu,
+                               "Watch an ad: +" + T_Money::FormatBalance(T_Money::kRewardAmount));
     auto& customize = MakeButton(scene, "Customize", garageMenu, "Customize");
 
     auto& selectButtons = scene.Object("SelectButtons", canvas);
@@ -385,11 +387,11 @@ void BuildShop(SceneBuilder& scene) {
     AddSun(scene);
     using namespace anchor;
     ApplyLayout(canvas, {
-        Backdrop(ui_color::MenuBackdrop),
-        Place("Title", Top, {0, -40}, {600, 80}),
-        LoadingScreen("LoadingPanel"),
-        Place("Garage", Center, {0, 0}, {360, 64}),
-    });
+                            Backdrop(ui_color::MenuBackdrop),
+                            Place("Title", Top, {0, -40}, {600, 80}),
+                            LoadingScreen("LoadingPanel"),
+                            Place("Garage", Center, {0, 0}, {360, 64}),
+                        });
 }
 
 }  // namespace carpark

@@ -44,7 +44,8 @@ void ApplyLayout(SceneObject& canvas, std::initializer_list<Slot> slots) {
     for (const Slot& s : slots) {
         SceneObject* o = FindPath(canvas, s.path);
         if (!o) {
-            canvas.engine().log.Error("Layout: no object \"" + std::string(s.path) + "\" under \"" + canvas.name() + "\"");
+            canvas.engine().log.Error("Layout: no object \"" + std::string(s.path) + "\" under \"" + canvas.name() +
+                                      "\"");
             continue;
         }
         if (s.fill)

@@ -15,14 +15,14 @@ namespace ui_color {
 inline constexpr Color ButtonFace{0.93f, 0.94f, 0.96f, 1};
 inline constexpr Color Panel{0.96f, 0.96f, 0.97f, 0.92f};
 inline constexpr Color Badge{0.85f, 0.22f, 0.18f, 0.9f};
-inline constexpr Color Owned{0.20f, 0.62f, 0.32f, 0.9f};      // a badge that reads as good news
-inline constexpr Color Shade{0.02f, 0.03f, 0.05f, 0.65f};     // behind a dialog: what is under stays visible
+inline constexpr Color Owned{0.20f, 0.62f, 0.32f, 0.9f};       // a badge that reads as good news
+inline constexpr Color Shade{0.02f, 0.03f, 0.05f, 0.65f};      // behind a dialog: what is under stays visible
 inline constexpr Color LightShade{0.02f, 0.03f, 0.05f, 0.3f};  // behind a dialog that works on the scene
-inline constexpr Color Loading{0.06f, 0.07f, 0.09f, 1};       // loading screens hide the scene whole
+inline constexpr Color Loading{0.06f, 0.07f, 0.09f, 1};        // loading screens hide the scene whole
 inline constexpr Color MenuBackdrop{0.10f, 0.20f, 0.34f, 1};
-inline constexpr Color LightText{0.96f, 0.97f, 1.0f, 1};     // text on the scene or a dark panel
-inline constexpr Color Primary{0.13f, 0.45f, 0.86f, 1};       // the one main action of a screen
-inline constexpr Color Card{0.11f, 0.13f, 0.18f, 1};          // a dialog over the backdrop
+inline constexpr Color LightText{0.96f, 0.97f, 1.0f, 1};       // text on the scene or a dark panel
+inline constexpr Color Primary{0.13f, 0.45f, 0.86f, 1};        // the one main action of a screen
+inline constexpr Color Card{0.11f, 0.13f, 0.18f, 1};           // a dialog over the backdrop
 inline constexpr Color Secondary{0.07f, 0.09f, 0.13f, 0.72f};  // a button over a driving scene: dark glass
 }  // namespace ui_color
 

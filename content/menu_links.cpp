@@ -31,9 +31,9 @@ void AddOptionSets(SceneBuilder& scene, SceneObject& canvas) {
     Label(scene, "Text", advanced, "Advanced options");
     // One place top left: only one of the two shows.
     ApplyLayout(canvas, {
-        Place("StandardOptions", anchor::TopLeft, {20, -84}, {300, 40}),
-        Place("AdvancedOptions", anchor::TopLeft, {20, -84}, {300, 40}),
-    });
+                            Place("StandardOptions", anchor::TopLeft, {20, -84}, {300, 40}),
+                            Place("AdvancedOptions", anchor::TopLeft, {20, -84}, {300, 40}),
+                        });
     auto& handler = scene.Object("SceneHandler").Add<SceneHandler>();
     handler.objectsToDisable = {standard};
     handler.objectsToEnable = {advanced};

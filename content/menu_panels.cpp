@@ -121,7 +121,6 @@ void AddMenuPanels(SceneBuilder& scene, SceneObject& canvas) {
     EnvironmentPanel(scene, canvas);
     CityPanel(scene, canvas);
     NoInternetNotice(scene, canvas);
-
 }
 
 }  // namespace carpark

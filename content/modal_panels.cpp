@@ -46,8 +46,7 @@ void ModalBackdrop::OnPointerClicked(const PointerEvent&) {
 }
 
 ModalPanels& AddModalPanels(SceneBuilder& scene, SceneObject& canvas,
-                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs,
-                            Color dim) {
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> dialogs, Color dim) {
     auto& backdrop = scene.Object("PanelBackdrop", canvas).Inactive();
     auto& panels = scene.Object("PanelSwitch").Add<ModalPanels>();
     panels.backdrop = backdrop;

@@ -31,16 +31,16 @@ PauseMen& AddPauseMenu(SceneBuilder& scene, SceneObject& canvas) {
     // so the pause button can be seen refusing until the course is ready.
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("Pause", TopRight, {-20, -20}, {76, 64}).WithImage(ui_color::Secondary),
-        Fill("PauseMenu").WithImage(ui_color::Shade),
-        Place("PauseMenu/Card", Center, {0, 0}, {400, 392}).WithImage(ui_color::Card),
-        Place("PauseMenu/Card/Title", Top, {0, -16}, {360, 56}),
-        Place("PauseMenu/Card/Resume", Top, {0, -88}, {320, 60}).WithImage(ui_color::Primary),
-        Place("PauseMenu/Card/Retry", Top, {0, -160}, {320, 60}),
-        Place("PauseMenu/Card/Exit", Top, {0, -304}, {320, 60}),
-        Place("LoadingText", Bottom, {0, 100}, {600, 48}),
-        Place("StartFade", Center, {0, 0}, {480, 120}).WithImage(ui_color::Card),
-    });
+                            Place("Pause", TopRight, {-20, -20}, {76, 64}).WithImage(ui_color::Secondary),
+                            Fill("PauseMenu").WithImage(ui_color::Shade),
+                            Place("PauseMenu/Card", Center, {0, 0}, {400, 392}).WithImage(ui_color::Card),
+                            Place("PauseMenu/Card/Title", Top, {0, -16}, {360, 56}),
+                            Place("PauseMenu/Card/Resume", Top, {0, -88}, {320, 60}).WithImage(ui_color::Primary),
+                            Place("PauseMenu/Card/Retry", Top, {0, -160}, {320, 60}),
+                            Place("PauseMenu/Card/Exit", Top, {0, -304}, {320, 60}),
+                            Place("LoadingText", Bottom, {0, 100}, {600, 48}),
+                            Place("StartFade", Center, {0, 0}, {480, 120}).WithImage(ui_color::Card),
+                        });
 
     auto& menu = canvas.Add<PauseMen>();
     menu.PauseMenu = panel;

@@ -57,13 +57,13 @@ Switches SettingsPanel(SceneBuilder& scene, SceneObject& canvas) {
 void LayOutSettingsPanel(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
-        Fill("SettingsPanel").WithImage(ui_color::Shade).OnTop(),
-        Place("SettingsPanel/Title", Center, {0, 200}, {600, 60}),
-        Place("SettingsPanel/ParticlesToggle", Center, {0, 100}, {360, 56}),
-        Place("SettingsPanel/SmokeToggle", Center, {0, 30}, {360, 56}),
-        Place("SettingsPanel/SSAOToggle", Center, {0, -40}, {360, 56}),
-        Place("SettingsPanel/CloseSettings", Center, {0, -140}, {300, 64}),
-    });
+                            Fill("SettingsPanel").WithImage(ui_color::Shade).OnTop(),
+                            Place("SettingsPanel/Title", Center, {0, 200}, {600, 60}),
+                            Place("SettingsPanel/ParticlesToggle", Center, {0, 100}, {360, 56}),
+                            Place("SettingsPanel/SmokeToggle", Center, {0, 30}, {360, 56}),
+                            Place("SettingsPanel/SSAOToggle", Center, {0, -40}, {360, 56}),
+                            Place("SettingsPanel/CloseSettings", Center, {0, -140}, {300, 64}),
+                        });
 }
 
 // A button that calls the manager with a panel's name.
@@ -149,9 +149,9 @@ void AddPauseSettings(SceneBuilder& scene, SceneObject& canvas, SceneObject& pau
     LayOutSettingsPanel(canvas);
     using namespace anchor;
     ApplyLayout(canvas, {
-        Place("PauseMenu/Card/OpenSettings", Top, {0, -232}, {320, 60}),
-        Place("SettingsPanel/Card", Center, {0, -5}, {440, 490}).WithImage(ui_color::Card),
-    });
+                            Place("PauseMenu/Card/OpenSettings", Top, {0, -232}, {320, 60}),
+                            Place("SettingsPanel/Card", Center, {0, -5}, {440, 490}).WithImage(ui_color::Card),
+                        });
 }
 
 }  // namespace carpark

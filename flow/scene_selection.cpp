@@ -28,8 +28,11 @@ void SceneSelection::OnToggleChanged(Toggle* selectedToggle) {
 
 void SceneSelection::LoadSelectedScene() {
     const std::pair<Ref<Toggle>, const char*> options[] = {
-        {clearWeather, "Scene_Clear weather"}, {rainy, "Scene_Rainy"},         {cloudy, "scene_overcast"},
-        {morning, "Scene_Morning"},            {afternoon, "Scene_Afternoon"},
+        {clearWeather, "Scene_Clear weather"},
+        {rainy, "Scene_Rainy"},
+        {cloudy, "scene_overcast"},
+        {morning, "Scene_Morning"},
+        {afternoon, "Scene_Afternoon"},
     };
     for (const auto& [toggle, scene] : options)
         if (toggle->isOn()) return engine().LoadScene(scene);

@@ -9,7 +9,8 @@ void WeatherManager::OnStarted() {
     // Later lists win: an object in several ends as the last one sets it.
     const std::string& weather = WeatherSelector::SelectedWeatherName;
     if (!weather.empty())
-        for (const WeatherGroup& group : allWeatherGroups) SetAllActive(group.weatherObjects, group.weatherName == weather);
+        for (const WeatherGroup& group : allWeatherGroups)
+            SetAllActive(group.weatherObjects, group.weatherName == weather);
     const std::string& time = WeatherSelector::SelectedTimeOfDay;
     SetAllActive(morningObjects, time == "Morning");
     SetAllActive(afternoonObjects, time == "Afternoon");

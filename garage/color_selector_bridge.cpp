@@ -14,7 +14,8 @@ void ColorSelectorBridge::OnStarted() {
 }
 
 void ColorSelectorBridge::OnDestroyed() {
-    if (auto* pickers = engine().FindSystem<ColorPickers>(); pickers && listener_) pickers->colorChanged.RemoveListener(listener_);
+    if (auto* pickers = engine().FindSystem<ColorPickers>(); pickers && listener_)
+        pickers->colorChanged.RemoveListener(listener_);
 }
 
 void ColorSelectorBridge::UpdateCurrentCar() {

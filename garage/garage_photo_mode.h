@@ -14,7 +14,7 @@ class GaragePhotoMode : public Behaviour {
 public:
     Ref<Camera> mainCamera;
     std::vector<Ref<SceneObject>> uiElements;  // empty entries are skipped
-    Ref<SceneObject> touchPad;                  // may be empty
+    Ref<SceneObject> touchPad;                 // may be empty
     Ref<Button> photoModeButton;
 
     Ref<GarageDragCamera> normalCameraScript;

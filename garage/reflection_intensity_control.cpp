@@ -19,9 +19,10 @@ void ReflectionIntensityControl::OnStarted() {
             if (self) self->UpdateReflectionIntensity(value);
         });
     }
-    if (resetButton) resetButton->onClick.AddListener([self] {
-        if (self) self->ResetToDefault();
-    });
+    if (resetButton)
+        resetButton->onClick.AddListener([self] {
+            if (self) self->ResetToDefault();
+        });
 }
 
 void ReflectionIntensityControl::UpdateReflectionIntensity(float value) {

@@ -65,7 +65,8 @@ void RotateCamera::HandleCollision() {
     const Vector3 desired = center + direction * currentDistance;
     RaycastHit hit;
     // The ray runs from the car towards where the camera wants to be.
-    const bool blocked = engine().System<PhysicsWorld>().Raycast(center, desired - center, maxDistance, &hit, obstacleMask);
+    const bool blocked = engine().System<PhysicsWorld>().Raycast(center, desired - center, maxDistance, &hit,
+                                                                 obstacleMask);
     transform().SetPosition(blocked ? hit.point : desired);
     transform().LookAt(center, Vector3::Up());
 }

@@ -18,9 +18,7 @@ namespace carpark {
 namespace {
 
 // Lifetime counters stop at the top of their range instead of wrapping.
-void AddOne(SettingsStore& prefs, const char* key) {
-    prefs.SetInt(key, AddSaturated(prefs.GetInt(key, 0), 1));
-}
+void AddOne(SettingsStore& prefs, const char* key) { prefs.SetInt(key, AddSaturated(prefs.GetInt(key, 0), 1)); }
 
 }  // namespace
 

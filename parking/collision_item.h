@@ -40,8 +40,8 @@ private:
     void HandleCollision(SceneObject& colObject);
     Sequence CanCollids();
 
-    bool CanCollid = false;  // true while a counted contact is being held off
-    bool ready_ = false;     // started with the scene's course manager
+    bool CanCollid = false;     // true while a counted contact is being held off
+    bool ready_ = false;        // started with the scene's course manager
     Ref<CourseResult> course_;  // beside the manager, when the course can be won
 };
 

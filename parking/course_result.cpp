@@ -43,8 +43,8 @@ void CourseResult::Win(SceneObject& car) {
     int reward = stars * kRewardPerStar;
     int course = Course();
     std::string seconds = clock ? clock->SecondsText() : "0.00";
-    engine().log.Info("Course " + std::to_string(course + 1) + " complete: " + seconds + " s, " +
-                      std::to_string(hits) + " hits, " + std::to_string(stars) + " stars");
+    engine().log.Info("Course " + std::to_string(course + 1) + " complete: " + seconds + " s, " + std::to_string(hits) +
+                      " hits, " + std::to_string(stars) + " stars");
 
     if (completeTimeText) completeTimeText->text = clock ? clock->Text() : Timer::Format(0, 0, 0);
     if (completeStarsText) completeStarsText->text = StarText(stars);

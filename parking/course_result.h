@@ -28,12 +28,12 @@ public:
 
     Ref<Timer> clock;
     Ref<T_Money> wallet;
-    Ref<LevelLoader> levels;           // which course is on, and how many there are
-    Ref<CourseSelection> selection;    // loads the next course
+    Ref<LevelLoader> levels;         // which course is on, and how many there are
+    Ref<CourseSelection> selection;  // loads the next course
     Ref<SceneObject> completePanel;
-    Ref<TextLabel> completeTimeText;   // the clock's text
-    Ref<TextLabel> completeStarsText;  // "★★☆"
-    Ref<TextLabel> completeRewardText; // "+1,000 $"
+    Ref<TextLabel> completeTimeText;    // the clock's text
+    Ref<TextLabel> completeStarsText;   // "★★☆"
+    Ref<TextLabel> completeRewardText;  // "+1,000 $"
     std::string garageScene = "Garage";
 
     bool won() const { return state_ == State::Won; }

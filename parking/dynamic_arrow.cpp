@@ -29,7 +29,8 @@ void DynamicArrow::OnFrame() {
     if (!destination || !line || !agent) return;
     Vector3 from = agent->transform().Position();
     Vector3 to = destination->transform().Position();
-    if (searched_ && to == searchedTo_ && SqrMagnitude(from - searchedFrom_) <= researchDistance * researchDistance) return;
+    if (searched_ && to == searchedTo_ && SqrMagnitude(from - searchedFrom_) <= researchDistance * researchDistance)
+        return;
     searched_ = false;
     m_navMeshPath.ClearCorners();
     if (!agent->CalculatePath(to, m_navMeshPath)) return;

@@ -9,7 +9,7 @@ namespace carpark {
 class LabelFlash : public Behaviour {
 public:
     Color flashColor{1.0f, 0.3f, 0.25f, 1};  // alarm red, readable on the scene
-    float duration = 0.5f;                     // seconds of scaled time
+    float duration = 0.5f;                   // seconds of scaled time
 
     void Flash();
     bool flashing() const { return flashing_; }

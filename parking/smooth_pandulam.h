@@ -8,9 +8,9 @@ namespace carpark {
 
 class SmoothPandulam : public Behaviour {
 public:
-    float angle = 45;                 // degrees either side
-    float speed = 2;                  // radians per second
-    Vector3 rotationAxis{0, 0, 1};    // in the object's own starting frame
+    float angle = 45;               // degrees either side
+    float speed = 2;                // radians per second
+    Vector3 rotationAxis{0, 0, 1};  // in the object's own starting frame
 
 protected:
     void OnStarted() override;

@@ -14,8 +14,8 @@ class TagFollowerSpawner : public Behaviour {
 public:
     std::string targetTag = "Player";
     TemplateRef followerTemplate;
-    float followSpeed = 5;               // fraction of the remaining way per second
-    Vector3 followOffset{0, 5, -5};      // world axes, whatever the target's heading
+    float followSpeed = 5;           // fraction of the remaining way per second
+    Vector3 followOffset{0, 5, -5};  // world axes, whatever the target's heading
 
     SceneObject* follower() const { return spawnedFollower.get(); }
 

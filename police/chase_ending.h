@@ -30,7 +30,7 @@ public:
     float escapeTime = 20;      // seconds, continuously
     int32_t fine = 500;         // taken from the wallet, never below 0 $
     int32_t reward = 1000;
-    float panelTime = 3;        // seconds a notice shows
+    float panelTime = 3;  // seconds a notice shows
 
     Ref<T_Money> wallet;  // required: fines and rewards go through it
     Ref<SceneObject> bustedPanel;

@@ -11,12 +11,12 @@ namespace carpark {
 
 // How a car takes corners and brakes, for the speed limits along a route.
 struct CornerPlan {
-    float cornerRadius = 4;   // metres: a corner this near counts as passed; turning starts here
-    float grip = 6;           // m/s²: the sideways pull the car takes through a corner
-    float deceleration = 6;   // m/s²: what it plans to brake at
-    float endSpeed = 0;       // m/s wanted on arriving at the end
-    float endDistance = 0;    // metres short of the end where that speed is wanted
-    Vector3 afterEnd;         // the way the car turns at the end (zero: none)
+    float cornerRadius = 4;  // metres: a corner this near counts as passed; turning starts here
+    float grip = 6;          // m/s²: the sideways pull the car takes through a corner
+    float deceleration = 6;  // m/s²: what it plans to brake at
+    float endSpeed = 0;      // m/s wanted on arriving at the end
+    float endDistance = 0;   // metres short of the end where that speed is wanted
+    Vector3 afterEnd;        // the way the car turns at the end (zero: none)
 };
 
 class DrivingRoute {

@@ -17,8 +17,8 @@ constexpr float kMuzzleFlashTime = 0.1f;
 constexpr float kSpotlightTurnRate = 5;
 constexpr float kTakeoffReached = 0.5f;  // metres from the take-off target
 constexpr float kMinTurnDistanceSq = 0.1f;
-constexpr float kRotorSpinRate = 2;     // share of the gap to the rotor's goal closed per second
-constexpr float kRotorSettled = 1;      // degrees per second from its goal: at it
+constexpr float kRotorSpinRate = 2;  // share of the gap to the rotor's goal closed per second
+constexpr float kRotorSettled = 1;   // degrees per second from its goal: at it
 }  // namespace
 
 float HelicopterChaseAI::dt() const { return engine().time.deltaTime; }

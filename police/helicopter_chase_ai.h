@@ -36,9 +36,9 @@ public:
     float pulseSpeed = 2;  // radians per second
     float minIntensity = 1;
     float maxIntensity = 5;
-    float fireRate = 0.3f;    // seconds between shots
-    float fireRange = 100;    // metres
-    float rotorSpeed = 800;   // degrees per second
+    float fireRate = 0.3f;         // seconds between shots
+    float fireRange = 100;         // metres
+    float rotorSpeed = 800;        // degrees per second
     Ref<SceneObject> hangarPoint;  // made where the helicopter stands when not set
     float landingSpeed = 3;        // metres per second, back over the hangar and down onto it
     float landingThreshold = 0.5f;
@@ -64,13 +64,13 @@ private:
     void ControlSiren(bool on);
     void FireAtPlayer();
     void RotateRotor();
-    void SpinRotor();  // towards a stop once landed, towards rotorSpeed otherwise
+    void SpinRotor();                 // towards a stop once landed, towards rotorSpeed otherwise
     void TurnTowards(Vector3 point);  // yaw only, skipped when the point is (nearly) straight below
     float dt() const;
 
     Ref<SceneObject> player_;
-    float pulseTimer_ = 0;      // radians
-    float nextFireTime_ = 0;    // scaled seconds
+    float pulseTimer_ = 0;    // radians
+    float nextFireTime_ = 0;  // scaled seconds
     float currentRotorSpeed_ = 0;
     bool isLanding_ = false;
     bool landed_ = false;

@@ -158,7 +158,8 @@ float PoliceCarWithPatrol::GapLimit() const {
         // A car ahead that drives on at some speed is followed, not stopped behind.
         float ahead = 0;
         if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
-        limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
+        limit = std::min(limit,
+                         std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
     };
     keepBehind(player_.get());
     const std::string& own = object().tag();

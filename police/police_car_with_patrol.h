@@ -27,33 +27,33 @@ public:
     std::vector<Ref<SceneObject>> patrolPoints;  // the loop, in driving order
     Ref<WheelCollider> wheelFL, wheelFR, wheelRL, wheelRR;
     Ref<SceneObject> meshFL, meshFR, meshRL, meshRR;  // the visible wheels
-    float maxSteerAngle = 30;   // degrees
-    float brakeForce = 500;     // brake torque on every wheel once arrived
-    float stopDistance = 5;     // metres, horizontal
+    float maxSteerAngle = 30;                         // degrees
+    float brakeForce = 500;                           // brake torque on every wheel once arrived
+    float stopDistance = 5;                           // metres, horizontal
     std::string playerTag = "Player";
     Ref<Light> sirenLightLeft, sirenLightRight;
     float sirenBlinkRate = 0.3f;  // seconds per lamp phase
     Ref<AudioSource> sirenSound;
-    float patrolSpeed = 600;   // motor torque per rear wheel
+    float patrolSpeed = 600;  // motor torque per rear wheel
     float chaseSpeed = 1500;
 
     // Routes and pace.
-    Ref<NavMeshAgent> agent;         // finds the routes; without one the car drives straight at its target
-    float topSpeed = 0;              // m/s; no motor torque beyond it while chasing (0: no limit)
-    float patrolTopSpeed = 0;        // m/s, the same on patrol
-    float cornerRadius = 4;          // metres: a route corner this near is passed
-    float cornerGrip = 6;            // m/s² of sideways pull it takes corners with
-    float brakingDeceleration = 5;   // m/s² it plans its braking with
-    float repathInterval = 1;        // seconds between route queries
-    float repathDistance = 2;        // metres the target may move before the route is found again
+    Ref<NavMeshAgent> agent;        // finds the routes; without one the car drives straight at its target
+    float topSpeed = 0;             // m/s; no motor torque beyond it while chasing (0: no limit)
+    float patrolTopSpeed = 0;       // m/s, the same on patrol
+    float cornerRadius = 4;         // metres: a route corner this near is passed
+    float cornerGrip = 6;           // m/s² of sideways pull it takes corners with
+    float brakingDeceleration = 5;  // m/s² it plans its braking with
+    float repathInterval = 1;       // seconds between route queries
+    float repathDistance = 2;       // metres the target may move before the route is found again
     // Stuck: under stuckSpeed for stuckTime while more than twice stopDistance from its target,
     // it reverses for reverseTime, then finds a new route.
-    float stuckSpeed = 1 / 3.6f;     // m/s
-    float stuckTime = 2;             // seconds
-    float reverseTime = 1.5f;        // seconds
+    float stuckSpeed = 1 / 3.6f;  // m/s
+    float stuckTime = 2;          // seconds
+    float reverseTime = 1.5f;     // seconds
     // The player's car or another car with this one's tag ahead of it, in its lane: it keeps
     // stopDistance behind it.
-    float laneHalfWidth = 2.5f;      // metres either side of its centre line
+    float laneHalfWidth = 2.5f;  // metres either side of its centre line
 
     int currentPoint() const { return currentPoint_; }
     const DrivingRoute& route() const { return route_; }
@@ -86,10 +86,10 @@ private:
     float sirenTimer_ = 0;
     bool lastWantedState_ = false;
     DrivingRoute route_;
-    float sinceQuery_ = 0;     // seconds since the last route query
-    bool queried_ = false;     // a route was asked for since the target last changed
-    float slowFor_ = 0;        // seconds under stuckSpeed while far from the target
-    float reverseLeft_ = 0;    // seconds of reversing still to go
+    float sinceQuery_ = 0;   // seconds since the last route query
+    bool queried_ = false;   // a route was asked for since the target last changed
+    float slowFor_ = 0;      // seconds under stuckSpeed while far from the target
+    float reverseLeft_ = 0;  // seconds of reversing still to go
     int routeQueries_ = 0;
     std::vector<Vector3> corners_;  // scratch for the queries
 };

@@ -139,7 +139,8 @@ void CarSelectionScreen::SelectVehicle() {
 }
 
 void CarSelectionScreen::OpenCustomizeMenu() {
-    if (CurrentVehicle() && SelectedUnlocked() && !leaving_) ShowCustomizeMenu(mainMenu.get(), customizeMenu.get(), selectButtons.get());
+    if (CurrentVehicle() && SelectedUnlocked() && !leaving_)
+        ShowCustomizeMenu(mainMenu.get(), customizeMenu.get(), selectButtons.get());
 }
 
 void CarSelectionScreen::GoToCustomize(SceneObject* target) {

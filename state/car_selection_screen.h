@@ -16,11 +16,11 @@ class T_Money;
 
 class CarSelectionScreen : public Behaviour {
 public:
-    Ref<SceneObject> spawnPosition;   // every car is placed at its world pose
+    Ref<SceneObject> spawnPosition;  // every car is placed at its world pose
     int selectedIndex = 0;
     Ref<PackageCamera> showroomCamera;  // the scene's first package camera when not set
     std::string nextScene = "Day_Scene";
-    std::vector<int> Values;          // price of each car, indexed like the vehicle list
+    std::vector<int> Values;  // price of each car, indexed like the vehicle list
     Ref<SceneObject> Lock;
     Ref<SceneObject> Shop;
     Ref<SceneObject> Buy;

@@ -12,28 +12,28 @@ class SettingsStore;
 
 // The names and encodings of every saved key, so that writers and readers agree.
 
-inline constexpr char kCarID[] = "CarID";                 // int: car on show and driven
-inline constexpr char kFirstRun[] = "FirstRun";           // int, unlock mark
-inline constexpr char kLevelID[] = "LevelID";             // int: course to activate
+inline constexpr char kCarID[] = "CarID";        // int: car on show and driven
+inline constexpr char kFirstRun[] = "FirstRun";  // int, unlock mark
+inline constexpr char kLevelID[] = "LevelID";    // int: course to activate
 inline constexpr char kTotalCollisions[] = "TotalCollisions";
 inline constexpr char kTotalFailed[] = "TotalFailed";
-inline constexpr char kTutorialSeen[] = "TutorialSeen";   // int: exactly 1 = seen
-inline constexpr char kGuestLoggedIn[] = "GuestLoggedIn"; // int: exactly 1 = used before
-inline constexpr char kBGMMusic[] = "BGM_Music";          // int, switch, absent on
-inline constexpr char kParticlesEnabled[] = "ParticlesEnabled";  // int, switch, absent on
-inline constexpr char kSSAO[] = "SSAO";                   // int, switch, absent on
+inline constexpr char kTutorialSeen[] = "TutorialSeen";                // int: exactly 1 = seen
+inline constexpr char kGuestLoggedIn[] = "GuestLoggedIn";              // int: exactly 1 = used before
+inline constexpr char kBGMMusic[] = "BGM_Music";                       // int, switch, absent on
+inline constexpr char kParticlesEnabled[] = "ParticlesEnabled";        // int, switch, absent on
+inline constexpr char kSSAO[] = "SSAO";                                // int, switch, absent on
 inline constexpr char kReflectionIntensity[] = "ReflectionIntensity";  // float
 inline constexpr char kUsedRedeemCodes[] = "UsedRedeemCodes";          // string set
-inline constexpr char kDefaultMoneyKey[] = "TotalMoney";  // default of T_Money.totalMoneyKey
+inline constexpr char kDefaultMoneyKey[] = "TotalMoney";               // default of T_Money.totalMoneyKey
 
 inline constexpr float kReflectionIntensityAbsent = 0.3f;
 
 // Composed keys: prefix + the variable part, nothing between.
-std::string CarOwnedKey(int index);                 // "Car3"
-std::string CarColorKey(std::string_view carId);    // "CarColor_" + id
-std::string ToggleStateKey(std::string_view tag);   // "ToggleState_" + tag
-std::string CourseStarsKey(int course);             // "CourseStars0": int, best stars of a beaten course
-std::string CourseBestTimeKey(int course);          // "CourseBestTime0": float, best seconds
+std::string CarOwnedKey(int index);                // "Car3"
+std::string CarColorKey(std::string_view carId);   // "CarColor_" + id
+std::string ToggleStateKey(std::string_view tag);  // "ToggleState_" + tag
+std::string CourseStarsKey(int course);            // "CourseStars0": int, best stars of a beaten course
+std::string CourseBestTimeKey(int course);         // "CourseBestTime0": float, best seconds
 
 // Switch: exactly 1 is on; writers store 1 or 0.
 constexpr bool IsSwitchOn(int value) { return value == 1; }

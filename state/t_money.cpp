@@ -25,7 +25,8 @@ void T_Money::OnFrame() {
     SettingsStore& prefs = engine().prefs();
     // Development hotkeys: H forgets every saved key; E adds to the stored money only.
     if (input.GetKeyDown(Key::H)) prefs.DeleteAll();
-    if (input.GetKeyDown(Key::E)) prefs.SetInt(totalMoneyKey, AddSaturated(prefs.GetInt(totalMoneyKey, 0), kHotkeyAmount));
+    if (input.GetKeyDown(Key::E))
+        prefs.SetInt(totalMoneyKey, AddSaturated(prefs.GetInt(totalMoneyKey, 0), kHotkeyAmount));
 }
 
 void T_Money::WriteBalance() {

@@ -6,8 +6,7 @@ namespace carpark {
 
 void ButtonClickHandler::OnButtonClick() {
     Engine& e = engine();
-    for (const std::string& name : scriptNamesToDisable)
-        SetAllEnabled(e.FindBehaviours(name), false);
+    for (const std::string& name : scriptNamesToDisable) SetAllEnabled(e.FindBehaviours(name), false);
     SetAllActive(objectsToDisable, false);
     for (const std::string& tag : tagsToDisable)
         for (SceneObject* o : e.FindAllWithTag(tag)) o->SetActive(false);

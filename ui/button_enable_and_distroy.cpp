@@ -6,8 +6,7 @@ namespace carpark {
 
 void ButtonEnableAndDistroy::OnButtonClick() {
     Engine& e = engine();
-    for (const std::string& name : scriptNamesToEnable)
-        SetAllEnabled(e.FindBehaviours(name, true), true);
+    for (const std::string& name : scriptNamesToEnable) SetAllEnabled(e.FindBehaviours(name, true), true);
     SetAllActive(objectsToEnable, true);
     for (const std::string& tag : tagsToEnable)
         for (SceneObject* o : e.FindAllWithTag(tag, true))

@@ -16,8 +16,8 @@ class SceneObject;
 
 class TouchDrivingControls : public Behaviour {
 public:
-    Ref<SceneObject> controls;           // the object holding the pedals and the steering
-    Ref<ImageTransparencyToggle> hud;    // optional: the controls hide while it has the HUD hidden
+    Ref<SceneObject> controls;         // the object holding the pedals and the steering
+    Ref<ImageTransparencyToggle> hud;  // optional: the controls hide while it has the HUD hidden
     // Objects by name that, while shown, stop the drive: the pause menu, the course's failure and
     // win panels.
     std::vector<std::string> blockingPanels = {"PauseMenu", "FailPanel", "CourseCompletePanel"};

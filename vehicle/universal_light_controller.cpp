@@ -26,9 +26,7 @@ void UniversalLightController::OnStarted() {
 void UniversalLightController::ToggleLights() {
     lightsOn_ = !lightsOn_;
     switch (currentMode) {
-        case LightMode::Fade:
-            StartSequence(FadeLights(lightsOn_));
-            break;
+        case LightMode::Fade: StartSequence(FadeLights(lightsOn_)); break;
         case LightMode::Flicker:
             if (lightsOn_ && !isFlickering_) {
                 StartSequence(FlickerLights());
@@ -38,8 +36,7 @@ void UniversalLightController::ToggleLights() {
                 isFlickering_ = false;
             }
             break;
-        default:
-            SetAllEnabled(carLights, lightsOn_);
+        default: SetAllEnabled(carLights, lightsOn_);
     }
 }
 

@@ -18,8 +18,8 @@ class UniversalLightController : public Behaviour {
 public:
     std::vector<Ref<Light>> carLights;
     Ref<Button> toggleButton;
-    float flickerSpeed = 0.2f;  // seconds between blink flips
-    float fadeSpeed = 1;        // intensity per second
+    float flickerSpeed = 0.2f;                  // seconds between blink flips
+    float fadeSpeed = 1;                        // intensity per second
     LightMode currentMode = LightMode::Static;  // any other value acts as Static
 
     void ToggleLights();

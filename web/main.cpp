@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     }
     page->output = std::make_unique<carpark::RunOutput>(engine, std::cout, true);
     if (!page->session->storeWarning.empty()) engine.log.Error(page->session->storeWarning);
-    if (prefsPath != kSavePath) engine.log.Warning("the game is open in another tab: this one runs on a copy that is not saved");
+    if (prefsPath != kSavePath)
+        engine.log.Warning("the game is open in another tab: this one runs on a copy that is not saved");
     for (const std::string& notice : page->client->notices()) engine.log.Info(notice);
     page->player = std::make_unique<carpark::ScriptPlayer>(engine, page->session->script, std::cout);
     carpark::StartScene(engine, scene, *page->player, kFirstDelta);

@@ -30,7 +30,8 @@ namespace carpark {
 
 std::string ToUpperUnicode(std::string_view utf8) {
     int length = 0;
-    char* upper = BrowserToUpper(utf8.data(), static_cast<int>(std::min(utf8.size(), static_cast<size_t>(INT32_MAX))), &length);
+    char* upper = BrowserToUpper(utf8.data(), static_cast<int>(std::min(utf8.size(), static_cast<size_t>(INT32_MAX))),
+                                 &length);
     std::string out(upper, static_cast<size_t>(length));
     std::free(upper);
     return out;

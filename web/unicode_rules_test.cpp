@@ -16,8 +16,10 @@ int main() {
         ++failed;
         std::printf("FAILED %s(\"%s\"): \"%s\", not \"%s\"\n", rule, text, got.c_str(), want);
     };
-    for (auto [text, upper] : carpark::unicode_cases::kUpper) check("ToUpperUnicode", text, carpark::ToUpperUnicode(text), upper);
-    for (auto [text, trimmed] : carpark::unicode_cases::kTrim) check("TrimUnicode", text, carpark::TrimUnicode(text), trimmed);
+    for (auto [text, upper] : carpark::unicode_cases::kUpper)
+        check("ToUpperUnicode", text, carpark::ToUpperUnicode(text), upper);
+    for (auto [text, trimmed] : carpark::unicode_cases::kTrim)
+        check("TrimUnicode", text, carpark::TrimUnicode(text), trimmed);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
 }

@@ -53,11 +53,13 @@ public:
     // Delayed calls of one of this behaviour's operations, in scaled time.
     template <class T>
     void Invoke(void (T::*fn)(), float delay) {
-        Schedule(KeyOf(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, -1);
+        Schedule(
+            KeyOf(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, -1);
     }
     template <class T>
     void InvokeRepeating(void (T::*fn)(), float delay, float interval) {
-        Schedule(KeyOf(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, interval);
+        Schedule(
+            KeyOf(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, interval);
     }
     template <class T>
     void CancelInvoke(void (T::*fn)()) {

@@ -16,9 +16,9 @@ class Component : public Object, public Pooled {
 public:
     ~Component() override = default;
 
-    SceneObject& object() const;   // inline, in scene_object.h
+    SceneObject& object() const;  // inline, in scene_object.h
     Transform& transform() const { return *transform_; }
-    Engine& engine() const;        // inline, in scene_object.h
+    Engine& engine() const;  // inline, in scene_object.h
 
     // The class's simple name ("PauseMen"), for the buttons that address behaviours by class name.
     std::string_view ClassName() const;

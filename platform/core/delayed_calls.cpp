@@ -25,8 +25,9 @@ void DelayedCalls::Cancel(Behaviour& owner, const std::string& key) {
 
 bool DelayedCalls::Has(const Behaviour& owner, const std::string& key) const {
     if (owner.liveInvokes_ == 0) return false;
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return !c.cancelled && c.owner == &owner && (key.empty() || c.key == key); });
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.cancelled && c.owner == &owner && (key.empty() || c.key == key);
+    });
 }
 
 void DelayedCalls::Run() {

@@ -39,8 +39,8 @@ class SettingsStore;
 class HostSystem {
 public:
     virtual ~HostSystem() = default;
-    virtual void OnTime(float /*unscaledDelta*/) {}                 // step 2, after time advanced
-    virtual void OnPhysicsSimulate(float /*fixedDelta*/) {}       // step 4, after physics-step hooks
+    virtual void OnTime(float /*unscaledDelta*/) {}          // step 2, after time advanced
+    virtual void OnPhysicsSimulate(float /*fixedDelta*/) {}  // step 4, after physics-step hooks
 };
 
 class Engine {

@@ -15,7 +15,9 @@ public:
         listeners_.push_back({++lastId_, std::move(fn)});
         return lastId_;
     }
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    }
     size_t ListenerCount() const { return listeners_.size(); }
 
     // A listener may add or remove listeners; those changes apply from the next raise.

@@ -12,12 +12,18 @@ struct KeyEntry {
     std::string_view name;
 };
 constexpr std::array kKeys{
-    KeyEntry{Key::Escape, "Escape"},       KeyEntry{Key::Space, "Space"},
-    KeyEntry{Key::Return, "Return"},       KeyEntry{Key::Backspace, "Backspace"},
-    KeyEntry{Key::Tab, "Tab"},             KeyEntry{Key::LeftShift, "LeftShift"},
-    KeyEntry{Key::RightShift, "RightShift"}, KeyEntry{Key::LeftControl, "LeftControl"},
-    KeyEntry{Key::LeftAlt, "LeftAlt"},     KeyEntry{Key::UpArrow, "UpArrow"},
-    KeyEntry{Key::DownArrow, "DownArrow"}, KeyEntry{Key::LeftArrow, "LeftArrow"},
+    KeyEntry{Key::Escape, "Escape"},
+    KeyEntry{Key::Space, "Space"},
+    KeyEntry{Key::Return, "Return"},
+    KeyEntry{Key::Backspace, "Backspace"},
+    KeyEntry{Key::Tab, "Tab"},
+    KeyEntry{Key::LeftShift, "LeftShift"},
+    KeyEntry{Key::RightShift, "RightShift"},
+    KeyEntry{Key::LeftControl, "LeftControl"},
+    KeyEntry{Key::LeftAlt, "LeftAlt"},
+    KeyEntry{Key::UpArrow, "UpArrow"},
+    KeyEntry{Key::DownArrow, "DownArrow"},
+    KeyEntry{Key::LeftArrow, "LeftArrow"},
     KeyEntry{Key::RightArrow, "RightArrow"},
 };
 
@@ -150,10 +156,12 @@ void Input::BeginFrame(bool suspended) {
     }
     heldFingers_.resize(still);
     for (const Touch& t : pendingPut_)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) heldFingers_.emplace_back(t.fingerId, t.position);
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
+            heldFingers_.emplace_back(t.fingerId, t.position);
     auto byId = [](const std::pair<int, Vector2>& a, const std::pair<int, Vector2>& b) { return a.first < b.first; };
     std::sort(heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
-    std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
+    std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still),
+                       heldFingers_.end(), byId);
     pendingPut_.clear();
     if (!pendingIndex_.empty()) pendingIndex_.clear();  // clearing costs its buckets even when empty
     for (int b = 0; b < 3; ++b) {

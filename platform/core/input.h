@@ -14,10 +14,56 @@
 namespace carpark {
 
 enum class Key {
-    None, Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, LeftAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    LeftAlt,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
 };
 
 // Names as written in play scripts: "Escape", "E", "Space", "UpArrow", "1" for Alpha1 (any case).
@@ -59,8 +105,8 @@ public:
     Vector2 screenSize{1280, 720};
 
     // What the host (runner or window) supplies; applied at the start of the next frame.
-    void PressKey(Key k) { pendingDown_.insert(k); }         // goes down for one frame
-    void HoldKey(Key k, bool held);                           // stays down until released
+    void PressKey(Key k) { pendingDown_.insert(k); }  // goes down for one frame
+    void HoldKey(Key k, bool held);                   // stays down until released
     void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
     // Touch positions are screen pixels from the bottom left, y up.
     // Every touch of the next frame, for a source that gives them all each frame (the window).

@@ -20,7 +20,8 @@ void Log::Write(LogLevel level, std::string message) {
 }
 
 int Log::Count(std::string_view message) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.message == message; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.message == message; }));
 }
 
 int Log::Count(LogLevel level, std::string_view message) const {

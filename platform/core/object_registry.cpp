@@ -49,7 +49,8 @@ void ObjectRegistry::EndBatch() {
     // Created hooks in creation order, for the objects that are active.
     for (Component* c : pending) {
         auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b || b->created_ || b->destroying_ || c->object().destroying_ || !c->object().activeInHierarchy()) continue;
+        if (!b || b->created_ || b->destroying_ || c->object().destroying_ || !c->object().activeInHierarchy())
+            continue;
         b->created_ = true;
         b->OnCreated();
     }
@@ -197,7 +198,8 @@ void ObjectRegistry::Flush() {
 void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
     if (objects.empty()) return;
     // Host cleanup in creation order, while every doomed object still exists.
-    std::sort(objects.begin(), objects.end(), [](SceneObject* a, SceneObject* b) { return a->objectSlot_ < b->objectSlot_; });
+    std::sort(objects.begin(), objects.end(),
+              [](SceneObject* a, SceneObject* b) { return a->objectSlot_ < b->objectSlot_; });
     for (SceneObject* o : objects)
         for (auto& c : o->components_) c->OnDestroyed();
 
@@ -207,7 +209,8 @@ void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
         for (auto& c : o->components_) Unlist(*c);
         Unindex(byName_, o->name_, *o, &SceneObject::nameSlot_);
         Unindex(byTag_, o->tag_, *o, &SceneObject::tagSlot_);
-        if (Transform* p = o->transform_->parent_; p && !p->owner_.destroying_) std::erase(p->owner_.children_, o->transform_.get());
+        if (Transform* p = o->transform_->parent_; p && !p->owner_.destroying_)
+            std::erase(p->owner_.children_, o->transform_.get());
         freed.push_back(objects_.Take(o->objectSlot_));
     }
     objects_.Compact([](std::unique_ptr<SceneObject>& o) -> ListSlot& { return o->objectSlot_; });

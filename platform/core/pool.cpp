@@ -37,7 +37,7 @@ struct Blocks {
     std::byte* Take() {
         std::lock_guard lock(mutex);
         if (next == nullptr || next == regions.back() + kRegionBytes) {
-            auto* region = static_cast<std::byte*>(::operator new(kRegionBytes, std::align_val_t{kRegionBytes}));
+            auto* region = static_cast<std::byte*>(::operator new (kRegionBytes, std::align_val_t{kRegionBytes}));
             madvise(region, kRegionBytes, MADV_HUGEPAGE);
             regions.push_back(region);
             next = region;

@@ -55,8 +55,7 @@ public:
     Ref(T* p) : p_(p), life_(p ? Life::Hold(p->life()) : nullptr) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : Ref(other.get()) {}
     Ref(const Ref& o) : p_(o.p_), life_(Life::Hold(o.life_)) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)), life_(std::exchange(o.life_, nullptr)) {}
     Ref& operator=(Ref o) noexcept {

@@ -52,7 +52,8 @@ void SceneFlow::Advance() {
     for (auto& l : loads_) {
         if (l->progress_ >= 0.9f) continue;
         ++l->ticks_;
-        l->progress_ = l->ticks_ >= l->frames_ ? 0.9f : 0.9f * static_cast<float>(l->ticks_) / static_cast<float>(l->frames_);
+        l->progress_ = l->ticks_ >= l->frames_ ? 0.9f
+                                               : 0.9f * static_cast<float>(l->ticks_) / static_cast<float>(l->frames_);
     }
 }
 

@@ -9,9 +9,7 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::parent() const {
-    return transform_->parent() ? &transform_->parent()->object() : nullptr;
-}
+SceneObject* SceneObject::parent() const { return transform_->parent() ? &transform_->parent()->object() : nullptr; }
 
 void SceneObject::SetName(std::string name) {
     if (name == name_) return;

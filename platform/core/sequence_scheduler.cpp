@@ -7,7 +7,8 @@ namespace carpark {
 SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence s) {
     if (!s.handle()) return 0;
     if (owner.destroying() || owner.object().destroying() || !owner.object().activeInHierarchy()) {
-        engine_.log.Error("Coroutine couldn't be started because the game object '" + owner.object().name() + "' is inactive!");
+        engine_.log.Error("Coroutine couldn't be started because the game object '" + owner.object().name() +
+                          "' is inactive!");
         return 0;
     }
     auto slot = std::make_unique<SequenceSlot>();
@@ -78,7 +79,9 @@ void SequenceScheduler::Resume() {
             case SequenceWait::Kind::None:
             case SequenceWait::Kind::NextFrame: ready = true; break;
             case SequenceWait::Kind::ScaledSeconds: ready = engine_.time.time >= w.until - Time::kEpsilon; break;
-            case SequenceWait::Kind::UnscaledSeconds: ready = engine_.time.unscaledTime >= w.until - Time::kEpsilon; break;
+            case SequenceWait::Kind::UnscaledSeconds:
+                ready = engine_.time.unscaledTime >= w.until - Time::kEpsilon;
+                break;
             case SequenceWait::Kind::Condition: ready = w.condition(); break;
         }
         if (!ready || s.finished) continue;  // a condition may stop its own sequence

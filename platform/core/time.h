@@ -4,11 +4,11 @@
 namespace carpark {
 
 struct Time {
-    float deltaTime = 0;          // scaled
+    float deltaTime = 0;  // scaled
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
-    double time = 0;              // scaled seconds since the engine began
+    double time = 0;  // scaled seconds since the engine began
     double unscaledTime = 0;
     double fixedTime = 0;
     long long frameCount = 0;

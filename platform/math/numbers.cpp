@@ -115,9 +115,7 @@ double RoundHalfEven(double value) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 int RoundToInt(float value) { return SaturateToInt(RoundHalfEven(value)); }
 int FloorToInt(float value) { return SaturateToInt(std::floor(static_cast<double>(value))); }
@@ -140,7 +138,8 @@ std::string FormatFixed(double value, int decimals) {
 }
 
 std::string FormatGrouped(long long value) {
-    unsigned long long mag = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long mag = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
     return (value < 0 ? "-" : "") + Group(std::to_string(mag));
 }
 

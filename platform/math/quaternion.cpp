@@ -69,9 +69,7 @@ Quaternion Euler(float x, float y, float z) {
     double sy = std::sin(hy), cy = std::cos(hy);
     double sz = std::sin(hz), cz = std::cos(hz);
     // Ry * Rx * Rz expanded.
-    Q64 q{cy * sx * cz + sy * cx * sz,
-          sy * cx * cz - cy * sx * sz,
-          cy * cx * sz - sy * sx * cz,
+    Q64 q{cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
           cy * cx * cz + sy * sx * sz};
     return ToFloat(q);
 }
@@ -201,9 +199,7 @@ Quaternion Inverse(const Quaternion& q) {
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
-Quaternion Normalize(const Quaternion& q) {
-    return ToFloat({q.x, q.y, q.z, q.w});
-}
+Quaternion Normalize(const Quaternion& q) { return ToFloat({q.x, q.y, q.z, q.w}); }
 
 void RotateAround(Vector3& position, Quaternion& rotation, Vector3 point, Vector3 axis, float angleDeg) {
     Quaternion q = AngleAxis(angleDeg, axis);

@@ -49,10 +49,8 @@ struct Quaternion {
 
 // q1 * q2 applies q2 first, then q1.
 constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 // Rotates v by q.
@@ -64,9 +62,7 @@ constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
 }
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
-constexpr float Dot(const Quaternion& a, const Quaternion& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+constexpr float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // Euler angles in degrees, each in 0..360, such that Euler(EulerAngles(q)) turns as q does.
 // At x = 90 or 270 (gimbal lock) z is 0 and y carries the whole turn about the vertical.

@@ -18,7 +18,7 @@ inline constexpr float kKmhPerMs = 3.6f;  // a speed in metres a second times th
 // Mixed argument types resolve to their common type, so Clamp(x, 0, 1) with a float x is a float
 // clamp and Clamp(i, 0, 10) with an int i stays an int clamp.
 template <class T, class U, class V>
-    requires std::is_arithmetic_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+requires std::is_arithmetic_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
 constexpr std::common_type_t<T, U, V> Clamp(T value, U min, V max) {
     using R = std::common_type_t<T, U, V>;
     R v = static_cast<R>(value);
@@ -37,9 +37,7 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
 // Fraction of the way value lies from a to b, clamped to 0..1; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float value) {
-    return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-}
+constexpr float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
 
 // 0 counts as positive, as in the engine.
 constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
@@ -50,9 +48,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 
 // Wraps t into 0..length.
-inline float Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 // Bounces t between 0 and length.
 inline float PingPong(float t, float length) {
@@ -73,9 +69,7 @@ inline float MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-inline float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 // True when a and b are equal up to a relative tolerance of 1e-6 (or a few smallest floats).
 inline bool Approximately(float a, float b) {

@@ -20,8 +20,8 @@ public:
     // From the start; a paused source resumes where it was. Refused, with a warning, on a disabled
     // source or an inactive object.
     void Play();
-    void Stop();     // back to the start
-    void Pause();    // keeps the position
+    void Stop();   // back to the start
+    void Pause();  // keeps the position
     void UnPause();
     // Plays the clip once over whatever plays; it does not change isPlaying or time.
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);

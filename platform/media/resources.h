@@ -21,7 +21,8 @@ public:
 
 private:
     template <class T>
-    static std::shared_ptr<T> Find(const std::map<std::string, std::shared_ptr<T>, std::less<>>& m, const std::string& path) {
+    static std::shared_ptr<T> Find(const std::map<std::string, std::shared_ptr<T>, std::less<>>& m,
+                                   const std::string& path) {
         auto it = m.find(path);
         return it == m.end() ? nullptr : it->second;
     }

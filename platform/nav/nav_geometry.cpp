@@ -33,7 +33,7 @@ void NavGeometry::AddBox(const Transform& t, Vector3 center, Vector3 size, bool 
         int c[4];
     };
     static constexpr Face kFaces[] = {
-        {{-1, 0, 0}, {0, 2, 6, 4}}, {{1, 0, 0}, {1, 3, 7, 5}}, {{0, -1, 0}, {0, 1, 5, 4}},
+        {{-1, 0, 0}, {0, 2, 6, 4}}, {{1, 0, 0}, {1, 3, 7, 5}},  {{0, -1, 0}, {0, 1, 5, 4}},
         {{0, 1, 0}, {2, 3, 7, 6}},  {{0, 0, -1}, {0, 1, 3, 2}}, {{0, 0, 1}, {4, 5, 7, 6}},
     };
     float minUp = std::cos(maxSlopeDegrees * kDeg2Rad);
@@ -78,9 +78,7 @@ void NavGeometry::AddPrism(const Transform& t, const std::vector<Vector2>& outli
 namespace {
 
 // A collider that stands still and blocks: not a trigger, not part of a body, and live.
-bool IsStaticSolid(const Collider& c) {
-    return c.isActiveAndEnabled() && !c.isTrigger() && !c.attachedRigidbody();
-}
+bool IsStaticSolid(const Collider& c) { return c.isActiveAndEnabled() && !c.isTrigger() && !c.attachedRigidbody(); }
 
 float LargestScale(const Transform& t) {
     Vector3 s = t.LossyScale();

@@ -189,7 +189,8 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, Vector3 reach, std::vector<Vect
                                         nullptr, &n, kMaxCorners);
     if (dtStatusFailed(st) || n == 0) return false;
     corners.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) corners.push_back({impl_->corners[3 * i], impl_->corners[3 * i + 1], impl_->corners[3 * i + 2]});
+    for (int i = 0; i < n; ++i)
+        corners.push_back({impl_->corners[3 * i], impl_->corners[3 * i + 1], impl_->corners[3 * i + 2]});
     return true;
 }
 

@@ -12,11 +12,11 @@ struct NavGeometry;
 
 // What the mesh is baked for: the agent's size and reach, and the voxel size of the bake.
 struct NavBakeSettings {
-    float agentRadius = 0.5f;   // metres kept clear of everything that blocks
-    float agentHeight = 2.0f;   // clearance needed above the ground
-    float maxClimb = 0.4f;      // highest step walked up
-    float maxSlope = 45.0f;     // degrees
-    float cellSize = 0.2f;      // metres across a voxel; grown when the area would need too many
+    float agentRadius = 0.5f;  // metres kept clear of everything that blocks
+    float agentHeight = 2.0f;  // clearance needed above the ground
+    float maxClimb = 0.4f;     // highest step walked up
+    float maxSlope = 45.0f;    // degrees
+    float cellSize = 0.2f;     // metres across a voxel; grown when the area would need too many
     float cellHeight = 0.1f;
 };
 

@@ -97,8 +97,8 @@ public:
 private:
     friend class RewardedAd;
     struct Pending {
-        double due;            // host unscaled time
-        long long frame;       // frame of the call: nothing is delivered in it
+        double due;       // host unscaled time
+        long long frame;  // frame of the call: nothing is delivered in it
         std::function<void()> deliver;
     };
     void Post(double delay, std::function<void()> deliver);

@@ -22,7 +22,8 @@ public:
         const auto& touches = input.Touches();
         for (AxisTouchButton* b : buttons) {
             if (!b->held()) continue;
-            auto it = std::find_if(touches.begin(), touches.end(), [b](const Touch& t) { return t.fingerId == b->finger_; });
+            auto it = std::find_if(touches.begin(), touches.end(),
+                                   [b](const Touch& t) { return t.fingerId == b->finger_; });
             bool lifted = it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled;
             if (lifted || !b->isActiveAndEnabled()) b->Release();
         }

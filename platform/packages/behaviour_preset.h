@@ -16,8 +16,8 @@ struct BehaviourPreset {
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve frontSidewaysFriction;
     WheelFrictionCurve rearSidewaysFriction;
-    float maxSteerAngle = 35;       // degrees, at a standstill
-    float highSpeedSteerAngle = 12; // degrees, at the car's top speed
+    float maxSteerAngle = 35;        // degrees, at a standstill
+    float highSpeedSteerAngle = 12;  // degrees, at the car's top speed
     // Per second: how fast the sideways slide is taken out while grounded (arcade grip); 0 is off.
     float steerHelper = 0;
     // The body's linear and angular drag; a negative value leaves the car's own.

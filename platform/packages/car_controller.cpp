@@ -12,7 +12,7 @@
 namespace carpark {
 
 namespace {
-constexpr float kStopSpeed = 1.0f;       // m/s: below it "back" means reverse, not brake
+constexpr float kStopSpeed = 1.0f;  // m/s: below it "back" means reverse, not brake
 constexpr float kPedalDeadZone = 0.05f;
 // Of the torque the tyre takes at its peak, what traction control lets a spinning wheel keep.
 constexpr float kSpinningTorqueShare = 0.3f;
@@ -151,9 +151,7 @@ void CarController::ApplyWheels() {
     steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
     for (WheelCollider* w : FrontWheels()) w->steerAngle = steer;
 
-    WheelSet driven = drive == Drive::Front  ? FrontWheels()
-                                         : drive == Drive::Rear ? RearWheels()
-                                                                : AllWheels();
+    WheelSet driven = drive == Drive::Front ? FrontWheels() : drive == Drive::Rear ? RearWheels() : AllWheels();
     float torque = speed < maxSpeed ? throttle_ * DriveTorque(driven) : 0.0f;
     float perWheel = driven.empty() ? 0.0f : torque / static_cast<float>(driven.size());
     for (WheelCollider* w : AllWheels()) {

@@ -49,12 +49,12 @@ public:
     float maxMotorTorque = 2400;  // N·m shared by the driven wheels
     float maxBrakeTorque = 3000;  // N·m per wheel
     float reverseTorqueFactor = 0.5f;
-    float idleBrakeTorque = 40;   // N·m per wheel while off the throttle: rolling resistance
-    float maxSpeed = 50;          // m/s; no drive torque beyond it
+    float idleBrakeTorque = 40;  // N·m per wheel while off the throttle: rolling resistance
+    float maxSpeed = 50;         // m/s; no drive torque beyond it
     // The engine's power, watts: past the speed where it runs out of torque, the drive torque
     // falls as the driven wheels spin faster, so a spinning wheel gets less, not more. 0: none.
     float maxPower = 0;
-    float dragArea = 0;           // m², drag coefficient times frontal area: the air's drag
+    float dragArea = 0;  // m², drag coefficient times frontal area: the air's drag
     // Anti-roll bars, newtons per whole travel of difference between an axle's two wheels: the
     // more compressed wheel is pushed down, the other up, so the body rolls less and the inner
     // wheel keeps its grip.

@@ -19,10 +19,12 @@ void ColorArea::PickAt(Vector2 point, Vector2 window) {
 
 void ColorArea::OnFrame() {
     const auto& touches = engine().input.Touches();
-    if (finger_ && std::none_of(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == *finger_; }))
+    if (finger_ &&
+        std::none_of(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == *finger_; }))
         finger_.reset();  // gone without ending (the scene stopped taking input)
     for (const Touch& t : touches) {
-        if (!finger_ && t.phase == TouchPhase::Began && WidgetUnderTouch(engine(), t) == &object()) finger_ = t.fingerId;
+        if (!finger_ && t.phase == TouchPhase::Began && WidgetUnderTouch(engine(), t) == &object())
+            finger_ = t.fingerId;
         if (!finger_ || t.fingerId != *finger_) continue;
         if (t.phase == TouchPhase::Cancelled) {
             finger_.reset();

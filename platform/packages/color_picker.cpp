@@ -21,15 +21,18 @@ ColorSelectTarget* ColorPickers::FirstTarget() {
 void ColorPicker::OnStarted() {
     Ref<ColorPicker> self(this);
     for (const Ref<Slider>& s : {redSlider, greenSlider, blueSlider, alphaSlider})
-        if (s) s->onValueChanged.AddListener([self](float) {
-            if (self) self->OnChannel();
+        if (s)
+            s->onValueChanged.AddListener([self](float) {
+                if (self) self->OnChannel();
+            });
+    if (hueSlider)
+        hueSlider->onValueChanged.AddListener([self](float hue) {
+            if (self) self->OnHue(hue);
         });
-    if (hueSlider) hueSlider->onValueChanged.AddListener([self](float hue) {
-        if (self) self->OnHue(hue);
-    });
-    if (hexField) hexField->onEndEdit.AddListener([self](const std::string& text) {
-        if (self) self->OnHex(text);
-    });
+    if (hexField)
+        hexField->onEndEdit.AddListener([self](const std::string& text) {
+            if (self) self->OnHex(text);
+        });
     Refresh(true, true, true, true);
 }
 

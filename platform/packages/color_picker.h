@@ -52,10 +52,10 @@ private:
 class ColorPicker : public Behaviour {
 public:
     // The widget's parts; any may be missing.
-    Ref<Slider> hueSlider;  // 0..1
-    Ref<Image> pickingArea;  // shows the hue at full saturation and value
-    Ref<RectTransform> areaCursor;  // placed on the area at the saturation and value
-    Ref<RectTransform> hueMarker;   // placed along the hue slider at its value
+    Ref<Slider> hueSlider;                                        // 0..1
+    Ref<Image> pickingArea;                                       // shows the hue at full saturation and value
+    Ref<RectTransform> areaCursor;                                // placed on the area at the saturation and value
+    Ref<RectTransform> hueMarker;                                 // placed along the hue slider at its value
     Ref<Slider> redSlider, greenSlider, blueSlider, alphaSlider;  // 0..1
     Ref<InputField> hexField;
     std::vector<Ref<Image>> comparisonSwatches;
@@ -83,7 +83,7 @@ private:
     void Notify();
     // The colour from the hue, saturation and value shown (alpha kept); refreshes and notifies.
     void TakeHsv();
-    void OnChannel();   // a channel slider moved
+    void OnChannel();  // a channel slider moved
     void OnHue(float hue);
     void OnHex(const std::string& text);
 

@@ -17,7 +17,7 @@ public:
     float height = 2.5f;            // above it
     float turnSpeed = 90;           // degrees per second per unit of pointer axis
     float tiltMin = -10, tiltMax = 60;
-    float lookSharpness = 4;        // per second: how fast the view swings towards what it looks at
+    float lookSharpness = 4;  // per second: how fast the view swings towards what it looks at
 
     // The object whose transform the rig keeps in view, or none.
     void SetLookAtTarget(SceneObject* target) { lookAt_ = target; }

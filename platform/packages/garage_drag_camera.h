@@ -12,7 +12,7 @@ class SceneObject;
 
 class GarageDragCamera : public Behaviour {
 public:
-    Ref<SceneObject> target;        // orbited and looked at; the pivot below when not set
+    Ref<SceneObject> target;  // orbited and looked at; the pivot below when not set
     Vector3 pivot{0, 0.8f, 0};
     float degreesPerPixel = 0.3f;
     float minPitch = 5, maxPitch = 60;

@@ -8,9 +8,7 @@
 
 namespace carpark {
 
-const RectTransform* Joystick::Ring() const {
-    return background ? background.get() : object().Get<RectTransform>();
-}
+const RectTransform* Joystick::Ring() const { return background ? background.get() : object().Get<RectTransform>(); }
 
 bool Joystick::RingApart() const { return background && background.get() != object().Get<RectTransform>(); }
 
@@ -25,8 +23,7 @@ void Joystick::SetHeldInput(Vector2 value) {
 }
 
 void Joystick::OnStarted() {
-    if (kind == JoystickKind::Floating && RingApart())
-        background->object().SetActive(false);
+    if (kind == JoystickKind::Floating && RingApart()) background->object().SetActive(false);
 }
 
 void Joystick::OnFrame() { Sync(); }
@@ -40,7 +37,8 @@ void Joystick::Sync() {
 
     if (held()) {
         const auto& touches = input.Touches();
-        auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == finger_; });
+        auto it = std::find_if(touches.begin(), touches.end(),
+                               [this](const Touch& t) { return t.fingerId == finger_; });
         if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled) {
             Release();
         } else {
@@ -76,8 +74,7 @@ void Joystick::Sync() {
 void Joystick::Release() {
     finger_ = -1;
     touchValue_ = {};
-    if (kind == JoystickKind::Floating && RingApart())
-        background->object().SetActive(false);
+    if (kind == JoystickKind::Floating && RingApart()) background->object().SetActive(false);
     PlaceHandle();
 }
 

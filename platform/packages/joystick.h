@@ -46,8 +46,8 @@ private:
     bool RingApart() const;             // the ring is its own object, shown and hidden apart
 
     long long syncedFrame_ = -1;
-    int finger_ = -1;       // the finger that holds the stick, or -1
-    Vector2 centre_;        // window pixels, y down
+    int finger_ = -1;  // the finger that holds the stick, or -1
+    Vector2 centre_;   // window pixels, y down
     Vector2 touchValue_;
     Vector2 heldValue_;
 };

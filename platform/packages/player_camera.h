@@ -10,10 +10,10 @@ class Engine;
 
 class PlayerCamera : public Behaviour {
 public:
-    float distance = 6;          // behind the car
-    float height = 2.5f;         // above the car's origin
-    float lookHeight = 1;        // the point looked at, above the car's origin
-    float followSharpness = 6;   // per second; higher catches up faster
+    float distance = 6;         // behind the car
+    float height = 2.5f;        // above the car's origin
+    float lookHeight = 1;       // the point looked at, above the car's origin
+    float followSharpness = 6;  // per second; higher catches up faster
 
     CarController* playerCar() const { return playerCar_.get(); }
     // The camera follows that car from now on; it starts from its place behind it.

@@ -33,8 +33,8 @@ std::array<Vector3, 8> BoxCollider::WorldCorners() const {
     std::array<Vector3, 8> corners;
     Vector3 h = size_ / 2;
     for (int i = 0; i < 8; ++i)
-        corners[static_cast<size_t>(i)] =
-            transform().TransformPoint(center() + Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+        corners[static_cast<size_t>(i)] = transform().TransformPoint(
+            center() + Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
     return corners;
 }
 

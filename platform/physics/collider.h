@@ -70,7 +70,7 @@ public:
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius() const { return radius_; }
     void SetRadius(float radius);
-    float height() const { return height_; }  // end to end, caps included
+    float height() const { return height_; }      // end to end, caps included
     int direction() const { return direction_; }  // axis: 0 x, 1 y, 2 z
 
 private:

@@ -68,7 +68,8 @@ ContactEvents::ContactEvents() {
 }
 
 bool ContactEvents::Has(const std::vector<Contact>& sorted, const PairKey& key) {
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const Contact& c, const PairKey& k) { return c.key < k; });
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Contact& c, const PairKey& k) { return c.key < k; });
     return it != sorted.end() && it->key == key;
 }
 

@@ -129,7 +129,8 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
     auto sim = std::make_unique<SimObject>();
     sim->kind = SimObject::Kind::Body;
     sim->body = &b;
-    bool solid = std::any_of(b.members.begin(), b.members.end(), [](const ColliderRec* c) { return !c->placedTrigger; });
+    bool solid = std::any_of(b.members.begin(), b.members.end(),
+                             [](const ColliderRec* c) { return !c->placedTrigger; });
     if (!solid) {
         sim->shape = std::make_unique<btEmptyShape>();
     } else {
@@ -193,7 +194,8 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
         t->offset = ChildPose(*c->collider, b);
         t->object = std::make_unique<btCollisionObject>();
         t->object->setCollisionShape(t->shape.get());
-        t->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        t->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         t->object->setActivationState(DISABLE_DEACTIVATION);
         t->object->setWorldTransform(pose * t->offset);
         t->object->setUserPointer(t.get());
@@ -229,7 +231,8 @@ void PhysicsScene::BuildStatic(ColliderRec& c) {
     btCollisionObject* o = sim->object.get();
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-    o->setBroadphaseHandle(broadphase_.createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, 1, -1, &dispatcher_));
+    o->setBroadphaseHandle(
+        broadphase_.createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o, 1, -1, &dispatcher_));
     c.own = std::move(sim);
     c.key = KeyOf(*c.collider);
 }

@@ -28,7 +28,7 @@ PhysicsScene::PhysicsScene() {
     filter_.scene = this;
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(btVector3(0, 0, 0));  // each body gets its own when stepped
-    world_.setForceUpdateAllAabbs(false);    // bounds are updated for what moved
+    world_.setForceUpdateAllAabbs(false);   // bounds are updated for what moved
 }
 
 PhysicsScene::~PhysicsScene() {

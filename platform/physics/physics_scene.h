@@ -32,12 +32,14 @@ struct SimObject {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    std::vector<ColliderRec*> parts;  // compound children in index order, else the one collider
+    std::vector<ColliderRec*> parts;                  // compound children in index order, else the one collider
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
     BodyRec* body = nullptr;
     bool trigger = false;
 
-    static SimObject* Of(const btCollisionObject* o) { return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr; }
+    static SimObject* Of(const btCollisionObject* o) {
+        return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
+    }
     ColliderRec* PartAt(int index) const;
     // The shape of one collider and where it is in the world.
     const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
@@ -48,9 +50,9 @@ struct BodyRec {
     uint64_t id = 0;
     std::unique_ptr<SimObject> sim;
     std::vector<std::unique_ptr<SimObject>> triggers;
-    std::vector<double> signature;    // what sim and triggers were built from
+    std::vector<double> signature;      // what sim and triggers were built from
     std::vector<ColliderRec*> members;  // the colliders it owns
-    uint8_t dirty = 0;                // DirtyPose | DirtyAll, queued while set
+    uint8_t dirty = 0;                  // DirtyPose | DirtyAll, queued while set
     bool kinematic = false;
     bool inScene = false;
     bool moved = false;   // a kinematic move this step
@@ -76,7 +78,7 @@ struct ColliderRec {
     BodyRec* body = nullptr;  // the body it is part of
     bool placed = false;      // in the simulation
     bool placedTrigger = false;
-    bool dirty = false;  // queued
+    bool dirty = false;     // queued
     size_t queueIndex = 0;  // where, while queued
 };
 

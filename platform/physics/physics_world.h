@@ -41,8 +41,8 @@ public:
 
     // The first collider along the ray within maxDistance whose object's layer is in layerMask.
     // A collider the ray starts inside is not hit. hit may be null.
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
-                 uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, uint32_t layerMask = kAllLayers,
+                 bool hitTriggers = false);
     // The first non-trigger collider on the segment from `from` to `to`.
     bool Linecast(Vector3 from, Vector3 to, RaycastHit* hit, uint32_t layerMask = kAllLayers);
 

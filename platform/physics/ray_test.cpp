@@ -46,7 +46,8 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         ColliderRec* part = s->PartAt(index);
         Collider* c = part ? part->collider : nullptr;
         if (!c || !(ray->layerMask & LayerBit(LayerOf(c->object())))) return m_closestHitFraction;
-        if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s))) return m_closestHitFraction;
+        if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s)))
+            return m_closestHitFraction;
         btTransform pose;
         if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
             return m_closestHitFraction;
@@ -54,7 +55,8 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         collider = c;
         sim = s;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };

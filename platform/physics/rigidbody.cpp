@@ -57,7 +57,6 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point) {
     torque_ += Cross(point - worldCenterOfMass(), force);
 }
 
-
 Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
@@ -67,7 +66,6 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 void Rigidbody::MovePosition(Vector3 position) { movePosition_ = position; }
 
 void Rigidbody::MoveRotation(Quaternion rotation) { moveRotation_ = rotation; }
-
 
 void Rigidbody::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
 

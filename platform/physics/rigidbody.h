@@ -25,7 +25,7 @@ public:
     // The least mass anything divides by, so a massless body or wheel load stays finite.
     static constexpr float kMinMass = 0.001f;
 
-    float drag = 0;             // linear damping per second
+    float drag = 0;  // linear damping per second
     // A car's body: its linear drag damps only the motion along its right axis (a slide), since
     // rolling along its wheels is for its tyres, brakes and the air to slow.
     bool dragOnSlideOnly = false;

@@ -106,7 +106,8 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     float compression = travel - length;
     float rest = travel * (1 - Clamp01(suspensionSpring.targetPosition));
     float compressionSpeed = -Dot(c.velocity, c.up);
-    float load = c.sprungWeight + suspensionSpring.spring * (compression - rest) + suspensionSpring.damper * compressionSpeed;
+    float load = c.sprungWeight + suspensionSpring.spring * (compression - rest) +
+                 suspensionSpring.damper * compressionSpeed;
     load = std::max(load, 0.0f);
     // What the tyre grips with: the load, bent by its sensitivity about the static share.
     float gripLoad = load;

@@ -76,7 +76,7 @@ public:
     // Host side: one step of the wheel on its body, worked out by the physics world.
     struct Contact {
         bool hit = false;
-        float distance = 0;      // from the top of the travel to the ground
+        float distance = 0;  // from the top of the travel to the ground
         Vector3 point, normal;
         Collider* collider = nullptr;
         Vector3 up;              // suspension axis (world)
@@ -100,8 +100,8 @@ private:
     void Lift(float dt);  // a step in the air
     float Inertia() const;
 
-    float angularVelocity_ = 0;  // radians per second, positive rolling forward
-    float spinAngle_ = 0;        // degrees
+    float angularVelocity_ = 0;    // radians per second, positive rolling forward
+    float spinAngle_ = 0;          // degrees
     float suspensionLength_ = -1;  // current length of the travel; < 0 before the first step
     bool grounded_ = false;
     float peakForwardForce_ = 0;

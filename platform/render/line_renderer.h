@@ -14,7 +14,7 @@ public:
     std::vector<Vector3> positions;  // the points, in order; fewer than two draw nothing
     float width = 0.2f;              // metres
     Color color = Color::White();
-    MaterialRef material;            // optional; the colour alone when none
+    MaterialRef material;  // optional; the colour alone when none
 
     int positionCount() const { return static_cast<int>(positions.size()); }
 };

@@ -18,8 +18,8 @@ public:
     std::string name;
     std::string shader = "Standard";
     Color color = Color::White();
-    std::string mainTexture;      // texture name; empty draws the plain colour
-    Vector2 mainTextureOffset;    // in texture widths and heights
+    std::string mainTexture;    // texture name; empty draws the plain colour
+    Vector2 mainTextureOffset;  // in texture widths and heights
 
     // Named float properties ("_Metallic", "_Glossiness"); an unset property reads 0.
     float GetFloat(std::string_view property) const;

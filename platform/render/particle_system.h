@@ -33,10 +33,10 @@ public:
     float startSpeed = 2;     // metres per second, along the object's forward axis...
     float coneAngle = 25;     // ...spread over a cone of this half angle, in degrees
     float gravityModifier = 0;
-    float startSize = 0.3f;   // metres
+    float startSize = 0.3f;  // metres
     Color startColor = Color::White();
     int maxParticles = 1000;
-    MaterialRef material;     // optional; the start colour alone when none
+    MaterialRef material;  // optional; the start colour alone when none
 
     // withChildren: also every particle system on the objects below this one, active or not.
     // Play starts a stopped system from the beginning and leaves a playing one alone.

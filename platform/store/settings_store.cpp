@@ -72,12 +72,9 @@ Fault Classify(int rc) {
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
         case SQLITE_IOERR:
-        case SQLITE_NOLFS:
-            return Fault::Inaccessible;
-        case SQLITE_READONLY:
-            return rc == SQLITE_READONLY ? Fault::Foreign : Fault::Inaccessible;
-        default:
-            return Fault::Foreign;
+        case SQLITE_NOLFS: return Fault::Inaccessible;
+        case SQLITE_READONLY: return rc == SQLITE_READONLY ? Fault::Foreign : Fault::Inaccessible;
+        default: return Fault::Foreign;
     }
 }
 
@@ -210,8 +207,7 @@ Loaded Verify(Loaded r) {
 
     bool hasTable = false;
     {
-        Statement st(r.db,
-                     "SELECT type, name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
+        Statement st(r.db, "SELECT type, name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
         if (!st.ok()) return FailSql(std::move(r), st.code());
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
@@ -289,8 +285,7 @@ std::string WriteProblem(const std::string& file) {
 Loaded Load(const std::string& file, SettingsStore::Access access) {
     std::string reason;
     if (Fault fault = CheckHeader(file, &reason); fault != Fault::None) return Fail(Loaded{}, fault, reason);
-    if (access == SettingsStore::Access::Write)
-        return OpenAndVerify(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (access == SettingsStore::Access::Write) return OpenAndVerify(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // A reader of a write-ahead-log database makes SQLite's companion files: opened read-write,
     // SQLite removes them again when it closes. Where they cannot be removed (a file or folder
     // we cannot write) the file is read as immutable, which makes nothing; no one can be writing
@@ -378,8 +373,7 @@ struct SettingsStoreOpener {
             case StoreLock::Result::Failed:
                 *problem = Names(path) + " cannot be written (" + OneLine(detail) + ")";
                 return ReadCopy(path, file, *problem);
-            case StoreLock::Result::Taken:
-                break;
+            case StoreLock::Result::Taken: break;
         }
         if (std::string why = WriteProblem(file); !why.empty()) {
             *problem = Names(path) + " cannot be written (" + why + ")";
@@ -447,8 +441,9 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() { return SettingsSt
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* warning) {
     std::string note, problem;
-    std::unique_ptr<SettingsStore> store =
-        path == kMemoryPath ? OpenInMemory() : SettingsStoreOpener::OpenWriter(path, true, &note, &problem);
+    std::unique_ptr<SettingsStore> store = path == kMemoryPath
+                                               ? OpenInMemory()
+                                               : SettingsStoreOpener::OpenWriter(path, true, &note, &problem);
     if (!problem.empty()) {
         if (!note.empty()) note += "; ";
         note += problem + "; settings will not be saved this run";
@@ -457,8 +452,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
     return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path, Access access,
-                                                         std::string* error) {
+std::unique_ptr<SettingsStore> SettingsStore::OpenStrict(const std::string& path, Access access, std::string* error) {
     std::string problem;
     std::unique_ptr<SettingsStore> store;
     if (path == kMemoryPath) {
@@ -538,7 +532,8 @@ bool SettingsStore::Save() {
     }
     if (db_) {
         if (std::string why = WritePending(); !why.empty()) {
-            lastError_ = "Saving settings to " + QuoteText(path_) + " failed (" + why + "); not saved: " + PendingSummary();
+            lastError_ = "Saving settings to " + QuoteText(path_) + " failed (" + why +
+                         "); not saved: " + PendingSummary();
             if (onSaveFailed) onSaveFailed(lastError_);
             return false;
         }

@@ -101,7 +101,7 @@ private:
     SettingsStore(std::string path, std::map<std::string, Value> values);
     template <typename T>
     void Set(const std::string& key, T value);
-    std::string WritePending();     // empty when written, else why not
+    std::string WritePending();  // empty when written, else why not
     std::string PendingSummary() const;
 
     std::string path_;

@@ -47,12 +47,15 @@ StoreLock::Result StoreLock::Take(const std::string& lockPath, std::string* deta
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
-            if (err == EWOULDBLOCK) *detail = HolderName(fd);
-            else *detail = std::strerror(err);
+            if (err == EWOULDBLOCK)
+                *detail = HolderName(fd);
+            else
+                *detail = std::strerror(err);
             close(fd);
             return err == EWOULDBLOCK ? Result::Held : Result::Failed;
         }
-        struct stat mine {}, atPath {};
+        struct stat mine {
+        }, atPath{};
         if (fstat(fd, &mine) == 0 && stat(lockPath.c_str(), &atPath) == 0 && mine.st_dev == atPath.st_dev &&
             mine.st_ino == atPath.st_ino) {
             std::string line = std::to_string(getpid()) + " " + program_invocation_short_name + "\n";

@@ -23,8 +23,10 @@ std::string QuoteText(std::string_view text, QuoteStyle style) {
         const auto c = static_cast<uint8_t>(text[i]);
         const size_t n = Utf8Length(text.substr(i));
         if (n == 0) {
-            if (style == QuoteStyle::Json) out += "\\ufffd";
-            else AppendHex(out, "\\x%02X", c);
+            if (style == QuoteStyle::Json)
+                out += "\\ufffd";
+            else
+                AppendHex(out, "\\x%02X", c);
             ++i;
             continue;
         }
@@ -38,18 +40,24 @@ std::string QuoteText(std::string_view text, QuoteStyle style) {
                 case '\b': out += "\\b"; break;
                 case '\f': out += "\\f"; break;
                 default:
-                    if (c < 0x20 || c == 0x7F) AppendHex(out, "\\u%04X", c);
-                    else out += static_cast<char>(c);
+                    if (c < 0x20 || c == 0x7F)
+                        AppendHex(out, "\\u%04X", c);
+                    else
+                        out += static_cast<char>(c);
             }
         } else {
             std::string_view seq = text.substr(i, n);
             // C1 controls (U+0080..U+009F) and the two Unicode line separators break lines in
             // some viewers.
             const auto second = static_cast<uint8_t>(seq[1]);
-            if (c == 0xC2 && second < 0xA0) AppendHex(out, "\\u%04X", second);
-            else if (seq == "\xE2\x80\xA8") out += "\\u2028";
-            else if (seq == "\xE2\x80\xA9") out += "\\u2029";
-            else out += seq;
+            if (c == 0xC2 && second < 0xA0)
+                AppendHex(out, "\\u%04X", second);
+            else if (seq == "\xE2\x80\xA8")
+                out += "\\u2028";
+            else if (seq == "\xE2\x80\xA9")
+                out += "\\u2029";
+            else
+                out += seq;
         }
         i += n;
     }
@@ -64,7 +72,10 @@ std::optional<unsigned> ReadHex(std::string_view s, size_t digits) {
     if (s.size() < digits) return std::nullopt;
     unsigned value = 0;
     for (char ch : s.substr(0, digits)) {
-        const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        const int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                      : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                               : -1;
         if (d < 0) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(d);
     }
@@ -121,7 +132,8 @@ std::optional<std::string> UnquoteText(std::string_view* s, std::string* error) 
         }
         // The character after the backslash as it reads, or as \xHH when it is not plain text.
         char shown[8] = {e, 0};
-        if (static_cast<uint8_t>(e) <= 0x20 || static_cast<uint8_t>(e) >= 0x7F) std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<uint8_t>(e));
+        if (static_cast<uint8_t>(e) <= 0x20 || static_cast<uint8_t>(e) >= 0x7F)
+            std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<uint8_t>(e));
         *error = "\\" + std::string(shown) + " is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)";
         return std::nullopt;
     }
@@ -132,7 +144,8 @@ std::optional<std::string> UnquoteText(std::string_view* s, std::string* error) 
 std::string QuoteWord(std::string_view name) {
     // QuoteText escapes every byte that could end or split a word but the space.
     std::string quoted = QuoteText(name);
-    const bool plain = !name.empty() && quoted.size() == name.size() + 2 && name.find_first_of(" #") == std::string_view::npos;
+    const bool plain = !name.empty() && quoted.size() == name.size() + 2 &&
+                       name.find_first_of(" #") == std::string_view::npos;
     return plain ? std::string(name) : quoted;
 }
 

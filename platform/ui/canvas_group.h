@@ -8,9 +8,9 @@ class SceneObject;
 
 class CanvasGroup : public Component {
 public:
-    float alpha = 1;             // 0..1, multiplies the opacity of the object and its children
-    bool interactable = true;    // false: no widget at or below the object reacts to the player
-    bool blocksRaycasts = true;  // false: pointer events pass through the object and its children
+    float alpha = 1;                  // 0..1, multiplies the opacity of the object and its children
+    bool interactable = true;         // false: no widget at or below the object reacts to the player
+    bool blocksRaycasts = true;       // false: pointer events pass through the object and its children
     bool ignoreParentGroups = false;  // true: the groups above this one have no say here
 };
 

@@ -30,7 +30,8 @@ Handler HandlerOn(const SceneObject& o) {
     bool behaviour = false;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* s = dynamic_cast<const Selectable*>(c.get())) return s->IsInteractable() ? Handler::Reacts : Handler::Ignores;
+        if (auto* s = dynamic_cast<const Selectable*>(c.get()))
+            return s->IsInteractable() ? Handler::Reacts : Handler::Ignores;
         if (dynamic_cast<const Behaviour*>(c.get())) behaviour = true;
     }
     if (!behaviour) return Handler::None;
@@ -57,7 +58,9 @@ Hit HitAt(const Engine& engine, Vector2 point, Vector2 window) {
     return {};
 }
 
-SceneObject* WidgetAt(const Engine& engine, Vector2 point, Vector2 window) { return HitAt(engine, point, window).widget; }
+SceneObject* WidgetAt(const Engine& engine, Vector2 point, Vector2 window) {
+    return HitAt(engine, point, window).widget;
+}
 
 bool PlayerCanClick(const Engine& engine, const SceneObject& object, Vector2 window) {
     auto rect = WindowRect(object, window);

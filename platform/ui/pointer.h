@@ -7,8 +7,8 @@ namespace carpark {
 class SceneObject;
 
 struct PointerEvent {
-    Vector2 position;  // window pixels from the top left
-    int button = 0;    // 0 primary (left or touch), 1 secondary, 2 middle
+    Vector2 position;           // window pixels from the top left
+    int button = 0;             // 0 primary (left or touch), 1 secondary, 2 middle
     Vector2 window{1280, 720};  // the window's size, so a widget can place the position in its rectangle
 };
 

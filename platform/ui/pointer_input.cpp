@@ -30,7 +30,8 @@ void PointerInput::Move(Vector2 at, Vector2 window, std::optional<Vector2> motio
         Queue(engine_, *pressed, [event](SceneObject& o) { PointerDrag(o, event); });
     SceneObject* over = WidgetAt(engine_, at, window);
     if (over == state_.hovered.get()) return;
-    if (SceneObject* old = state_.hovered.get()) Queue(engine_, *old, [event](SceneObject& o) { PointerExit(o, event); });
+    if (SceneObject* old = state_.hovered.get())
+        Queue(engine_, *old, [event](SceneObject& o) { PointerExit(o, event); });
     state_.hovered = over ? Ref<SceneObject>(*over) : Ref<SceneObject>();
     if (over) Queue(engine_, *over, [event](SceneObject& o) { PointerEnter(o, event); });
 }
@@ -89,7 +90,7 @@ std::optional<Touch> PointerInput::FrameTouch(Vector2 window) {
     Vector2 moved{motion_.x, -motion_.y};
     motion_ = {};
     if (touchActive_) {
-        TouchPhase phase = releasePending_ ? TouchPhase::Ended
+        TouchPhase phase = releasePending_                  ? TouchPhase::Ended
                            : (moved.x != 0 || moved.y != 0) ? TouchPhase::Moved
                                                             : TouchPhase::Stationary;
         if (releasePending_) touchActive_ = releasePending_ = false;

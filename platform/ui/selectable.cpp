@@ -7,8 +7,6 @@ namespace carpark {
 
 bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(object()); }
 
-bool Selectable::AcceptsPlayerInput() const {
-    return isActiveAndEnabled() && IsInteractable();
-}
+bool Selectable::AcceptsPlayerInput() const { return isActiveAndEnabled() && IsInteractable(); }
 
 }  // namespace carpark

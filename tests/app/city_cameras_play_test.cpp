@@ -52,12 +52,13 @@ TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
                            "FlyCam");
     EXPECT_TRUE(Near(moved.position, before.position + forward * 10, 1e-3f));
 
-    Pose turned = FinalPose(std::string(kFlyStarted) + "joystick RightJoystick 1 0\nwait 1\njoystick RightJoystick 0 0\n",
-                            "FlyCam");
+    Pose turned = FinalPose(
+        std::string(kFlyStarted) + "joystick RightJoystick 1 0\nwait 1\njoystick RightJoystick 0 0\n", "FlyCam");
     EXPECT_NEAR(EulerAngles(turned.rotation).y - EulerAngles(before.rotation).y, 100, 1e-2f);
     EXPECT_EQ(turned.position, before.position);
 
-    const std::string climb = std::string(kFlyStarted) + "slider VerticalSlider 1\nwait 1\nclick ResetSlidersButton\nwait 1\n";
+    const std::string climb = std::string(kFlyStarted) +
+                              "slider VerticalSlider 1\nwait 1\nclick ResetSlidersButton\nwait 1\n";
     GamePlay climbed(climb, City());
     EXPECT_TRUE(Near(climbed.engine.Find("FlyCam")->transform().Position(), before.position + Vector3{0, 5, 0}, 1e-3f));
     EXPECT_EQ(climbed.engine.log.Count(kReset), 2);
@@ -65,11 +66,15 @@ TEST(CityCamerasPlay, TheFlyCameraStartsCentredAndFollowsItsControls) {
 }
 
 TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
-    GamePlay look("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\njoystick LookJoystick 0 1\nwait 2\n", City());
+    GamePlay look(
+        "wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\njoystick LookJoystick 0 1\nwait 2\n", City());
     EXPECT_EQ(look.engine.Find("FreeCam")->Get<FreeCameraController>()->pitch, -80);
     EXPECT_EQ(look.engine.input.cursorLock, CursorLockMode::Locked);
     EXPECT_FALSE(look.engine.input.cursorVisible);
-    GamePlay back("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\nclick OpenCameras\nframes 1\nclick FollowCamera\nwait 0.1\n", City());
+    GamePlay back(
+        "wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.1\nclick OpenCameras\nframes 1\nclick "
+        "FollowCamera\nwait 0.1\n",
+        City());
     EXPECT_EQ(back.engine.input.cursorLock, CursorLockMode::None);
     EXPECT_TRUE(back.engine.input.cursorVisible);
 
@@ -78,7 +83,8 @@ TEST(CityCamerasPlay, TheFreeCameraStopsLookingUpAtEightyAndShortOfAWall) {
     Vector3 at = walk.engine.Find("FreeCam")->transform().Position();
     EXPECT_LT(at.z, 36);
     EXPECT_GE(at.z, 35.5f - 1e-3f);
-    Pose held = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n", "FreeCam");
+    Pose held = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 6\nframes 7\n",
+                          "FreeCam");
     EXPECT_LT(held.position.z, 36);  // every step into the face is set back 0.5 short of it
 }
 
@@ -94,12 +100,14 @@ TEST(CityCamerasPlay, UnderTheFreeAndFlyCamerasTheAxesMoveTheCameraOnlyNotTheCar
         EXPECT_EQ(car->Get<CarController>()->throttleInput(), 0) << view;
         EXPECT_EQ(car->Get<CarController>()->steerInput(), 0) << view;
         // Back on the follow camera, the held axes drive it again.
-        GamePlay back(switched + "axis Vertical 1\nwait 1\nclick OpenCameras\nframes 1\nclick FollowCamera\nwait 3\n", City());
+        GamePlay back(switched + "axis Vertical 1\nwait 1\nclick OpenCameras\nframes 1\nclick FollowCamera\nwait 3\n",
+                      City());
         EXPECT_GT(Distance(back.engine.FindWithTag("Player")->transform().Position(), still.position), 3.0f) << view;
     }
     // The free camera itself walks on the same axes.
     const Pose start = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 1\n", "FreeCam");
-    const Pose walked = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 1\n", "FreeCam");
+    const Pose walked = FinalPose("wait 1\nclick OpenCameras\nframes 1\nclick FreeCamera\naxis Vertical 1\nwait 1\n",
+                                  "FreeCam");
     EXPECT_GT(Distance(walked.position, start.position), 4.0f);
 }
 
@@ -112,7 +120,10 @@ TEST(CityCamerasPlay, LockingTheFollowCameraOntoTheCarAndUnlocking) {
     EXPECT_TRUE(Near(camera.Position(), car->transform().Position() + Vector3{0, 2, -5}, 0.02f));
     EXPECT_GT(Dot(camera.Forward(), Normalized(car->transform().Position() - camera.Position())), 0.9999f);
 
-    GamePlay unlocked("wait 2\nclick OpenCameras\nframes 1\nclick LockTarget\nwait 1\nclick OpenCameras\nframes 1\nclick Unlock\nwait 0.5\n", City());
+    GamePlay unlocked(
+        "wait 2\nclick OpenCameras\nframes 1\nclick LockTarget\nwait 1\nclick OpenCameras\nframes 1\nclick "
+        "Unlock\nwait 0.5\n",
+        City());
     EXPECT_TRUE(unlocked.engine.log.Contains("Target Unlocked"));
 }
 
@@ -132,20 +143,24 @@ TEST(CityCamerasPlay, TheFreeLookRigTurnsWithTheMouseAxes) {
         EXPECT_TRUE(rig && car);
         if (!rig || !car) return Vector2{};
         const Vector3 away = rig->transform().Position() - car->transform().Position();
-        return Vector2{std::atan2(-away.x, -away.z) * kRad2Deg, std::atan2(away.y, std::hypot(away.x, away.z)) * kRad2Deg};
+        return Vector2{std::atan2(-away.x, -away.z) * kRad2Deg,
+                       std::atan2(away.y, std::hypot(away.x, away.z)) * kRad2Deg};
     };
     const Vector2 before = bearing(kShown);
     // Half a second at 0.5 turns it by 22.5 degrees (90 a second a unit), and "Mouse Y" lowers it.
-    const Vector2 turned = bearing(std::string(kShown) + "axis \"Mouse X\" 0.5\nwait 0.5\naxis \"Mouse X\" 0 # let go\n");
+    const Vector2 turned = bearing(std::string(kShown) +
+                                   "axis \"Mouse X\" 0.5\nwait 0.5\naxis \"Mouse X\" 0 # let go\n");
     EXPECT_NEAR(std::remainder(turned.x - before.x, 360.0f), 22.5f, 0.2f);
     const Vector2 tilted = bearing(std::string(kShown) + "axis \"Mouse Y\" 0.2\nwait 0.5\naxis \"Mouse Y\" 0\n");
     EXPECT_LT(tilted.y, before.y - 1) << before.y;
 }
 
 TEST(CityCamerasPlay, EachSwitchOfTheMainCameraIsLoggedOnce) {
-    GamePlay play("wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick FreeLookCamera\nwait 0.5\n"
-                  "click OpenCameras\nframes 1\nclick FollowCamera\nwait 0.5\n",
-                  City());
+    GamePlay play(
+        "wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick "
+        "FreeCamera\nwait 0.5\nclick OpenCameras\nframes 1\nclick FreeLookCamera\nwait 0.5\n"
+        "click OpenCameras\nframes 1\nclick FollowCamera\nwait 0.5\n",
+        City());
     EXPECT_EQ(play.engine.log.Count("Updated to new active camera: PlayerCamera"), 2);
     for (const char* camera : {"FlyCam", "FreeCam", "FreeLookCameraRig"})
         EXPECT_EQ(play.engine.log.Count("Updated to new active camera: " + std::string(camera)), 1) << camera;

@@ -95,9 +95,10 @@ TEST_F(ChasePlay, PoliceCarsPutFarAwayByTheScriptLetThePlayerEscape) {
 }
 
 TEST_F(ChasePlay, WhilePausedThePauseMenuCoversTheCityInterface) {
-    GamePlay run("wait 4\nclick Pause\nframes 1\nclick WantedButton\nclick HideHUD\nframes 1\nclick Resume\n"
-                 "frames 1\nclick WantedButton\nframes 1\n",
-                 CityWith(0));
+    GamePlay run(
+        "wait 4\nclick Pause\nframes 1\nclick WantedButton\nclick HideHUD\nframes 1\nclick Resume\n"
+        "frames 1\nclick WantedButton\nframes 1\n",
+        CityWith(0));
     const std::string& out = run.out;
     SCOPED_TRACE(out);
     EXPECT_LT(TimeOf(out, "runner button \"WantedButton\" is covered"), TimeOf(out, kWanted));

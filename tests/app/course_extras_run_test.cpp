@@ -34,10 +34,11 @@ float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.
 
 TEST(CourseRun, FirstRunShowsTheTutorialThenItIsRememberedAndCanBeReplayed) {
     auto store = SettingsStore::OpenInMemory();
-    CourseRun first("dump\nclick TutorialPrevious\nframes 2\n"
-                    "click TutorialNext\nframes 2\ndump\nclick TutorialNext\nframes 2\nclick TutorialNext\nframes 2\n"
-                    "dump\nprefs\n",
-                    0, store.get());
+    CourseRun first(
+        "dump\nclick TutorialPrevious\nframes 2\n"
+        "click TutorialNext\nframes 2\ndump\nclick TutorialNext\nframes 2\nclick TutorialNext\nframes 2\n"
+        "dump\nprefs\n",
+        0, store.get());
     auto dumps = first.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << first.out;
     EXPECT_TRUE(IsActive(ObjectLine(dumps[0], "Tutorial"))) << dumps[0];
@@ -122,9 +123,10 @@ TEST(CourseRun, TheLineLeadsFromTheCarRoundTheObstaclesToTheActiveSpot) {
 }
 
 TEST(CourseRun, TheLineFollowsTheCarEveryFrameAndKeepsItsRouteWhenTheSpotIsOffTheMesh) {
-    CourseRun run("frames 3\ndump\nplace tag:Player 4 0.1 -12 0\nframes 1\ndump\n"
-                  "place tag:Target 0 0 400\nframes 1\nplace tag:Player 0 0.1 -20 0\nframes 2\ndump\n",
-                  0);
+    CourseRun run(
+        "frames 3\ndump\nplace tag:Player 4 0.1 -12 0\nframes 1\ndump\n"
+        "place tag:Target 0 0 400\nframes 1\nplace tag:Player 0 0.1 -20 0\nframes 2\ndump\n",
+        0);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << run.out;
     auto before = DumpedPoints(ObjectLine(dumps[0], "LineRender"));
@@ -138,9 +140,10 @@ TEST(CourseRun, TheLineFollowsTheCarEveryFrameAndKeepsItsRouteWhenTheSpotIsOffTh
 
 TEST(CourseRun, TheFollowerComesAfterThreeAndAHalfSecondsAboveAndBehindTheCar) {
     // Frame 211 is 3.5 s after the first frame started the spawner.
-    CourseRun run("frames 209\ndump\nframes 1\ndump\naxis Vertical 1\nwait 2\ndump\naxis Vertical 0\n"
-                  "place tag:Player 2 0.1 -10 180\nwait 3\ndump\n",
-                  0);
+    CourseRun run(
+        "frames 209\ndump\nframes 1\ndump\naxis Vertical 1\nwait 2\ndump\naxis Vertical 0\n"
+        "place tag:Player 2 0.1 -10 180\nwait 3\ndump\n",
+        0);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 4u) << run.out;
     EXPECT_TRUE(ObjectLine(dumps[0], "FollowerMarker").empty()) << dumps[0];
@@ -166,9 +169,10 @@ TEST(CourseRun, TheFollowerComesAfterThreeAndAHalfSecondsAboveAndBehindTheCar) {
 }
 
 TEST(CourseRun, ThePanelSaysParkHereWhileTheCarIsInTheSpot) {
-    CourseRun run("frames 2\ndump\nplace tag:Player at ParkingSpot\nframes 3\ndump\n"
-                  "place tag:Player 0 0.1 -24 0\nframes 3\ndump\n",
-                  1);
+    CourseRun run(
+        "frames 2\ndump\nplace tag:Player at ParkingSpot\nframes 3\ndump\n"
+        "place tag:Player 0 0.1 -24 0\nframes 3\ndump\n",
+        1);
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 3u) << run.out;
     EXPECT_FALSE(IsActive(ObjectLine(dumps[0], "ParkHerePanel"))) << dumps[0];

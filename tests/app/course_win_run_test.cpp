@@ -26,8 +26,9 @@ struct CourseEndRun : GamePlay {
 };
 
 TEST(CourseEnd, ParkedInTheSpotTheCourseIsWonWithThreeStarsAndNextLoadsTheSecondCourse) {
-    CourseEndRun run("wait 4\nplace tag:Player at ParkingSpot\nwait 2\ndump\nprefs\naxis Vertical 1\nwait 1\ndump\n"
-                     "axis Vertical 0\nclick CompleteNext\nwait 1\ndump\nprefs\n");
+    CourseEndRun run(
+        "wait 4\nplace tag:Player at ParkingSpot\nwait 2\ndump\nprefs\naxis Vertical 1\nwait 1\ndump\n"
+        "axis Vertical 0\nclick CompleteNext\nwait 1\ndump\nprefs\n");
     const std::string& out = run.out;
     SCOPED_TRACE(out);
 
@@ -103,11 +104,12 @@ TEST(CourseEnd, FourContactsShowTheFailurePanelWhoseRetryStartsTheCourseAgain) {
 }
 
 TEST(CourseEnd, TheGarageButtonsOfBothPanelsLoadTheGarage) {
-    for (std::string script : {std::string("wait 4\nplace tag:Player at ParkingSpot\nwait 2\nclick CompleteGarage\nframes 2\n"),
-                               std::string("wait 3.5\n") + "place tag:Player at Cone1\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
-                                   "place tag:Player at Cone2\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
-                                   "place tag:Player at Cone3\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
-                                   "place tag:Player at Cone4\nwait 0.5\nclick FailGarage\nframes 2\n"}) {
+    for (std::string script :
+         {std::string("wait 4\nplace tag:Player at ParkingSpot\nwait 2\nclick CompleteGarage\nframes 2\n"),
+          std::string("wait 3.5\n") + "place tag:Player at Cone1\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
+              "place tag:Player at Cone2\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
+              "place tag:Player at Cone3\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n" +
+              "place tag:Player at Cone4\nwait 0.5\nclick FailGarage\nframes 2\n"}) {
         CourseEndRun run(script);
         EXPECT_GT(TimeOf(run.out, "scene Garage"), 0) << run.out;
     }

@@ -41,10 +41,12 @@ Vector3 PlayerPosition(const std::string& dump) {
 
 TEST(DayScene, SpawnBindDriveAndFailTheCourseByFourPlacementsOnAnObstacle) {
     std::string bump = "place tag:Player at Cone1\nwait 0.5\nplace tag:Player 0 0.1 -24 0\nwait 3\n";
-    DayRun run("dump\nframes 1\ndump\n"
-               "wait 1.5\ndump\naxis Vertical 1\nwait 2\naxis Vertical 0\ndump\n"
-               "prefs\n" + bump + bump + bump + "dump\n" + bump + "dump\nprefs\n",
-               2);
+    DayRun run(
+        "dump\nframes 1\ndump\n"
+        "wait 1.5\ndump\naxis Vertical 1\nwait 2\naxis Vertical 0\ndump\n"
+        "prefs\n" +
+            bump + bump + bump + "dump\n" + bump + "dump\nprefs\n",
+        2);
     const std::string& out = run.out;
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 6u) << out;
@@ -61,7 +63,8 @@ TEST(DayScene, SpawnBindDriveAndFailTheCourseByFourPlacementsOnAnObstacle) {
     EXPECT_NEAR(driven.x, rested.x, 0.2f);
 
     // Three placements more than 3 seconds apart are tolerated...
-    EXPECT_NE(dumps[4].find("CollisionCount tag=Untagged active pos=(0.00,0.00,0.00) text=\"Hits 3/4\""), std::string::npos)
+    EXPECT_NE(dumps[4].find("CollisionCount tag=Untagged active pos=(0.00,0.00,0.00) text=\"Hits 3/4\""),
+              std::string::npos)
         << dumps[4];
     EXPECT_NE(dumps[4].find("FailPanel tag=Untagged inactive"), std::string::npos);
     EXPECT_NE(dumps[4].find("Controls tag=Untagged active"), std::string::npos);
@@ -81,8 +84,9 @@ TEST(DayScene, SpawnBindDriveAndFailTheCourseByFourPlacementsOnAnObstacle) {
 }
 
 TEST(DayScene, PlaceTakesAPositionOrAnotherObjectAndNamesBadLines) {
-    DayRun run("frames 1\nplace tag:Player 5 0.2 -3 90\ndump\nplace SpawnPoint at Cone2\nplace Nobody 0 0 0\n"
-               "place tag:Player at Nowhere\nframes 1\ndump\n");
+    DayRun run(
+        "frames 1\nplace tag:Player 5 0.2 -3 90\ndump\nplace SpawnPoint at Cone2\nplace Nobody 0 0 0\n"
+        "place tag:Player at Nowhere\nframes 1\ndump\n");
     auto dumps = run.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << run.out;
     Vector3 placed = PlayerPosition(dumps[0]);

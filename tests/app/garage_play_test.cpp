@@ -64,7 +64,8 @@ wait 3
 dump            # 3
 wait 2.5
 dump            # 4: paid, the panel gone
-)", o);
+)",
+                  o);
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     auto shown = [&](size_t n, const std::string& name) {
@@ -101,7 +102,8 @@ frames 1
 click Select
 wait 3
 dump                  # the drive
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"Body ", "color=#FF0000FF"}));
@@ -124,7 +126,8 @@ click ReflectionReset
 frames 1
 prefs                 # 1
 dump
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     EXPECT_NE(out.find("info Active Car Material Found: Sedan Paint"), std::string::npos);
@@ -160,7 +163,8 @@ click SelectColor
 slider MetallicSlider 0.5
 frames 1
 prefs
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     auto prefs = Block(out, " prefs", 0);
@@ -190,7 +194,8 @@ frames 1
 click PhotoMode
 frames 1
 dump                  # 3: the normal view
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     auto photo = Block(out, " dump Garage", 0);
@@ -226,7 +231,8 @@ frames 1
 touch 1 moved 960 360
 frames 1
 dump                  # 2: the paint shop closed, a finger on the showroom itself
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     EXPECT_NEAR(Repeat(CameraBearing(out, 1) - CameraBearing(out, 0), 360.0f), 0, 1e-3f);
@@ -262,7 +268,8 @@ type CodeInput Welcome
 click Redeem
 frames 1
 prefs                 # 1
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     const std::string& out = play.out;
     SCOPED_TRACE(out);
     EXPECT_TRUE(Has(Block(out, " dump Garage", 0), {"CodeMessage ", "text=\"✅ Redeemed: +5,000 $\""}));
@@ -321,7 +328,8 @@ touch 0 ended 209 523
 frames 1
 slider HueBar 0.5
 frames 1
-)", CarOneOnShow());
+)",
+                  CarOneOnShow());
     SCOPED_TRACE(play.out);
     Rect area = WindowRect(*play.engine.Find("ColorArea"), {1280, 720}).value();
     EXPECT_EQ((Vector2{area.x, area.y}), (Vector2{32, 74}));
@@ -344,9 +352,10 @@ frames 1
 TEST(GaragePlay, DragOnTheColourAreaAndTheHueBarPaintsAsAFingerDoes) {
     // Straight after one drag lets go, the next goes down elsewhere: the area stops where the
     // first was let go.
-    GamePlay play("frames 2\nclick Customize\nframes 1\ndrag ColorArea 0.25 0.75 0.75 0.25\n"
-                  "drag HueBar 0.5 0.1 0.5 0.5\nframes 1\n",
-                  CarOneOnShow());
+    GamePlay play(
+        "frames 2\nclick Customize\nframes 1\ndrag ColorArea 0.25 0.75 0.75 0.25\n"
+        "drag HueBar 0.5 0.1 0.5 0.5\nframes 1\n",
+        CarOneOnShow());
     EXPECT_EQ(play.out.find("runner"), std::string::npos) << play.out;
     const Hsv got = RGBToHSV(play.engine.FindFirst<ColorPicker>()->color());
     EXPECT_NEAR(got.h, 0.5f, 1e-3f);
@@ -381,7 +390,8 @@ TEST(GaragePlay, ThePaintScreenFitsEveryWindowUncovered) {
             EXPECT_TRUE(r.Within(panel)) << c->name();
             for (float fy : {0.2f, 0.5f, 0.8f})
                 for (float fx : {0.2f, 0.5f, 0.8f})
-                    EXPECT_EQ(WidgetAt(e, {r.x + fx * r.width, r.y + fy * r.height}, window), c) << c->name() << " at " << fx << "," << fy;
+                    EXPECT_EQ(WidgetAt(e, {r.x + fx * r.width, r.y + fy * r.height}, window), c)
+                        << c->name() << " at " << fx << "," << fy;
         }
     }
 }

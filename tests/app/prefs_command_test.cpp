@@ -87,8 +87,8 @@ TEST_F(PrefsCommandTest, BadValuesAndUsageExitTwoWithoutTouchingTheFile) {
 
 TEST_F(PrefsCommandTest, AMissingFileIsReportedAndOnlySetCreatesIt) {
     const std::string nested = (fs::path(dir) / "typo" / "settings.db").string();
-    for (const auto& args : std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"get", "CarID"},
-                                                                  {"delete", "CarID"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"get", "CarID"}, {"delete", "CarID"}}) {
         EXPECT_EQ(Run(args), 1) << args[0];
         EXPECT_EQ(err, "prefs: no settings file at \"" + path + "\"\n");
         EXPECT_EQ(out, "");

@@ -39,8 +39,9 @@ TEST_F(RunStoreTest, AFailedSaveAtTheEndOfARunIsAnErrorLineAndExitCodeOne) {
     EXPECT_EQ(code, 1) << out.str();
     auto lines = OutputLines(out.str());
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find(" error Saving settings to \"" + path + "\" failed (begin: database is locked); not saved: "),
-              std::string::npos)
+    EXPECT_NE(
+        lines.back().find(" error Saving settings to \"" + path + "\" failed (begin: database is locked); not saved: "),
+        std::string::npos)
         << lines.back();
     EXPECT_NE(lines.back().find("\"TotalMoney\""), std::string::npos) << lines.back();
     EXPECT_EQ(Reopen()->GetInt("TotalMoney", -1), -1);
@@ -71,9 +72,8 @@ TEST(RunOutput, ADumpShowsALabelOfSeveralLinesOnOneLine) {
     PlayOptions options;
     options.scene = "Labels";
     options.before = [](Engine& e) {
-        e.scenes().Register("Labels", [](SceneBuilder& s) {
-            s.Object("Note").Add<TextLabel>().text = "two\nlines \"quoted\"";
-        });
+        e.scenes().Register("Labels",
+                            [](SceneBuilder& s) { s.Object("Note").Add<TextLabel>().text = "two\nlines \"quoted\""; });
     };
     GamePlay play("dump\n", options);
     EXPECT_NE(play.out.find("\n  Note tag=Untagged active pos=(0.00,0.00,0.00) text=\"two\\nlines \\\"quoted\\\"\"\n"),
@@ -110,8 +110,10 @@ TEST_F(RunStoreTest, ARunOnAStoreItCouldNotWriteEndsAsAFailedSaveWhenItChangedSo
     };
     const std::string underAFile = dir + "/file/settings.db";
     const std::vector<Case> cases = {
-        {"held by another game", Hold::AnotherGame, "is in use by carpark_tests (pid " + std::to_string(getpid()) + ")"},
-        {"in the middle of another program's write", Hold::AnotherProgramsWrite, "cannot be written (database is locked)"},
+        {"held by another game", Hold::AnotherGame,
+         "is in use by carpark_tests (pid " + std::to_string(getpid()) + ")"},
+        {"in the middle of another program's write", Hold::AnotherProgramsWrite,
+         "cannot be written (database is locked)"},
         {"under a file", Hold::NoFolder,
          "cannot be written (cannot make its lock file \"" + underAFile + ".lock\": Not a directory)"},
     };
@@ -134,7 +136,8 @@ TEST_F(RunStoreTest, ARunOnAStoreItCouldNotWriteEndsAsAFailedSaveWhenItChangedSo
         const std::string named = "Settings file \"" + store + "\" " + c.why;
 
         std::string out;
-        EXPECT_EQ(RunCarpark("run --scene MainMenu --seconds 0.5 --prefs " + store, &out), 0) << "nothing changed\n" << out;
+        EXPECT_EQ(RunCarpark("run --scene MainMenu --seconds 0.5 --prefs " + store, &out), 0) << "nothing changed\n"
+                                                                                              << out;
         EXPECT_EQ(OutputLines(out).at(0), "0.000 error " + named + "; settings will not be saved this run");
 
         const std::string script = dir + "/guest.txt";

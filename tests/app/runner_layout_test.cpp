@@ -18,7 +18,8 @@ TEST(RunnerLayout, DumpShowsWindowRectanglesFromTheTopLeft) {
     EXPECT_NE(out.find("  Canvas tag=Untagged active pos=(0.00,0.00,0.00) rect=(0,0,1280,720)\n"), std::string::npos)
         << out;
     // The buttons along the bottom, the wallet top right.
-    EXPECT_NE(out.find("      Select tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 rect=(520,636,240,64)\n"),
+    EXPECT_NE(out.find("      Select tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 "
+                       "rect=(520,636,240,64)\n"),
               std::string::npos);
     EXPECT_NE(out.find(" text=\"0 $\" rect=(1000,20,260,56)\n"), std::string::npos);
     // Objects outside the interface have no rectangle.

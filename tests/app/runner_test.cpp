@@ -93,7 +93,8 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
              // them is text, so a comment does not close them either.
              Case{"axis \"Mouse X -54\n", "line 1: axis: the double quotes are not closed"},
              Case{"axis \"Mouse X\"-54\n", "line 1: axis: the closing double quote is followed by '-54'"},
-             Case{"axis \"Mouse\\X\" 1\n", "line 1: axis: \\X is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)"},
+             Case{"axis \"Mouse\\X\" 1\n",
+                  "line 1: axis: \\X is not an escape (\\\" \\\\ \\n \\r \\t \\b \\f \\xHH \\uHHHH are)"},
              Case{"type Field \"a # b\n", "line 1: type: the double quotes are not closed"},
              Case{"type Field \"a\" b\n", "line 1: usage: type NAME TEXT"},
              Case{"axis \"Mouse X\" # -54\n", "line 1: usage: axis NAME VALUE"},
@@ -102,10 +103,10 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
              Case{"slider S 1e39\n", "line 1: slider takes a finite 32-bit number, not '1e39'"},
              Case{"slider S -nan\n", "line 1: slider takes a finite 32-bit number, not '-nan'"},
              Case{"axis Vertical inf\n", "line 1: axis takes a finite 32-bit number, not 'inf'"},
-             Case{"frames\n", "line 1: usage: frames N"},
-             Case{"dump all\n", "line 1: usage: dump"},
+             Case{"frames\n", "line 1: usage: frames N"}, Case{"dump all\n", "line 1: usage: dump"},
              Case{"place Car 1 2\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
-             Case{"wait 1\nplace Car 1 two 3\n", "line 2: place takes finite 32-bit numbers for X Y Z [YAW], not 'two'"},
+             Case{"wait 1\nplace Car 1 two 3\n",
+                  "line 2: place takes finite 32-bit numbers for X Y Z [YAW], not 'two'"},
              Case{"place X 1e300 0 0\n", "line 1: place takes finite 32-bit numbers for X Y Z [YAW], not '1e300'"},
              Case{"place X 0 0 0 nan\n", "line 1: place takes finite 32-bit numbers for X Y Z [YAW], not 'nan'"},
              Case{"place Car at A B\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
@@ -113,7 +114,9 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
              Case{"place Car at tag:\n", "line 1: place needs a tag after tag:"},
              Case{"place Car\n", "line 1: usage: place SELECTOR X Y Z [YAW] | SELECTOR at NAME"},
              // Byte-order mark, and every kind of line end.
-             Case{"\xEF\xBB\xBF" "fly\n", "line 1: unknown command 'fly'"},
+             Case{"\xEF\xBB\xBF"
+                  "fly\n",
+                  "line 1: unknown command 'fly'"},
              Case{"wait 1\rwait 1\r\nwait 1\n\nfly", "line 5: unknown command 'fly'"},
              Case{"wait 1\r\rfly\r", "line 3: unknown command 'fly'"},
              // Echoed text is cut, and control bytes show.
@@ -132,7 +135,8 @@ TEST(Runner, ScriptErrorsNameTheLineAndEchoLittle) {
 
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(ParseScript("\xEF\xBB\xBFwait 1\r\nframes 2\rtype Code two words  # note\n\ndump", &commands, &error)) << error;
+    ASSERT_TRUE(ParseScript("\xEF\xBB\xBFwait 1\r\nframes 2\rtype Code two words  # note\n\ndump", &commands, &error))
+        << error;
     ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[2].line, 3);
     EXPECT_EQ(commands[3].line, 5);
@@ -151,8 +155,9 @@ struct WidgetScene {
                 auto& canvas = scene.Object("Canvas");
                 scene.Object("Toggle", &canvas).Add<Toggle>();
                 scene.Object("Slider", &canvas).Add<Slider>();
-                scene.Object("Field", &canvas).Add<InputField>().onEndEdit.AddListener(
-                    [this](const std::string& text) { ended = text; });
+                scene.Object("Field", &canvas).Add<InputField>().onEndEdit.AddListener([this](const std::string& text) {
+                    ended = text;
+                });
                 scene.Object("Button", &canvas).Add<Button>().onClick.AddListener([this] { clicked = true; });
                 scene.Object("Two Words", &canvas).Add<Button>().onClick.AddListener([this] { wordsClicked = true; });
             });
@@ -167,12 +172,12 @@ TEST(Runner, InputOnTheLastLineLandsBeforeTheRunEnds) {
         std::function<bool(Engine&, const WidgetScene&)> landed;
     };
     for (const Case& c : {
-             Case{"toggle Toggle on", [](Engine& e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
-             Case{"slider Slider 0.25", [](Engine& e, auto&) { return e.FindFirst<Slider>()->value() == 0.25f; }},
-             Case{"type Field hello there", [](Engine&, auto& w) { return w.ended == "hello there"; }},
-             Case{"click Button", [](Engine&, auto& w) { return w.clicked; }},
-             Case{"key Space", [](Engine& e, auto&) { return e.input.GetKeyDown(Key::Space); }},
-             Case{"axis Vertical 0.5", [](Engine& e, auto&) { return e.input.GetAxis("Vertical") == 0.5f; }},
+             Case{"toggle Toggle on", [](Engine&e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
+             Case{"slider Slider 0.25", [](Engine&e, auto&) { return e.FindFirst<Slider>()->value() == 0.25f; }},
+             Case{"type Field hello there", [](Engine&, auto&w) { return w.ended == "hello there"; }},
+             Case{"click Button", [](Engine&, auto&w) { return w.clicked; }},
+             Case{"key Space", [](Engine&e, auto&) { return e.input.GetKeyDown(Key::Space); }},
+             Case{"axis Vertical 0.5", [](Engine&e, auto&) { return e.input.GetAxis("Vertical") == 0.5f; }},
          }) {
         WidgetScene widgets;
         GamePlay run(std::string("frames 1\n") + c.script + "\n", widgets.Options());
@@ -197,17 +202,18 @@ TEST(Runner, DoubleQuotesHoldBlanksAndCommentMarks) {
              Case{R"(type Field caf\u00E9 "x" # note)", typed("caf\\u00E9 \"x\"")},  // unquoted: as written
              Case{"type Field a#b", typed("a")},
              Case{R"(type "Field" "x")", typed("x")},
-             Case{R"(axis "Mouse X" -54)", [](Engine& e, auto&) { return e.input.GetAxis("Mouse X") == -54.0f; }},
-             Case{R"(axis "Mouse Y" 2.5 # up)", [](Engine& e, auto&) { return e.input.GetAxis("Mouse Y") == 2.5f; }},
-             Case{R"(click "Two Words")", [](Engine&, auto& w) { return w.wordsClicked && !w.clicked; }},
-             Case{R"(toggle "Toggle" on)", [](Engine& e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
+             Case{R"(axis "Mouse X" -54)", [](Engine&e, auto&) { return e.input.GetAxis("Mouse X") == -54.0f; }},
+             Case{R"(axis "Mouse Y" 2.5 # up)", [](Engine&e, auto&) { return e.input.GetAxis("Mouse Y") == 2.5f; }},
+             Case{R"(click "Two Words")", [](Engine&, auto&w) { return w.wordsClicked && !w.clicked; }},
+             Case{R"(toggle "Toggle" on)", [](Engine&e, auto&) { return e.FindFirst<Toggle>()->isOn(); }},
          }) {
         WidgetScene widgets;
         GamePlay run(c.script + "\n", widgets.Options());
         EXPECT_TRUE(c.landed(run.engine, widgets)) << c.script << "\n" << run.out;
     }
     // Every text the window's recorder may write.
-    const std::string texts[] = {"  WELCOME#1 ", "say \"hi\" \\", "tab\tline\nend\r", std::string("nul\0", 4), "\x80\xC3"};
+    const std::string texts[] = {"  WELCOME#1 ", "say \"hi\" \\", "tab\tline\nend\r", std::string("nul\0", 4),
+                                 "\x80\xC3"};
     for (const std::string& text : texts) {
         WidgetScene widgets;
         GamePlay run("type " + QuoteWord("Field") + " " + QuoteText(text) + "\n", widgets.Options());
@@ -245,26 +251,20 @@ struct Binary : ::testing::Test {
 
 TEST_F(Binary, BadScriptExitsTwoAndSavedKeysSurviveARestart) {
     std::string prefs = "--prefs " + (dir / "settings.db").string();
-    {
-        std::ofstream(dir / "bad.txt") << "wait 1\nbogus\n";
-    }
+    { std::ofstream(dir / "bad.txt") << "wait 1\nbogus\n"; }
     std::string out;
     EXPECT_EQ(RunCarpark("run --script " + (dir / "bad.txt").string() + " " + prefs, &out), 2);
     EXPECT_NE(out.find("line 2"), std::string::npos);
 
     EXPECT_EQ(RunCarpark("prefs set TotalMoney int 2000 " + prefs), 0);
-    {
-        std::ofstream(dir / "show.txt") << "prefs\n";
-    }
+    { std::ofstream(dir / "show.txt") << "prefs\n"; }
     EXPECT_EQ(RunCarpark("run --scene Boot --script " + (dir / "show.txt").string() + " " + prefs, &out), 0);
     EXPECT_NE(out.find("  \"TotalMoney\" int 2000"), std::string::npos) << out;
 }
 
 TEST_F(Binary, BadCommandLinesExitTwoAndSayWhy) {
     const std::string prefs = " --prefs " + (dir / "settings.db").string();
-    {
-        std::ofstream(dir / "far.txt") << "place X 1e300 0 0\n";
-    }
+    { std::ofstream(dir / "far.txt") << "place X 1e300 0 0\n"; }
     struct Case {
         std::string args, message;
     };
@@ -361,9 +361,7 @@ prefs
 }
 
 TEST_F(Binary, AForeignStoreIsSetAsideAndReported) {
-    {
-        std::ofstream(dir / "settings.db") << "this is not a settings store";
-    }
+    { std::ofstream(dir / "settings.db") << "this is not a settings store"; }
     std::string out;
     EXPECT_EQ(RunCarpark("prefs list --prefs " + (dir / "settings.db").string(), &out), 1);
     EXPECT_EQ(RunCarpark("run --scene Boot --seconds 0.1 --prefs " + (dir / "settings.db").string(), &out), 0);

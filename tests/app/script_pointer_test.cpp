@@ -39,7 +39,9 @@ protected:
     }
 
 private:
-    static std::string Point(Vector2 p) { return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)); }
+    static std::string Point(Vector2 p) {
+        return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y));
+    }
 };
 
 SceneObject& Place(SceneBuilder& scene, const char* name, SceneObject& canvas, Vector2 offset, Vector2 size) {
@@ -111,29 +113,31 @@ TEST_F(ScriptPointer, DragPressesDragsAndReleasesTheWidgetAndIsTouchZeroMeanwhil
     // From the pad's bottom-left corner to its top right: window (800,400) to (1000,300).
     GamePlay play = Play("drag Pad 0 0 1 1\n");
     const std::vector<std::string> want = {
-        "press 800,400",   "touch 0 800,320",  // began, touch positions from the bottom left
-        "drag 840,380",    "touch 1 840,340", "drag 880,360", "touch 1 880,360", "drag 920,340", "touch 1 920,380",
-        "drag 960,320",    "touch 1 960,400", "drag 1000,300", "touch 1 1000,420",
-        "release 1000,300", "click", "touch 3 1000,420",  // ended on the pad it began on, as a click does
+        "press 800,400",    "touch 0 800,320",  // began, touch positions from the bottom left
+        "drag 840,380",     "touch 1 840,340", "drag 880,360",     "touch 1 880,360", "drag 920,340",
+        "touch 1 920,380",  "drag 960,320",    "touch 1 960,400",  "drag 1000,300",   "touch 1 1000,420",
+        "release 1000,300", "click",           "touch 3 1000,420",  // ended on the pad it began on, as a click does
     };
     // Every event of a frame reaches the pad before its frame hook runs.
     EXPECT_EQ(play.engine.Find("Pad")->Get<PadProbe>()->events, want);
 
     // A tap: a press let go at once.
     GamePlay tap = Play("drag Pad 0.5 0.5\n");
-    const std::vector<std::string> tapped = {"press 900,350", "touch 0 900,370", "release 900,350", "click", "touch 3 900,370"};
+    const std::vector<std::string> tapped = {"press 900,350", "touch 0 900,370", "release 900,350", "click",
+                                             "touch 3 900,370"};
     EXPECT_EQ(tap.engine.Find("Pad")->Get<PadProbe>()->events, tapped);
 }
 
 TEST_F(ScriptPointer, DumpNamesEachControlsKindAndWhetherItReacts) {
     GamePlay play = Play("dump\n");
-    for (const char* part : {"Open tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 rect=(20,20,200,60)",
-                             "Off tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=0 ",
-                             "Level tag=Untagged active pos=(0.00,0.00,0.00) widget=slider interactable=1 ",
-                             "Switch tag=Untagged active pos=(0.00,0.00,0.00) widget=toggle interactable=1 ",
-                             "Field tag=Untagged active pos=(0.00,0.00,0.00) widget=input interactable=1 ",
-                             "Stick tag=Untagged active pos=(0.00,0.00,0.00) widget=joystick interactable=1 ",
-                             "Card tag=Untagged active pos=(0.00,0.00,0.00) rect="})
+    for (const char* part :
+         {"Open tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 rect=(20,20,200,60)",
+          "Off tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=0 ",
+          "Level tag=Untagged active pos=(0.00,0.00,0.00) widget=slider interactable=1 ",
+          "Switch tag=Untagged active pos=(0.00,0.00,0.00) widget=toggle interactable=1 ",
+          "Field tag=Untagged active pos=(0.00,0.00,0.00) widget=input interactable=1 ",
+          "Stick tag=Untagged active pos=(0.00,0.00,0.00) widget=joystick interactable=1 ",
+          "Card tag=Untagged active pos=(0.00,0.00,0.00) rect="})
         EXPECT_NE(play.out.find(part), std::string::npos) << part << "\n" << play.out;
 }
 
@@ -148,9 +152,12 @@ TEST(ScriptWindowSize, RunLaysTheInterfaceOutForTheWindowGiven) {
                          &out),
               0)
         << out;
-    EXPECT_NE(out.find(" Canvas tag=Untagged active pos=(0.00,0.00,0.00) rect=(0,0,1920,1080)\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(" Select tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 rect=(780,954,360,96)\n"),
-              std::string::npos)
+    EXPECT_NE(out.find(" Canvas tag=Untagged active pos=(0.00,0.00,0.00) rect=(0,0,1920,1080)\n"), std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find(
+            " Select tag=Untagged active pos=(0.00,0.00,0.00) widget=button interactable=1 rect=(780,954,360,96)\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("runner reach Select clickable"), std::string::npos);
     for (const char* bad : {"--width 10", "--height 20000", "--width wide"}) {

@@ -33,11 +33,15 @@ bool Shown(const GamePlay& run, const char* name) {
 }
 
 TEST(TouchDriving, HoldingTheGasDrivesForwardAndTheBrakeStopsAndThenReverses) {
-    GamePlay run("wait 1.5\ndump\n"
-                 "touch 1 began " + kGas + "\nwait 2\ndump\n"
-                 "touch 1 ended\nwait 1\ndump\n"       // let go: the car coasts on
-                 "touch 2 began " + kBrake + "\nwait 5\ndump\ntouch 2 ended\n",
-                 In("Day_Scene"));
+    GamePlay run(
+        "wait 1.5\ndump\n"
+        "touch 1 began " +
+            kGas +
+            "\nwait 2\ndump\n"
+            "touch 1 ended\nwait 1\ndump\n"  // let go: the car coasts on
+            "touch 2 began " +
+            kBrake + "\nwait 5\ndump\ntouch 2 ended\n",
+        In("Day_Scene"));
     auto dumps = DumpTexts(run.out, "Day_Scene");
     ASSERT_EQ(dumps.size(), 4u) << run.out;
     Vector3 rest = CarIn(dumps[0]), driven = CarIn(dumps[1]), coasted = CarIn(dumps[2]), braked = CarIn(dumps[3]);
@@ -91,7 +95,9 @@ TEST(TouchDriving, TheCitysControlsHideWithTheHudAndWhileTheFlyCameraHasTheCorne
         {"wait 1\nclick HideHUD\nframes 1\n", false},
         {"wait 1\nclick HideHUD\nframes 1\nclick ShowHUD\nframes 1\n", true},
         {"wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nframes 1\n", false},
-        {"wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nframes 1\nclick OpenCameras\nframes 1\nclick FollowCamera\nframes 1\n", true},
+        {"wait 1\nclick OpenCameras\nframes 1\nclick FlyCamera\nframes 1\nclick OpenCameras\nframes 1\nclick "
+         "FollowCamera\nframes 1\n",
+         true},
         {"wait 4\nclick Pause\nframes 1\n", false},
     };
     for (const Step& s : steps) {
@@ -111,13 +117,12 @@ TEST(TouchDriving, TheCitysCarDrivesByTouchWhileTheKeysStillDrive) {
 }
 
 TEST(TouchDriving, UnderTheFreeCameraTheGasMovesTheCameraAndNotTheCar) {
-    GamePlay run("wait 1.5\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.5\ndump\ntouch 1 began " + kGas + "\nwait 1\ndump\n",
+    GamePlay run("wait 1.5\nclick OpenCameras\nframes 1\nclick FreeCamera\nwait 0.5\ndump\ntouch 1 began " + kGas +
+                     "\nwait 1\ndump\n",
                  In("Scene_Morning"));
     auto dumps = DumpTexts(run.out, "Scene_Morning");
     ASSERT_EQ(dumps.size(), 2u) << run.out;
-    auto camera = [](const std::string& dump) {
-        return DumpedPosition(ObjectLine(OutputLines(dump), "FreeCam"));
-    };
+    auto camera = [](const std::string& dump) { return DumpedPosition(ObjectLine(OutputLines(dump), "FreeCam")); };
     EXPECT_GT(camera(dumps[1]).z - camera(dumps[0]).z, 1.0f) << run.out;
     EXPECT_NEAR(CarIn(dumps[1]).z, CarIn(dumps[0]).z, 0.01f);
 }

@@ -51,8 +51,8 @@ TEST_F(FlyCameraTest, FullDeflectionForOneSecond) {
         Vector2 leftStick, rightStick;
         float verticalSlider;
         bool invertMoveY;
-        Vector3 move;    // expected change of position
-        float yawTurn;   // expected change of yaw, degrees
+        Vector3 move;   // expected change of position
+        float yawTurn;  // expected change of yaw, degrees
     };
     for (const Case& c : {
              Case{"left stick forward", {0, 1}, {}, 0.5f, false, {0, 0, 10}, 0},

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ClipSynth, NamesPickSounds) {
     const std::pair<const char*, SoundKind> cases[] = {
-        {"buy", SoundKind::Chime},     {"error", SoundKind::Buzz},   {"alarm", SoundKind::Alarm},
+        {"buy", SoundKind::Chime},         {"error", SoundKind::Buzz},    {"alarm", SoundKind::Alarm},
         {"PoliceSiren", SoundKind::Siren}, {"engine", SoundKind::Engine}, {"menu_music", SoundKind::Music},
         {"click", SoundKind::Blip},
     };

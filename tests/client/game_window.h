@@ -113,11 +113,13 @@ struct Replay {
 inline std::map<std::string, std::string> SavedKeys(Engine& e) {
     std::map<std::string, std::string> keys;
     for (const auto& entry : e.prefs().All())
-        std::visit([&](const auto& v) {
-            std::ostringstream s;
-            s << v;
-            keys[entry.key] = s.str();
-        }, entry.value);
+        std::visit(
+            [&](const auto& v) {
+                std::ostringstream s;
+                s << v;
+                keys[entry.key] = s.str();
+            },
+            entry.value);
     return keys;
 }
 

@@ -47,7 +47,8 @@ TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     // strokes are thin).
     Vector2 c = next.center();
     Rect centre{c.x - 12, c.y - 12, 24, 24};
-    EXPECT_GT(p.CountNear(centre, face->color, 0.1f), 24 * 24 / 2) << p.Describe(c.x, c.y) << " vs " << ColorToString(face->color);
+    EXPECT_GT(p.CountNear(centre, face->color, 0.1f), 24 * 24 / 2)
+        << p.Describe(c.x, c.y) << " vs " << ColorToString(face->color);
     // Where the car stands, as the main camera sees it, the picture is not the floor's colour.
     SceneObject* floor = g.engine.Find("Floor");
     ASSERT_TRUE(floor && floor->GetInChildren<MeshRenderer>());
@@ -61,7 +62,8 @@ TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
                     View(eye.Position(), eye.Rotation());
     float clip[4];
     for (int row = 0; row < 4; ++row)
-        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z + viewProj.at(row, 3);
+        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z +
+                    viewProj.at(row, 3);
     float x = (clip[0] / clip[3] * 0.5f + 0.5f) * 1280, y = (0.5f - clip[1] / clip[3] * 0.5f) * 720;
     ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << "the car is in view";
     EXPECT_FALSE(Pixels::Near(p.At(x, y), floorColor, 0.08f)) << p.Describe(x, y);
@@ -125,7 +127,8 @@ TEST(GameWindow, ARecordedDriveReplaysHeadlessToTheSameState) {
     EXPECT_NEAR(replayed.z, position.z, 1e-3f);
     EXPECT_EQ(SavedKeys(r.engine), keys);
     if (const char* keep = std::getenv("CARPARK_KEEP_SHOTS"))
-        std::filesystem::copy_file(path, std::string(keep) + "/recorded.txt", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(path, std::string(keep) + "/recorded.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
 }
 
@@ -221,9 +224,10 @@ TEST(GameWindow, TheBenchPlaysItsSecondsAndPrintsOneLineOfFigures) {
     REQUIRE_XVFB();
     auto [code, out] = Play("", false, "--bench 0.5");
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m,
-                                  std::regex("bench: (\\d+) frames, [0-9.]+ frames a second, frame median ([0-9.]+) ms, "
-                                             "95th ([0-9.]+) ms, 99th ([0-9.]+) ms, (\\d+) draw calls and (\\d+) triangles a frame\n")))
+    ASSERT_TRUE(std::regex_search(
+        out, m,
+        std::regex("bench: (\\d+) frames, [0-9.]+ frames a second, frame median ([0-9.]+) ms, "
+                   "95th ([0-9.]+) ms, 99th ([0-9.]+) ms, (\\d+) draw calls and (\\d+) triangles a frame\n")))
         << out;
     EXPECT_GE(std::stoi(m[1]), 1);
     EXPECT_LE(std::stod(m[2]), std::stod(m[3]));

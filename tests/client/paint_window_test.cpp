@@ -98,7 +98,8 @@ struct PaintShop {
                         View(eye.Position(), eye.Rotation());
         float clip[4];
         for (int row = 0; row < 4; ++row)
-            clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z + viewProj.at(row, 3);
+            clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z +
+                        viewProj.at(row, 3);
         return {(clip[0] / clip[3] * 0.5f + 0.5f) * 1280, (0.5f - clip[1] / clip[3] * 0.5f) * 720};
     }
 };
@@ -140,7 +141,8 @@ TEST(PaintWindow, AScriptsDragWorksTheColourAreaThroughTheWindowsPointer) {
     ASSERT_TRUE(g.client) << g.error;
     std::vector<ScriptCommand> script;
     std::string error;
-    ASSERT_TRUE(ParseScript("drag ColorArea 0.25 0.75 0.75 0.25\ndrag HueBar 0.5 0.1 0.5 0.5\n", &script, &error)) << error;
+    ASSERT_TRUE(ParseScript("drag ColorArea 0.25 0.75 0.75 0.25\ndrag HueBar 0.5 0.1 0.5 0.5\n", &script, &error))
+        << error;
     std::ostringstream out;
     ScriptPlayer player(g.engine, script, out);
     player.UsePointer(g.client->pointer());
@@ -168,7 +170,8 @@ TEST(PaintWindow, AMetallicPaintMirrorsTheSkyInsteadOfGoingBlack) {
     g.Frames(2);
     Pixels metal{1280, 720, g.client->Capture()};
     const Color dark = metal.At(body.x, body.y);
-    EXPECT_GT(Brightest(dark), 0.5f * Brightest(plain)) << metal.Describe(body.x, body.y) << " painted " << ColorToString(plain);
+    EXPECT_GT(Brightest(dark), 0.5f * Brightest(plain))
+        << metal.Describe(body.x, body.y) << " painted " << ColorToString(plain);
 
     // Under a bright sky the same paint is brighter: it mirrors the sky.
     Camera::Main(g.engine)->clearColor = {0.9f, 0.9f, 0.9f, 1};

@@ -28,7 +28,8 @@ struct Pixels {
     int CountNear(const Rect& r, const Color& c, float tolerance) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) n += Near(At(x, y), c, tolerance);
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                n += Near(At(x, y), c, tolerance);
         return n;
     }
     // How many distinct colours (to 1/32) the picture holds: a blank one has one or two.
@@ -41,7 +42,9 @@ struct Pixels {
         }
         return n;
     }
-    std::string Describe(float x, float y) const { return "pixel (" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ") is " + ColorToString(At(x, y)); }
+    std::string Describe(float x, float y) const {
+        return "pixel (" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ") is " + ColorToString(At(x, y));
+    }
     void Save(const std::string& path) const {
         std::string error;
         WritePng(path, width, height, rgba, &error);

@@ -27,9 +27,8 @@ namespace fs = std::filesystem;
 
 // A folder of the test's own, gone after it.
 struct Scratch {
-    fs::path dir = fs::temp_directory_path() /
-                   ("carpark-recording-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("carpark-recording-" + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Scratch() {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -42,7 +42,8 @@ TEST(TextMeasure, TheCharactersItTakesForDejaVuSansAreDejaVuSans) {
     for (const std::string& text : SceneTexts())
         for (char32_t c : text_measure::CodePoints(text))
             if (!text_measure::SecondFont(c) && !text_measure::Invisible(c) && c != '\n') {
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << std::hex << static_cast<uint32_t>(c) << " in \"" << text << '"';
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                    << std::hex << static_cast<uint32_t>(c) << " in \"" << text << '"';
             }
     TTF_CloseFont(font);
     TTF_Quit();

@@ -28,10 +28,12 @@ TEST(Fonts, EveryTextOfTheDrivingScenesIsInTheClientsFonts) {
         int labels = 0;
         for (TextLabel* label : engine.FindAll<TextLabel>(true)) {
             ++labels;
-            EXPECT_TRUE(text.Draws(label->text)) << scene << ": " << label->object().name() << " \"" << label->text << '"';
+            EXPECT_TRUE(text.Draws(label->text))
+                << scene << ": " << label->object().name() << " \"" << label->text << '"';
         }
         for (StyledLabel* label : engine.FindAll<StyledLabel>(true))
-            EXPECT_TRUE(text.Draws(label->text)) << scene << ": " << label->object().name() << " \"" << label->text << '"';
+            EXPECT_TRUE(text.Draws(label->text))
+                << scene << ": " << label->object().name() << " \"" << label->text << '"';
         EXPECT_GT(labels, 10) << scene;
     }
 }

@@ -71,7 +71,8 @@ void BuildStreet(SceneBuilder& s) {
     Shape(s, "Cabin", PrimitiveShape::Box, {0, 1.1f, -0.2f}, {1.5f, 0.5f, 2}, {0.2f, 0.25f, 0.3f, 1}, &car);
     for (float x : {-0.9f, 0.9f})
         for (float z : {-1.3f, 1.3f}) {
-            auto& wheel = Shape(s, "Wheel", PrimitiveShape::Cylinder, {x, 0.35f, z}, {0.7f, 0.3f, 0.7f}, {0.05f, 0.05f, 0.05f, 1}, &car);
+            auto& wheel = Shape(s, "Wheel", PrimitiveShape::Cylinder, {x, 0.35f, z}, {0.7f, 0.3f, 0.7f},
+                                {0.05f, 0.05f, 0.05f, 1}, &car);
             wheel.rotation = Quaternion::Euler(0, 0, 90);
         }
     Shape(s, "Cone", PrimitiveShape::Capsule, {-3, 0.5f, 2}, {0.5f, 1, 0.5f}, {1, 0.5f, 0, 1});
@@ -331,8 +332,8 @@ TEST(Window, OnlyTheMeshesInViewAreDrawnAndCopiesOfOneShapeTogether) {
     Session s([](SceneBuilder& b) {
         BuildLampRow(b, 3, 0);
         for (int i = 0; i < 200; ++i)
-            Shape(b, ("Behind" + std::to_string(i)).c_str(), PrimitiveShape::Box, {static_cast<float>(i % 20), 0, 300.0f + i},
-                  {1, 1, 1}, Color::White());
+            Shape(b, ("Behind" + std::to_string(i)).c_str(), PrimitiveShape::Box,
+                  {static_cast<float>(i % 20), 0, 300.0f + i}, {1, 1, 1}, Color::White());
     });
     ASSERT_TRUE(s.client) << s.error;
     s.Frames(1);

@@ -83,8 +83,8 @@ private:
     pid_t pid_ = -1;
 };
 
-#define REQUIRE_XVFB()                                                   \
-    do {                                                                 \
+#define REQUIRE_XVFB()                                                                                           \
+    do {                                                                                                         \
         if (!::carpark::client::Xvfb::Shared().ok()) GTEST_SKIP() << ::carpark::client::Xvfb::Shared().reason(); \
     } while (0)
 

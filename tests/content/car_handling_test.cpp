@@ -27,7 +27,9 @@ namespace {
 constexpr int kCars = 5;
 
 enum class Handling { StartUp, DriftOn, DriftMode };
-const char* Name(Handling s) { return s == Handling::StartUp ? "start-up" : s == Handling::DriftOn ? "DriftOn" : "DriftMode"; }
+const char* Name(Handling s) {
+    return s == Handling::StartUp ? "start-up" : s == Handling::DriftOn ? "DriftOn" : "DriftMode";
+}
 constexpr Handling kHandlings[] = {Handling::StartUp, Handling::DriftOn, Handling::DriftMode};
 
 // One car of the game's list, spawned on an endless flat ground, settled on its wheels, engine
@@ -42,8 +44,7 @@ struct Flat {
         engine.LoadScene("Flat");
         engine.Frame(kDt);
         auto& cars = engine.System<CarPackage>();
-        car = cars.Spawn(*cars.vehicleList()->vehicles[static_cast<size_t>(index)], {0, 0.1f, 0}, {}, true, true,
-                         true);
+        car = cars.Spawn(*cars.vehicleList()->vehicles[static_cast<size_t>(index)], {0, 0.1f, 0}, {}, true, true, true);
         engine.RunFrames(30, kDt);
         if (setUp == Handling::DriftOn) car->object().Get<DriftToggle>()->ToggleDrift(true);
         if (setUp == Handling::DriftMode) cars.SetBehaviourPreset(kDriftPreset);
@@ -159,12 +160,12 @@ TEST(CarHandling, TheDriftSetUpsSlideTheRearAndHoldTheCourseAtFortyAndHalfLock) 
         Handling setUp;
         float throttle;  // held through the turn
     };
-    const Case cases[] = {{Handling::DriftOn, 1}, {Handling::DriftOn, 0}, {Handling::DriftMode, 1}, {Handling::DriftMode, 0},
-                          {Handling::StartUp, 1}, {Handling::StartUp, 0}};
+    const Case cases[] = {{Handling::DriftOn, 1},   {Handling::DriftOn, 0}, {Handling::DriftMode, 1},
+                          {Handling::DriftMode, 0}, {Handling::StartUp, 1}, {Handling::StartUp, 0}};
     for (int index = 0; index < kCars; ++index)
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "car " << index << ", " << Name(c.setUp) << ", throttle "
-                                              << c.throttle);
+            SCOPED_TRACE(::testing::Message()
+                         << "car " << index << ", " << Name(c.setUp) << ", throttle " << c.throttle);
             Flat run(index, c.setUp);
             ASSERT_TRUE(run.SpeedUpTo(40));
             run.Axes(c.throttle, 0.5f);
@@ -193,7 +194,8 @@ TEST(CarHandling, ThePresetsGiveBackExactlyTheTuningTheCarHadBefore) {
             std::vector<float> t;
             for (WheelCollider* w : run.car->AllWheels())
                 for (const WheelFrictionCurve& c : {w->forwardFriction, w->sidewaysFriction})
-                    t.insert(t.end(), {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness});
+                    t.insert(t.end(),
+                             {c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness});
             t.push_back(run.car->body()->drag);
             t.push_back(run.car->body()->angularDrag);
             return t;
@@ -233,7 +235,8 @@ TEST(CarHandling, SwitchingADriftSetUpOffGivesBackTheDriveOfBefore) {
     const Case cases[] = {
         {"DriftMode twice", "click DriftMode\nframes 1\nclick DriftMode\nframes 1\n", "frames 2\n"},
         {"DriftOn then DriftOff", "click DriftOn\nframes 1\nclick DriftOff\nframes 1\n", "frames 2\n"},
-        {"DriftMode twice after DriftOn", "click DriftOn\nframes 1\nclick DriftMode\nframes 1\nclick DriftMode\nframes 1\n",
+        {"DriftMode twice after DriftOn",
+         "click DriftOn\nframes 1\nclick DriftMode\nframes 1\nclick DriftMode\nframes 1\n",
          "click DriftOn\nframes 1\nframes 2\n"},
     };
     for (const Case& c : cases) {

@@ -25,12 +25,16 @@ namespace carpark {
 namespace {
 
 const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
-const char* const kDrawers[][2] = {
-    {"OpenCameras", "CameraMenu"}, {"OpenLights", "LightsMenu"}, {"OpenDrift", "DriftMenu"}, {"OpenTools", "ToolsMenu"}};
+const char* const kDrawers[][2] = {{"OpenCameras", "CameraMenu"},
+                                   {"OpenLights", "LightsMenu"},
+                                   {"OpenDrift", "DriftMenu"},
+                                   {"OpenTools", "ToolsMenu"}};
 // Driving controls beside the interface's own: the thumbs' pedals and steering.
 const char* const kDrivingControls[] = {"SteerLeft", "SteerRight", "GasPedal", "BrakePedal"};
 
-std::string Size(Vector2 w) { return std::to_string(static_cast<int>(w.x)) + "x" + std::to_string(static_cast<int>(w.y)); }
+std::string Size(Vector2 w) {
+    return std::to_string(static_cast<int>(w.x)) + "x" + std::to_string(static_cast<int>(w.y));
+}
 
 bool IsControl(const SceneObject& o) { return o.Get<Selectable>() || o.Get<Joystick>(); }
 
@@ -74,7 +78,8 @@ struct CityHud : ::testing::Test {
         for (Vector2 window : kWindows)
             for (SceneObject* o : ShownControls())
                 if (const Selectable* s = o->Get<Selectable>(); !s || s->IsInteractable())
-                    EXPECT_TRUE(PlayerCanClick(engine, *o, window)) << where << ": " << o->name() << " at " << Size(window);
+                    EXPECT_TRUE(PlayerCanClick(engine, *o, window))
+                        << where << ": " << o->name() << " at " << Size(window);
     }
     // No two shown controls share a pixel.
     void ExpectApart(const std::string& where) {
@@ -164,7 +169,9 @@ TEST_F(CityHud, HideHudHidesEveryElementButShowHudAndShowHudBringsItAllBack) {
     const SceneObject& show = Get("ShowHUD");
     int seen = 0;
     for (SceneObject* o : InterfaceDrawOrder(engine)) {
-        if (o->transform().IsChildOf(show.transform()) || !(o->Get<Image>() || o->Get<TextLabel>() || o->Get<StyledLabel>())) continue;
+        if (o->transform().IsChildOf(show.transform()) ||
+            !(o->Get<Image>() || o->Get<TextLabel>() || o->Get<StyledLabel>()))
+            continue;
         ++seen;
         EXPECT_EQ(GroupAlpha(*o), 0) << o->name() << " still shows";
         if (IsControl(*o)) EXPECT_FALSE(PlayerCanClick(engine, *o)) << o->name() << " still takes a tap";

@@ -50,7 +50,8 @@ struct PoliceTrack {
         }
         player = &scene.Object("PlayerCar").Tagged("Player").At(playerAt);
         SceneObject& points = scene.Object("Points");
-        police = static_cast<PoliceCarWithPatrol*>(&AddPoliceCar(scene, "PoliceCar1", {0, 0.1f, 0}, 0, {{0, 0, -40}}, points));
+        police = static_cast<PoliceCarWithPatrol*>(
+            &AddPoliceCar(scene, "PoliceCar1", {0, 0.1f, 0}, 0, {{0, 0, -40}}, points));
         police->SetEnabled(true);
     }
     ~PoliceTrack() { PlayerWantedAlert::isPlayerWanted = false; }

@@ -93,8 +93,8 @@ TEST(CityScenes, EveryEnvironmentHasTheStreetsThePoliceAndTheDrivingInterface) {
         }
         HelicopterChaseAI& heli = city.Helicopter();
         EXPECT_EQ(heli.player(), &city.Car());
-        EXPECT_TRUE(heli.spotlight && heli.takeoffAudio && heli.sirenAudio && heli.muzzleFlash &&
-                    heli.bulletTemplate && heli.firePoint && heli.mainRotor);
+        EXPECT_TRUE(heli.spotlight && heli.takeoffAudio && heli.sirenAudio && heli.muzzleFlash && heli.bulletTemplate &&
+                    heli.firePoint && heli.mainRotor);
         for (const char* widget : {"SpeedText", "DriftOn", "DriftOff", "DriftMode", "Lights", "LightsStatic",
                                    "LightsFlicker", "LightsFade", "Pause", "WantedToggle"})
             EXPECT_NE(city.engine.Find(widget, true), nullptr) << widget;  // some in closed drawers

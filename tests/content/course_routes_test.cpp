@@ -29,7 +29,9 @@ struct Box {
 Box WorldBox(const BoxCollider& c) {
     const Transform& t = c.transform();
     Vector3 s = Scale(c.size(), t.LossyScale()) / 2;
-    return {t.TransformPoint(c.center()), {t.Right(), t.Up(), t.Forward()}, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)},
+    return {t.TransformPoint(c.center()),
+            {t.Right(), t.Up(), t.Forward()},
+            {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)},
             c.object().name()};
 }
 
@@ -56,15 +58,17 @@ bool Overlap(const Box& a, const Box& b) {
 Box CarAt(const BoxCollider& body, Vector3 at, Vector3 direction, float halfLength) {
     Quaternion q = Quaternion::LookRotation(Vector3{direction.x, 0, direction.z});
     Vector3 h = body.size() / 2;
-    return {at + q * body.center(), {q * Vector3::Right(), q * Vector3::Up(), q * Vector3::Forward()},
-            {h.x, h.y, halfLength < 0 ? h.z : halfLength}, "car"};
+    return {at + q * body.center(),
+            {q * Vector3::Right(), q * Vector3::Up(), q * Vector3::Forward()},
+            {h.x, h.y, halfLength < 0 ? h.z : halfLength},
+            "car"};
 }
 
 struct Course {
     int level;
     int car;
     Engine* engine = nullptr;
-    std::vector<Box> still;               // what stands still and blocks
+    std::vector<Box> still;                // what stands still and blocks
     std::vector<std::vector<Box>> moving;  // the moving obstacles, frame by frame
 
     bool IsCar(const Collider& c) const {
@@ -153,7 +157,8 @@ TEST(CourseRoutes, EveryCarAtEveryCornerOfEveryCoursesLineTouchesNothing) {
                         Vector3 p = LerpUnclamped(route[i], route[i + 1], static_cast<float>(k) / samples);
                         std::string hit = course.Hits(CarAt(*body, p, d, 0.05f));
                         if (!hit.empty()) {
-                            ADD_FAILURE() << which << ": leg " << i << " at (" << p.x << ", " << p.z << ") meets " << hit;
+                            ADD_FAILURE()
+                                << which << ": leg " << i << " at (" << p.x << ", " << p.z << ") meets " << hit;
                             break;
                         }
                     }

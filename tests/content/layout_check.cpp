@@ -38,7 +38,8 @@ bool Shown(const SceneObject& o, const std::optional<Rect>& rect) {
 
 bool FillsWindow(const SceneObject& o, Vector2 window) {
     auto r = WindowRect(o, window);
-    return r && Rect{0, 0, window.x, window.y}.Within(Rect{r->x - kSlack, r->y - kSlack, r->width + 2 * kSlack, r->height + 2 * kSlack});
+    return r && Rect{0, 0, window.x, window.y}.Within(
+                    Rect{r->x - kSlack, r->y - kSlack, r->width + 2 * kSlack, r->height + 2 * kSlack});
 }
 
 // A control switched off is not drawn as one.
@@ -54,7 +55,8 @@ bool CatchesPointers(const SceneObject& o) {
     if (!GroupsBlockRaycasts(o)) return false;
     for (const auto& c : o.components())
         if (!c->destroying() && c->enabled() &&
-            (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) || dynamic_cast<const Selectable*>(c.get())))
+            (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) ||
+             dynamic_cast<const Selectable*>(c.get())))
             return true;
     return false;
 }
@@ -76,7 +78,8 @@ std::optional<std::string> CoveredBy(const Engine& engine, const SceneObject& co
 
 std::string TextName(const SceneObject& o) { return o.parent() ? o.parent()->name() + "/" + o.name() : o.name(); }
 
-void CheckText(std::vector<LayoutProblem>& out, const SceneObject& o, const std::string& text, float pixelSize, Rect r) {
+void CheckText(std::vector<LayoutProblem>& out, const SceneObject& o, const std::string& text, float pixelSize,
+               Rect r) {
     if (text.empty()) return;
     TextExtent e = MeasureText(text, pixelSize, r.width);
     if (e.width <= r.width + kSlack && e.widestWord <= r.width + kSlack && e.height <= r.height + kSlack) return;
@@ -106,7 +109,8 @@ std::vector<LayoutProblem> CheckLayout(const Engine& engine, Vector2 window) {
             if (!Rect{r.x + kSlack, r.y + kSlack, r.width - 2 * kSlack, r.height - 2 * kSlack}.Within(screen))
                 out.push_back({o->name(), "outside the window", RectDetail(r)});
             if (i >= lastBackdrop)
-                if (auto by = CoveredBy(engine, *o, r, window)) out.push_back({o->name(), "covered by " + *by, RectDetail(r)});
+                if (auto by = CoveredBy(engine, *o, r, window))
+                    out.push_back({o->name(), "covered by " + *by, RectDetail(r)});
         }
         // Texts as the client draws them: a field's own text inset in its face, a placeholder
         // only while the field is empty.
@@ -114,7 +118,8 @@ std::vector<LayoutProblem> CheckLayout(const Engine& engine, Vector2 window) {
             CheckText(out, *o, field->text(), 18 * scale, {r.x + 10 * scale, r.y, r.width - 20 * scale, r.height});
         if (const auto* label = o->Get<TextLabel>(); label && label->enabled()) {
             const InputField* owner = o->parent() ? o->parent()->Get<InputField>() : nullptr;
-            if (!owner || owner->text().empty()) CheckText(out, *o, label->text, static_cast<float>(label->fontSize) * scale, r);
+            if (!owner || owner->text().empty())
+                CheckText(out, *o, label->text, static_cast<float>(label->fontSize) * scale, r);
         }
         if (const auto* styled = o->Get<StyledLabel>(); styled && styled->enabled())
             CheckText(out, *o, styled->text, styled->fontSize * scale, r);

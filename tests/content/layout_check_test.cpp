@@ -44,9 +44,9 @@ using Lines = std::vector<std::string>;
 
 TEST_F(LayoutCheck, ReportsAControlOffTheWindowUnderAnotherOrWithATextTooLong) {
     Button("Fine", {20, -20}, {200, 60});
-    Button("Off", {1200, -20}, {200, 60});                               // past the right edge
+    Button("Off", {1200, -20}, {200, 60});  // past the right edge
     Button("Under", {20, -200}, {200, 60});
-    Button("Over", {150, -210}, {200, 60});                              // drawn later, over Under's right part
+    Button("Over", {150, -210}, {200, 60});                                  // drawn later, over Under's right part
     Button("Long", {20, -400}, {120, 60}, "A caption far too long for it");  // wraps to more lines than fit
     EXPECT_EQ(Problems(), (Lines{"Off: outside the window", "Under: covered by Over", "Long/Text: text does not fit"}));
 }

@@ -28,7 +28,8 @@ struct Size {
     const char* name;
     Vector2 window;
 };
-const Size kSizes[] = {{"1280x720", {1280, 720}}, {"1920x1080", {1920, 1080}}, {"2400x1080", {2400, 1080}}, {"1024x768", {1024, 768}}};
+const Size kSizes[] = {
+    {"1280x720", {1280, 720}}, {"1920x1080", {1920, 1080}}, {"2400x1080", {2400, 1080}}, {"1024x768", {1024, 768}}};
 
 // A panel as a player opens it: the buttons clicked in turn (each given half a second, longer
 // than any panel's fade). "none" is the scene as it comes up.
@@ -61,8 +62,7 @@ std::vector<SceneCase> Cases() {
         {"Boot", {{"none", {}}}},
         {"Intro", {{"none", {}}}},
         {"Shop", {{"none", {}}}},
-        {"Garage",
-         {{"none", {}}, {"customise", {"Customize"}}, {"codes", {"Codes"}}, {"buy offer", {"Next", "Buy"}}}},
+        {"Garage", {{"none", {}}, {"customise", {"Customize"}}, {"codes", {"Codes"}}, {"buy offer", {"Next", "Buy"}}}},
         {"Day_Scene", {{"none", {}}, {"pause", {"Pause"}}, {"settings", {"Pause", "OpenSettings"}}}, 4.5f},
     };
     for (const char* menu : {"MainMenu", "MenuScene"})
@@ -74,7 +74,8 @@ std::vector<SceneCase> Cases() {
                           {"environment", {"Environment"}},
                           {"city", {"City"}},
                           {"radio", {"Radio"}}}});
-    for (const char* city : {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy", "scene_overcast"})
+    for (const char* city :
+         {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy", "scene_overcast"})
         cases.push_back({city, CityPanels(), 4.5f});
     return cases;
 }
@@ -123,7 +124,8 @@ TEST(LayoutEverySize, EveryScenePanelAndSizeFailsOnlyAsListed) {
     }
 
     std::set<Key> listed;
-    for (const KnownLayoutFailure& f : kKnownLayoutFailures) listed.insert({f.scene, f.panel, f.size, f.control, f.reason});
+    for (const KnownLayoutFailure& f : kKnownLayoutFailures)
+        listed.insert({f.scene, f.panel, f.size, f.control, f.reason});
     std::vector<std::string> gone, added;
     for (const Key& k : listed)
         if (!found.count(k)) gone.push_back(Line(k));
@@ -140,11 +142,12 @@ TEST(LayoutEverySize, EveryScenePanelAndSizeFailsOnlyAsListed) {
                                      for (const auto& l : gone) s += l + "\n";
                                      return s;
                                  }();
-    EXPECT_TRUE(added.empty()) << "new layout failures:\n" << [&] {
-        std::string s;
-        for (const auto& l : added) s += l + "\n";
-        return s;
-    }();
+    EXPECT_TRUE(added.empty()) << "new layout failures:\n"
+                               << [&] {
+                                      std::string s;
+                                      for (const auto& l : added) s += l + "\n";
+                                      return s;
+                                  }();
 }
 
 }  // namespace

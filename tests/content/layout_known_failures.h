@@ -14,7 +14,6 @@ struct KnownLayoutFailure {
 };
 
 // A vector, so that the table may become empty.
-inline const std::vector<KnownLayoutFailure> kKnownLayoutFailures = {
-};
+inline const std::vector<KnownLayoutFailure> kKnownLayoutFailures = {};
 
 }  // namespace carpark

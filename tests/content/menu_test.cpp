@@ -156,7 +156,8 @@ TEST(Menu, ClosingAndReopeningTheRadioKeepsItsTrackPositionAndPause) {
 }
 
 TEST(Menu, TheEnvironmentPanelLoadsTheSceneOfTheChosenOption) {
-    GamePlay run = PlayMenu("click Environment\nframes 1\ntoggle Cloudy on\ntoggle Rainy on\nclick StartDrive\nwait 1\n");
+    GamePlay run = PlayMenu(
+        "click Environment\nframes 1\ntoggle Cloudy on\ntoggle Rainy on\nclick StartDrive\nwait 1\n");
     SCOPED_TRACE(run.out);
     EXPECT_NE(run.out.find(" scene Scene_Rainy\n"), std::string::npos);
     EXPECT_EQ(run.out.find("runner"), std::string::npos);

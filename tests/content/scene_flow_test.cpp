@@ -93,7 +93,7 @@ TEST(SceneFlow, AfterTheFirstChangeEachLoadShowsTheLeftScenesScreenAndTheSceneTa
     EXPECT_TRUE(Has(course[0], "LoadingPanel tag=Untagged active"));
     EXPECT_NE(run.out.find("runner button \"Next\" is covered"), std::string::npos);
     auto prefs = Block(run.out, " prefs", 0);
-    EXPECT_FALSE(Has(prefs, "\"CarID\""));       // no step of the garage being left
+    EXPECT_FALSE(Has(prefs, "\"CarID\""));                   // no step of the garage being left
     EXPECT_FALSE(Has(prefs, "\"TotalMoney\" int 1001000"));  // nor its money hotkey
     EXPECT_EQ(run.engine.ActiveSceneName(), "Garage");
 }

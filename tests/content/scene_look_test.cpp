@@ -33,9 +33,7 @@ void ForTree(SceneObject& o, F&& fn) {
     for (Transform* c : o.transform().children()) ForTree(c->object(), fn);
 }
 
-std::string PathOf(const SceneObject& o) {
-    return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
-}
+std::string PathOf(const SceneObject& o) { return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name(); }
 
 // The selectables active now.
 std::vector<std::pair<SceneObject*, Rect>> ShownSelectables(Engine& engine) {
@@ -65,8 +63,7 @@ struct SceneLook : ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(SceneLook, RenderersHaveMaterialsUnderASunAndOneMainCamera) {
-    for (MeshRenderer* r : engine.FindAll<MeshRenderer>(true))
-        EXPECT_TRUE(r->material) << PathOf(r->object());
+    for (MeshRenderer* r : engine.FindAll<MeshRenderer>(true)) EXPECT_TRUE(r->material) << PathOf(r->object());
 
     int mainCameras = 0;
     for (SceneObject* o : engine.FindAllWithTag("MainCamera"))
@@ -179,8 +176,8 @@ TEST(SceneLookCars, TheDrivingCameraFollowsTheCarFromBehindAndAbove) {
     ASSERT_TRUE(car && camera);
     EXPECT_EQ(&camera->object(), &PlayerCamera::Find(engine)->object());
     Vector3 carAt = car->transform().Position(), at = camera->transform().Position();
-    EXPECT_LT(Dot(at - carAt, car->transform().Forward()), -4);  // behind
-    EXPECT_GT(at.y - carAt.y, 1.5f);                             // above
+    EXPECT_LT(Dot(at - carAt, car->transform().Forward()), -4);                   // behind
+    EXPECT_GT(at.y - carAt.y, 1.5f);                                              // above
     EXPECT_GT(Dot(camera->transform().Forward(), Normalized(carAt - at)), 0.9f);  // looking at it
 }
 

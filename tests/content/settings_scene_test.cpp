@@ -62,13 +62,15 @@ constexpr char kOpenSettings[] = "wait 3\nclick Pause\nframes 1\nclick OpenSetti
 
 TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactive) {
     auto store = SettingsStore::OpenInMemory();
-    GamePlay run = Play("MainMenu", "frames 1\nclick OpenSettings\nframes 1\ndump\nwait 0.25\ndump\nwait 0.05\ndump\n"
-                                    "click CloseSettings\nframes 1\ndump\nwait 0.3\ndump\n",
+    GamePlay run = Play("MainMenu",
+                        "frames 1\nclick OpenSettings\nframes 1\ndump\nwait 0.25\ndump\nwait 0.05\ndump\n"
+                        "click CloseSettings\nframes 1\ndump\nwait 0.3\ndump\n",
                         store.get());
     SCOPED_TRACE(run.out);
     auto dumps = Blocks(run.out, " dump MainMenu");
     ASSERT_EQ(dumps.size(), 5u);
-    EXPECT_NE(ObjectLine(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "), std::string::npos);
+    EXPECT_NE(ObjectLine(dumps[0], "SettingsPanel").find(" active pos=(0.00,0.00,0.00) alpha=0.00 "),
+              std::string::npos);
     EXPECT_EQ(ObjectLine(dumps[1], "SettingsPanel").find("alpha=1.00"), std::string::npos);
     EXPECT_NE(ObjectLine(dumps[2], "SettingsPanel").find("alpha=1.00 rect=(380,150,520,420)"), std::string::npos);
     EXPECT_NE(ObjectLine(dumps[3], "SettingsPanel").find(" active "), std::string::npos);
@@ -79,7 +81,8 @@ TEST(SettingsScene, TheMenuPanelScalesInOverThreeTenthsOfASecondAndClosesInactiv
     EXPECT_EQ(UniversalPanelManager::instance->animationType, AnimationType::Scale);
 
     // First run: every switch shows on, and the camera's effect is on.
-    for (const char* name : {"ParticlesToggle", "SmokeToggle", "SSAOToggle"}) EXPECT_TRUE(ToggleOn(run.engine, name)) << name;
+    for (const char* name : {"ParticlesToggle", "SmokeToggle", "SSAOToggle"})
+        EXPECT_TRUE(ToggleOn(run.engine, name)) << name;
     EXPECT_TRUE(run.engine.FindFirst<AmbientOcclusion>()->enabled());
     EXPECT_FALSE(run.engine.log.Contains("SSAO component not found on camera!"));
 }
@@ -89,8 +92,8 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
     RegisterGame(engine);
     engine.LoadScene("MainMenu");
     engine.RunFrames(2, kDt);
-    const std::vector<std::string> dialogs = {"HelpPanel", "CreditsPanel", "EnvironmentPanel",
-                                              "SettingsPanel", "CityPanel", "RadioPanel"};
+    const std::vector<std::string> dialogs = {"HelpPanel",     "CreditsPanel", "EnvironmentPanel",
+                                              "SettingsPanel", "CityPanel",    "RadioPanel"};
     auto shown = [&](const char* name) {
         SceneObject* o = engine.Find(name, true);
         return o && o->activeInHierarchy();
@@ -132,7 +135,8 @@ TEST(SettingsScene, TheMenuDialogsOpenOneAtATimeOverABackdropThatClosesThem) {
             for (Vector2 window : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}, Vector2{1024, 768}}) {
                 if (!InOpenDialog(*widget)) continue;
                 ++controls;
-                EXPECT_TRUE(PlayerCanClick(engine, *widget, window)) << widget->name() << " at " << window.x << "x" << window.y;
+                EXPECT_TRUE(PlayerCanClick(engine, *widget, window))
+                    << widget->name() << " at " << window.x << "x" << window.y;
             }
         EXPECT_GE(controls, 4 * 3);
         click("PanelBackdrop");
@@ -155,8 +159,8 @@ TEST(SettingsScene, ThePauseMenusResumeClosesItsSettingsToo) {
 TEST(SettingsScene, ParticlesOffInADriveStopsEverySystemAndTheNextRunStartsWithThemStopped) {
     auto store = SettingsStore::OpenInMemory();
     {
-        GamePlay run = Play("Scene_Morning", std::string(kOpenSettings) + "toggle ParticlesToggle off\nframes 1\nprefs\n",
-                            store.get());
+        GamePlay run = Play("Scene_Morning",
+                            std::string(kOpenSettings) + "toggle ParticlesToggle off\nframes 1\nprefs\n", store.get());
         SCOPED_TRACE(run.out);
         EXPECT_NE(run.out.find("  \"ParticlesEnabled\" int 0\n"), std::string::npos);
         ExpectParticles(run.engine, false);
@@ -170,8 +174,9 @@ TEST(SettingsScene, ParticlesOffInADriveStopsEverySystemAndTheNextRunStartsWithT
 TEST(SettingsScene, SmokeOffTakesAwayTheChimneyAndExhaustSmokeAndOnBringsThemBack) {
     auto store = SettingsStore::OpenInMemory();
     GamePlay run = Play("Scene_Morning",
-                        std::string(kOpenSettings) + "toggle SmokeToggle off\nframes 1\nprefs\ndump\n"
-                                                     "toggle SmokeToggle on\nframes 1\ndump\n",
+                        std::string(kOpenSettings) +
+                            "toggle SmokeToggle off\nframes 1\nprefs\ndump\n"
+                            "toggle SmokeToggle on\nframes 1\ndump\n",
                         store.get());
     SCOPED_TRACE(run.out);
     EXPECT_NE(run.out.find("  \"ToggleState_Smoke\" int 0\n"), std::string::npos);
@@ -185,8 +190,10 @@ TEST(SettingsScene, SmokeOffTakesAwayTheChimneyAndExhaustSmokeAndOnBringsThemBac
 }
 
 TEST(SettingsScene, ConesComeOnePerPointAndGoAtTheEndOfTheFrame) {
-    GamePlay run = Play("Scene_Morning", "wait 1\nclick OpenTools\nframes 1\nclick SpawnCones\nframes 1\ndump\nclick ClearCones\nframes 1\ndump\n",
-                        nullptr);
+    GamePlay run = Play(
+        "Scene_Morning",
+        "wait 1\nclick OpenTools\nframes 1\nclick SpawnCones\nframes 1\ndump\nclick ClearCones\nframes 1\ndump\n",
+        nullptr);
     SCOPED_TRACE(run.out);
     auto dumps = Blocks(run.out, " dump Scene_Morning");
     ASSERT_EQ(dumps.size(), 2u);
@@ -200,8 +207,8 @@ TEST(SettingsScene, TrafficOffAndOnAndTheInterfaceHiddenForALook) {
     const std::string off = "wait 1\nclick OpenTools\nframes 1\nclick TrafficOff\nclick HideHUD\nframes 1\n";
     for (bool backOn : {false, true}) {
         SCOPED_TRACE(backOn);
-        GamePlay run = Play("Scene_Morning", off + (backOn ? "click ShowHUD\nframes 1\nclick TrafficOn\nframes 1\n" : ""),
-                            nullptr);
+        GamePlay run = Play("Scene_Morning",
+                            off + (backOn ? "click ShowHUD\nframes 1\nclick TrafficOn\nframes 1\n" : ""), nullptr);
         SCOPED_TRACE(run.out);
         EXPECT_EQ(run.out.find("runner"), std::string::npos);
         EXPECT_EQ(run.engine.Find("ParkedCar1", true)->activeSelf(), backOn);

@@ -28,14 +28,14 @@ namespace text_measure {
 
 // DejaVu Sans advances of ' ' to '~', in thousandths of the pixel size.
 inline constexpr int kAsciiAdvance[95] = {
-    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337, 636, 636, 636, 636,
-    636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632, 575, 775,
-    752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390,
-    337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
-    635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
-inline constexpr int kOtherAdvance = 1300;    // Symbola's widest among the game's symbols is 1285
-inline constexpr int kOverhang = 100;         // "J" reaches 0.07 of the size before its advance
-inline constexpr int kLineHeight = 1200;      // DejaVu Sans's 1.165, and "|" reaching below it
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361,  318, 337, 636, 636, 636,
+    636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632,
+    575, 775, 752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635,  611, 732, 684, 989, 685,
+    611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352,  635, 634, 278, 278, 579,
+    278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592,  525, 636, 337, 636, 838};
+inline constexpr int kOtherAdvance = 1300;      // Symbola's widest among the game's symbols is 1285
+inline constexpr int kOverhang = 100;           // "J" reaches 0.07 of the size before its advance
+inline constexpr int kLineHeight = 1200;        // DejaVu Sans's 1.165, and "|" reaching below it
 inline constexpr int kSymbolLineHeight = 1300;  // DejaVu's ascent over Symbola's descent, 1.27
 
 // The code points of UTF-8 text; a bad sequence reads as U+FFFD.

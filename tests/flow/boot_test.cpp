@@ -16,9 +16,8 @@ struct BootTest : ::testing::Test {
     void SetUp() override {
         engine.scenes().Register("MenuScene", [](SceneBuilder&) {});
         engine.scenes().Register("MainMenu", [](SceneBuilder&) {});
-        engine.sceneActivated.AddListener([this](const std::string& n) {
-            activated.push_back(n + "@" + std::to_string(engine.time.frameCount));
-        });
+        engine.sceneActivated.AddListener(
+            [this](const std::string& n) { activated.push_back(n + "@" + std::to_string(engine.time.frameCount)); });
     }
 };
 

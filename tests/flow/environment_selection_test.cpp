@@ -65,10 +65,8 @@ TEST(SceneSelection, StartLoadsTheFirstOptionThatIsOnInTheTableOrder) {
         std::vector<int> on;  // as the scene starts, so several may be on: clear, rainy, cloudy, morning, afternoon
         std::string scene;
     } cases[] = {
-        {{1}, "Scene_Rainy"},
-        {{2, 3}, "scene_overcast"},
-        {{4}, "Scene_Afternoon"},
-        {{4, 0}, "Scene_Clear weather"},
+        {{1}, "Scene_Rainy"},      {{2, 3}, "scene_overcast"},
+        {{4}, "Scene_Afternoon"},  {{4, 0}, "Scene_Clear weather"},
         {{3, 4}, "Scene_Morning"},
     };
     for (const Case& c : cases) {
@@ -198,7 +196,7 @@ TEST(WeatherManager, ShowsOnlyTheChosenWeatherAndTimeOfDay) {
         {"Rainy", "Afternoon", {"RainySky", "AfternoonSun", "Puddles"}},
         {"Rainy", "Morning", {"RainySky", "MorningSun"}},  // the afternoon list hides what rain showed
         {"Overcast", "Morning", {"OvercastSky", "MorningSun"}},
-        {"Morning", "Morning", {"MorningSun"}},  // nothing chosen: no group bears that name
+        {"Morning", "Morning", {"MorningSun"}},               // nothing chosen: no group bears that name
         {"rainy", "Afternoon", {"AfternoonSun", "Puddles"}},  // letter case counts
         {"Snow", "Evening", {}},
         {"", "Morning", {"ClearSky", "RainySky", "OvercastSky", "MorningSun"}},  // groups left as built

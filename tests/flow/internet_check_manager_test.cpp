@@ -91,7 +91,7 @@ TEST_F(InternetCheckTest, ARefreshDuringAFadeOutEndsWithTheNoticeShownWhileOffli
     Refresh();  // fading out
     engine.Frame(kDt);
     engine.device.OverrideReachability(R::NotReachable);
-    Refresh();  // the newer check wins, though the fade-out would end first
+    Refresh();                                  // the newer check wins, though the fade-out would end first
     EXPECT_EQ(manager->RunningSequences(), 2);  // the periodic check and the fade-in alone
     engine.RunFrames(8, kDt);
     EXPECT_TRUE(panel.activeSelf());

@@ -38,7 +38,8 @@ TEST_F(LoadingTest, SceneLoaderHoldsOneSecondAfterTheLoadIsReady) {
         s.Object("Loader").Add<SceneLoader>().loadingScreen = screen;
         s.Object("Garage").Add<Button>();
     });
-    engine.scenes().Register("Garage", [](SceneBuilder&) {}, 1);  // ready on its first frame
+    engine.scenes().Register(
+        "Garage", [](SceneBuilder&) {}, 1);  // ready on its first frame
     Start("Menu");
     Button* garage = engine.Find("Garage")->Get<Button>();
     double clicked = engine.time.unscaledTime;
@@ -81,7 +82,8 @@ struct VideoLoadTest : LoadingTest {
         auto stuck = MakeVideoClip("stuck", 1.0);
         stuck->neverPrepares = true;
         engine.System<Resources>().AddVideoClip("Videos/stuck", stuck);
-        engine.scenes().Register("Next", [](SceneBuilder&) {}, loadFrames);
+        engine.scenes().Register(
+            "Next", [](SceneBuilder&) {}, loadFrames);
         engine.scenes().Register("Menu", [=, this](SceneBuilder& s) {
             loader = &s.Object("VideoLoader").Add<LoadingScreenWithVideo>();
             loader->sceneNameToLoad = "Next";
@@ -241,9 +243,8 @@ TEST_F(LoadingTest, AdvancedOptionsCrossIntoTheNextScene) {
 }
 
 TEST_F(LoadingTest, FlaggedLoadWithoutAToggleKeepsThePreviousChoice) {
-    engine.scenes().Register("Menu", [&](SceneBuilder& s) {
-        s.Object("Flagged").Add<SceneLoaderWithFlag>().sceneNameToLoad = "Menu";
-    });
+    engine.scenes().Register(
+        "Menu", [&](SceneBuilder& s) { s.Object("Flagged").Add<SceneLoaderWithFlag>().sceneNameToLoad = "Menu"; });
     Start("Menu");
     engine.FindFirst<SceneLoaderWithFlag>()->LoadSceneWithFlag();
     EXPECT_TRUE(SceneLoaderWithFlag::disableFlag);

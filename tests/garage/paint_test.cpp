@@ -36,8 +36,8 @@ struct PaintTest : ::testing::Test {
 TEST_F(PaintTest, ALoaderRepaintsFromTheSavedColourOnlyWhenItReads) {
     const Color half{0, 1, 0, 128.0f / 255.0f};
     const std::pair<const char*, Color> cases[] = {
-        {"#00FF0080", half},           {"#0F0", Color::Green()},          {"green", Color::Yellow()},
-        {"#00FF00800", Color::Yellow()}, {"", Color::Yellow()},
+        {"#00FF0080", half},   {"#0F0", Color::Green()}, {"green", Color::Yellow()}, {"#00FF00800", Color::Yellow()},
+        {"", Color::Yellow()},
     };
     for (auto [saved, expected] : cases) {
         Engine e;
@@ -72,7 +72,7 @@ TEST_F(PaintTest, TheBridgeLoadsFollowsLiveAndSavesOnApply) {
     EXPECT_EQ(car.mat->color, (Color{0.5f, 0, 0, 1}));
     EXPECT_EQ(prefs.GetString("CarColor_A"), "#00FF0080");
 
-    picker.Select();  // applies through the scene's first bridge
+    picker.Select();                                        // applies through the scene's first bridge
     EXPECT_EQ(prefs.GetString("CarColor_A"), "#800000FF");  // 127.5 rounds to the even 128
     picker.DragColor(Color::Red());
     picker.Select();
@@ -166,7 +166,7 @@ TEST_F(FinishTest, RebindingFollowsTheCarOnShow) {
     EXPECT_EQ(metallic->value(), 0.9f);
     EXPECT_EQ(second.mat->GetFloat("_Metallic"), 0.9f);
     EXPECT_EQ(first.mat->GetFloat("_Metallic"), 0);  // untouched by the rebinding
-    prefs.SetInt("CarID", 4);  // no such car: the sliders write nowhere
+    prefs.SetInt("CarID", 4);                        // no such car: the sliders write nowhere
     control.UpdateCurrentCar();
     EXPECT_EQ(control.material(), nullptr);
     metallic->SetValue(0.1f);
@@ -177,8 +177,8 @@ TEST_F(FinishTest, MissingSlidersOrAnotherShaderAreReported) {
     Car("0");
     auto& idle = engine.CreateObject("Finish").Add<MetallicControl>();
     engine.Frame(kDt);
-    EXPECT_TRUE(engine.log.Contains(
-        "Sliders not found! Make sure they are named 'MetallicSlider' and 'SmoothnessSlider'."));
+    EXPECT_TRUE(
+        engine.log.Contains("Sliders not found! Make sure they are named 'MetallicSlider' and 'SmoothnessSlider'."));
     EXPECT_EQ(idle.material(), nullptr);
 
     Engine e;

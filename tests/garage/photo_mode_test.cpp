@@ -213,10 +213,14 @@ TEST_F(PhotoModeTest, WithoutATargetTheOrbitDisablesItself) {
 }
 
 TEST(MenuCamera, LeavesOnlyScenesNamedGarage) {
-    for (auto [scene, active] : {std::pair{"Garage", false}, {"MainMenu", true}, {"My Garage 2", false}, {"garage", true}}) {
+    for (auto [scene, active] :
+         {std::pair{"Garage", false}, {"MainMenu", true}, {"My Garage 2", false}, {"garage", true}}) {
         Engine engine;
         SceneObject* camera = nullptr;
-        engine.scenes().Register(scene, [&](SceneBuilder& s) { camera = &s.Object("Menu Camera"); camera->Add<MenuCamera>(); });
+        engine.scenes().Register(scene, [&](SceneBuilder& s) {
+            camera = &s.Object("Menu Camera");
+            camera->Add<MenuCamera>();
+        });
         engine.LoadScene(scene);
         engine.Frame(kDt);
         ASSERT_TRUE(camera);

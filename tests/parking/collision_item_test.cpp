@@ -129,8 +129,8 @@ TEST_F(CollisionItemTest, ThreeContactsAreToleratedAndTheFourthFailsTheCourse) {
 TEST_F(CollisionItemTest, ACarDrivenIntoAnObstacleCountsOnceWhileItPushesAgainstIt) {
     Start();
     auto& cars = engine.System<CarPackage>();
-    CarController* driven =
-        cars.Spawn(*test_cars::MakeTestCar("Driven"), {0, 0.1f, -8}, Quaternion::Identity(), true, true, true);
+    CarController* driven = cars.Spawn(*test_cars::MakeTestCar("Driven"), {0, 0.1f, -8}, Quaternion::Identity(), true,
+                                       true, true);
     ASSERT_NE(driven, nullptr);
     engine.input.SetAxis("Vertical", 1);
     engine.RunSeconds(2.9, kDt);  // reaches the cone and keeps pushing, within one hold-off
@@ -247,7 +247,8 @@ TEST_F(CollisionItemTest, PhysicsModeIgnoresTriggerOverlaps) {
 TEST_F(CollisionItemTest, WithoutAManagerTheObstaclesStayOutOfPlay) {
     withManager = false;
     Start();
-    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "CollisionItem on 'Cone1': no object tagged 'Manager' in the scene."), 1);
+    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "CollisionItem on 'Cone1': no object tagged 'Manager' in the scene."),
+              1);
     Item(*cone1).ToggleMode();  // the toggle still flips and logs
     EXPECT_TRUE(Item(*cone1).useTrigger);
     EXPECT_FALSE(cone1->Get<Collider>()->isTrigger());  // no collider was taken

@@ -36,8 +36,8 @@ struct CourseResultTest : SettingsStoreFileTest {
     bool withOverlay = false;
     SceneObject *car = nullptr, *cone = nullptr, *triggerCone = nullptr, *spot = nullptr;
     SceneObject *completePanel = nullptr, *failPanel = nullptr, *controls = nullptr, *overlay = nullptr;
-    TextLabel *count = nullptr, *clockLabel = nullptr, *timeText = nullptr, *starsText = nullptr,
-              *rewardText = nullptr, *money = nullptr;
+    TextLabel *count = nullptr, *clockLabel = nullptr, *timeText = nullptr, *starsText = nullptr, *rewardText = nullptr,
+              *money = nullptr;
     CourseManager* manager = nullptr;
     CourseResult* result = nullptr;
     Timer* timer = nullptr;
@@ -156,7 +156,8 @@ struct CourseResultTest : SettingsStoreFileTest {
     }
     int WinLines() const {
         int n = 0;
-        for (const LogLine& l : engine.log.Lines()) n += l.message.rfind("Course ", 0) == 0 && l.message.find(" complete: ") != std::string::npos;
+        for (const LogLine& l : engine.log.Lines())
+            n += l.message.rfind("Course ", 0) == 0 && l.message.find(" complete: ") != std::string::npos;
         return n;
     }
 };
@@ -173,7 +174,8 @@ TEST_F(CourseResultTest, ASecondParkedInTheSpotWinsTheCourseAndItsEndIsShownPaid
     EXPECT_NEAR(engine.time.time - since, 1.0, 1e-6);
 
     std::string clock = timer->Text();
-    EXPECT_EQ(engine.log.Count(LogLevel::Info, "Course 1 complete: " + timer->SecondsText() + " s, 0 hits, 3 stars"), 1);
+    EXPECT_EQ(engine.log.Count(LogLevel::Info, "Course 1 complete: " + timer->SecondsText() + " s, 0 hits, 3 stars"),
+              1);
     EXPECT_EQ(timer->SecondsText(), std::to_string(timer->seconds) + "." + (timer->fraction < 10 ? "0" : "") +
                                         std::to_string(timer->fraction));
     EXPECT_TRUE(completePanel->activeSelf());
@@ -209,16 +211,14 @@ TEST_F(CourseResultTest, ParkedMeansTheWholeFootprintInsideTheRectangleAndSlower
     };
     // The spot is 3 m by 5.8 m, the car's box 1.8 m by 4.2 m.
     const Case cases[] = {
-        {{0, 0, 0}, 0, 0, true, true},
-        {{0.55f, 0, 0}, 0, 0, true, true},     // 5 cm to spare on the right
-        {{-0.65f, 0, 0}, 0, 0, false, false},  // a wheel's width over the left line
-        {{0, 0, 0.75f}, 180, 0, true, true},   // turned about, nose 5 cm short of the end
-        {{0, 0, -0.85f}, 0, 0, false, false},
-        {{0, 0, 0}, 10, 0, true, true},
-        {{0, 0, 0}, 25, 0, false, false},      // askew: the corners stick out
-        {{0, 0, 0}, 90, 0, false, false},      // across the spot
-        {{0, 0, 0}, 0, 0.27f, true, true},     // 0.97 km/h
-        {{0, 0, 0}, 0, 0.28f, true, false},    // 1.01 km/h
+        {{0, 0, 0}, 0, 0, true, true},        {{0.55f, 0, 0}, 0, 0, true, true},  // 5 cm to spare on the right
+        {{-0.65f, 0, 0}, 0, 0, false, false},                                     // a wheel's width over the left line
+        {{0, 0, 0.75f}, 180, 0, true, true},  // turned about, nose 5 cm short of the end
+        {{0, 0, -0.85f}, 0, 0, false, false}, {{0, 0, 0}, 10, 0, true, true},
+        {{0, 0, 0}, 25, 0, false, false},    // askew: the corners stick out
+        {{0, 0, 0}, 90, 0, false, false},    // across the spot
+        {{0, 0, 0}, 0, 0.27f, true, true},   // 0.97 km/h
+        {{0, 0, 0}, 0, 0.28f, true, false},  // 1.01 km/h
         {{20, 0, 0}, 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -384,10 +384,10 @@ TEST_P(CourseStarsTest, StarsAndRewardFollowTheHitsTaken) {
     EXPECT_EQ(engine.prefs().GetInt("TotalMoney", 0), c.stars * 500);
     EXPECT_EQ(engine.prefs().GetInt("CourseStars1", -1), c.stars);
     EXPECT_FALSE(engine.prefs().HasKey("CourseStars0"));
-    EXPECT_EQ(engine.log.Count(LogLevel::Info, "Course 2 complete: " + timer->SecondsText() + " s, " +
-                                                   std::to_string(c.hits) + " hits, " + std::to_string(c.stars) +
-                                                   " stars"),
-              1);
+    EXPECT_EQ(
+        engine.log.Count(LogLevel::Info, "Course 2 complete: " + timer->SecondsText() + " s, " +
+                                             std::to_string(c.hits) + " hits, " + std::to_string(c.stars) + " stars"),
+        1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, CourseStarsTest,

@@ -86,7 +86,8 @@ TEST(TimerTest, TheSecondsTextAgreesWithTheLabelToTheLastDigit) {
         int32_t minutes, seconds, fraction;
         const char* text;
     };
-    for (Case c : {Case{0, 0, 0, "0.00"}, Case{0, 9, 5, "9.05"}, Case{1, 5, 50, "65.50"}, Case{100, 0, 99, "6000.99"}}) {
+    for (Case c :
+         {Case{0, 0, 0, "0.00"}, Case{0, 9, 5, "9.05"}, Case{1, 5, 50, "65.50"}, Case{100, 0, 99, "6000.99"}}) {
         Timer t;
         t.minutes = c.minutes;
         t.seconds = c.seconds;

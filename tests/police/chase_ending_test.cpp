@@ -21,8 +21,8 @@
 namespace carpark {
 namespace {
 
-constexpr int kBustedFrames = 180;    // 3 s after the first frame the condition holds
-constexpr int kEscapeFrames = 1200;   // 20 s
+constexpr int kBustedFrames = 180;   // 3 s after the first frame the condition holds
+constexpr int kEscapeFrames = 1200;  // 20 s
 constexpr char kSafe[] = "✅ Player is now SAFE! Police and Helicopter stand down.";
 
 // The player's car at the origin, police cars where a case puts them, a wallet on a store file.
@@ -101,12 +101,9 @@ TEST_F(ChaseEndingTest, BustedNeedsAPoliceCarWithinEightMetresOfACarUnderFiveKmh
         bool busted;
     };
     const Case cases[] = {
-        {"standing, 7.9 m", {7.9f, 0, 0}, 0, true},
-        {"standing, 8 m exactly", {0, 0, -8}, 0, true},
-        {"standing, 8.1 m", {8.1f, 0, 0}, 0, false},
-        {"6 m off and 6 m up: 8.5 m", {0, 6, 6}, 0, false},
-        {"rolling at 4.9 km/h", {5, 0, 0}, 4.9f, true},
-        {"driving at 5.1 km/h", {5, 0, 0}, 5.1f, false},
+        {"standing, 7.9 m", {7.9f, 0, 0}, 0, true},     {"standing, 8 m exactly", {0, 0, -8}, 0, true},
+        {"standing, 8.1 m", {8.1f, 0, 0}, 0, false},    {"6 m off and 6 m up: 8.5 m", {0, 6, 6}, 0, false},
+        {"rolling at 4.9 km/h", {5, 0, 0}, 4.9f, true}, {"driving at 5.1 km/h", {5, 0, 0}, 5.1f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,9 +265,8 @@ TEST_F(ChaseEndingTest, WithoutThePlayersCarTheChaseCanOnlyEndByHand) {
     });
     engine.LoadScene("Empty");
     engine.Frame(kDt);
-    EXPECT_EQ(engine.log.Count(LogLevel::Error,
-                               "Chase ending: no object tagged 'Player'; a chase can only end by hand."),
-              1);
+    EXPECT_EQ(
+        engine.log.Count(LogLevel::Error, "Chase ending: no object tagged 'Player'; a chase can only end by hand."), 1);
     PlayerWantedToggle::SetWanted(engine, true);
     engine.RunFrames(kEscapeFrames * 2, kDt);
     EXPECT_TRUE(PlayerWantedAlert::isPlayerWanted);

@@ -146,9 +146,9 @@ TEST_F(PoliceCarTest, SteeringIsTheSineOfTheBearingAndNeverNaN) {
     Step();
     float s45 = 30 * std::sin(45 * kDeg2Rad);
     const std::pair<Vector3, float> cases[] = {
-        {{0, 0, 1}, 0},       {{1, 0, 0}, 30},      {{-1, 0, 0}, -30},   {{0, 0, -5}, 0},
-        {{3, 0, 3}, s45},     {{3, 0, -3}, s45},    {{-2, 0, -2}, -s45}, {{0, 0, 0}, 0},
-        {{1e-6f, 0, 0}, 0},   {{kNaN, 0, 1}, 0},    {{kInf, 0, 0}, 0},   {{kInf, 0, -kInf}, 0},
+        {{0, 0, 1}, 0},     {{1, 0, 0}, 30},   {{-1, 0, 0}, -30},   {{0, 0, -5}, 0},
+        {{3, 0, 3}, s45},   {{3, 0, -3}, s45}, {{-2, 0, -2}, -s45}, {{0, 0, 0}, 0},
+        {{1e-6f, 0, 0}, 0}, {{kNaN, 0, 1}, 0}, {{kInf, 0, 0}, 0},   {{kInf, 0, -kInf}, 0},
     };
     for (auto [direction, expected] : cases)
         EXPECT_NEAR(police.GetSteering(direction), expected, 1e-3f) << direction.x << "," << direction.z;
@@ -163,9 +163,9 @@ TEST_F(PoliceCarTest, SteeringIsTheSineOfTheBearingAndNeverNaN) {
 TEST_F(PoliceCarTest, WithoutPatrolPointsItSaysSoOnceAndStandsStillUntilAChase) {
     AddPlayer({0, 0, 30});
     Step(50);
-    EXPECT_EQ(engine.log.Count(LogLevel::Error,
-                               "PoliceCarWithPatrol on 'PoliceCar1' has no patrol points; it stands still."),
-              1);
+    EXPECT_EQ(
+        engine.log.Count(LogLevel::Error, "PoliceCarWithPatrol on 'PoliceCar1' has no patrol points; it stands still."),
+        1);
     ExpectDrive(0, 500, "no points");
     EXPECT_EQ(police.currentPoint(), 0);
     PlayerWantedAlert::isPlayerWanted = true;
@@ -239,8 +239,8 @@ TEST_F(PoliceCarTest, SirenSoundsAndLampsAlternateWhileWanted) {
         flips += leftLit[i] != leftLit[i - 1];
         longest = std::max(longest, run + 1);
     }
-    EXPECT_EQ(flips, 10);       // every 0.3 s
-    EXPECT_LE(longest, 16);     // 15 steps of 0.02 s, give or take the float sum
+    EXPECT_EQ(flips, 10);    // every 0.3 s
+    EXPECT_LE(longest, 16);  // 15 steps of 0.02 s, give or take the float sum
 
     PlayerWantedAlert::isPlayerWanted = false;
     Step();

@@ -38,7 +38,7 @@ struct WantedIndicatorTest : ::testing::Test {
         std::string seen;
         for (int i = 0; i < n; ++i) {
             engine.Frame(kDt);
-            seen += !badge->activeSelf()                     ? '-'
+            seen += !badge->activeSelf()                    ? '-'
                     : face->color == indicator->firstColor  ? 'A'
                     : face->color == indicator->secondColor ? 'B'
                                                             : '?';

@@ -75,8 +75,10 @@ struct GarageFixture : ::testing::Test {
             f.buyButton = buy;
             f.linkedPanel = follower;
         });
-        engine.scenes().Register("Day_Scene", [](SceneBuilder& s) { s.Object("Road"); }, 3);
-        engine.scenes().Register("Shop", [](SceneBuilder&) {}, 3);
+        engine.scenes().Register(
+            "Day_Scene", [](SceneBuilder& s) { s.Object("Road"); }, 3);
+        engine.scenes().Register(
+            "Shop", [](SceneBuilder&) {}, 3);
     }
 
     void Start() {
@@ -240,7 +242,8 @@ TEST_F(GarageFixture, SelectOnAnOwnedCarHandsItToThePackageAndLoadsTheNextScene)
 
 TEST_F(GarageFixture, OnceTheNextSceneLoadsTheScreenTakesNoFurtherChoice) {
     int drives = 0;
-    engine.scenes().Register("Day_Scene", [&](SceneBuilder&) { ++drives; }, 3);
+    engine.scenes().Register(
+        "Day_Scene", [&](SceneBuilder&) { ++drives; }, 3);
     Start();
     wallet->totalMoney = 100000;
     screen->Values[0] = 500;  // so that a purchase would show
@@ -276,7 +279,9 @@ TEST_F(GarageFixture, EmptyVehicleListLogsAnErrorAndEveryOperationDoesNothing) {
     cars.SetVehicleList(MakeList(0));
     prefs.SetInt("TotalMoney", 5000);
     Start();
-    EXPECT_EQ(engine.log.Count(LogLevel::Error, "CarSelectionScreen: the vehicle list is empty; there is no car to show."), 1);
+    EXPECT_EQ(
+        engine.log.Count(LogLevel::Error, "CarSelectionScreen: the vehicle list is empty; there is no car to show."),
+        1);
     screen->NextVehicle();
     screen->PreviousVehicle();
     screen->BuyCar();
@@ -294,7 +299,9 @@ TEST_F(GarageFixture, NoWalletInTheSceneRefusesThePurchaseWithAnError) {
     prefs.SetInt("CarID", 1);
     Start();
     screen->BuyCar();
-    EXPECT_EQ(engine.log.Count(LogLevel::Error, "CarSelectionScreen: there is no wallet in the scene; car 1 cannot be bought."), 1);
+    EXPECT_EQ(engine.log.Count(LogLevel::Error,
+                               "CarSelectionScreen: there is no wallet in the scene; car 1 cannot be bought."),
+              1);
     EXPECT_FALSE(prefs.HasKey("Car1"));
 }
 

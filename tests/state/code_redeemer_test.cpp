@@ -62,7 +62,9 @@ TEST_F(CodeRedeemerTest, ACodeInAnyCaseWithBlanksPaysOnceAndIsSaved) {
     EXPECT_EQ(LastSound(), "error");
     EXPECT_EQ(field->text(), "");
 
-    Redeem("\xC2\xA0" "café\t");  // Unicode letters and blanks
+    Redeem(
+        "\xC2\xA0"
+        "café\t");  // Unicode letters and blanks
     EXPECT_EQ(message->text, "✅ Redeemed: +10 $");
     Redeem("Drift");
     EXPECT_EQ(prefs.GetString("UsedRedeemCodes"), "CAFÉ,DRIFT,WELCOME");

@@ -55,8 +55,14 @@ struct WalletTest : ::testing::Test {
 
 TEST(WalletFormat, PlainUpToFiftyThenGroupedWithTheSuffix) {
     const std::pair<int, const char*> cases[] = {
-        {50, "50 $"},   {51, "51 $"},        {0, "0 $"},     {-7, "-7 $"}, {-2000, "-2000 $"},
-        {2000, "2,000 $"}, {1234567, "1,234,567 $"}, {kMax, "2,147,483,647 $"},
+        {50, "50 $"},
+        {51, "51 $"},
+        {0, "0 $"},
+        {-7, "-7 $"},
+        {-2000, "-2000 $"},
+        {2000, "2,000 $"},
+        {1234567, "1,234,567 $"},
+        {kMax, "2,147,483,647 $"},
     };
     for (auto [money, text] : cases) EXPECT_EQ(T_Money::FormatBalance(money), text) << money;
 }

@@ -26,8 +26,8 @@ struct PlayOptions {
     std::optional<double> seconds;
     int fps = 60;
     uint32_t seed = 7;
-    SettingsStore* store = nullptr;            // the engine's own in-memory store when empty
-    std::function<void(Engine&)> before;       // runs once the game is registered
+    SettingsStore* store = nullptr;       // the engine's own in-memory store when empty
+    std::function<void(Engine&)> before;  // runs once the game is registered
 };
 
 struct GamePlay {
@@ -73,8 +73,7 @@ inline std::vector<std::vector<std::string>> Blocks(const std::string& out, cons
     bool in = false;
     for (const std::string& line : OutputLines(out)) {
         if (!line.empty() && line[0] != ' ') {
-            in = line.size() >= header.size() &&
-                 line.compare(line.size() - header.size(), header.size(), header) == 0;
+            in = line.size() >= header.size() && line.compare(line.size() - header.size(), header.size(), header) == 0;
             if (in) blocks.emplace_back();
             continue;
         }
@@ -150,7 +149,8 @@ inline bool Has(const std::vector<std::string>& lines, const std::string& part) 
 // The position a dump line prints (`pos=(x,y,z)`), or NaN where it prints none.
 inline Vector3 DumpedPosition(const std::string& line) {
     Vector3 v{NAN, NAN, NAN};
-    if (auto p = line.find("pos=("); p != std::string::npos) std::sscanf(line.c_str() + p, "pos=(%f,%f,%f)", &v.x, &v.y, &v.z);
+    if (auto p = line.find("pos=("); p != std::string::npos)
+        std::sscanf(line.c_str() + p, "pos=(%f,%f,%f)", &v.x, &v.y, &v.z);
     return v;
 }
 

@@ -15,8 +15,8 @@ inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float t
         std::fabs(actual.z - expected.z) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z
-                                         << "), tolerance " << tol;
+                                         << expected.x << ", " << expected.y << ", " << expected.z << "), tolerance "
+                                         << tol;
 }
 
 inline ::testing::AssertionResult Near(Vector2 actual, Vector2 expected, float tol = 1e-5f) {
@@ -35,9 +35,9 @@ inline ::testing::AssertionResult SameTurn(const Quaternion& a, const Quaternion
     double z = double(a.w) * b.z - double(b.w) * a.z - (double(a.x) * b.y - double(a.y) * b.x);
     double angle = 2.0 * std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w)) * 180.0 / 3.14159265358979;
     if (angle <= tolDeg) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "turns differ by " << angle << " degrees: (" << a.x << ", " << a.y
-                                         << ", " << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y << ", "
-                                         << b.z << ", " << b.w << ")";
+    return ::testing::AssertionFailure() << "turns differ by " << angle << " degrees: (" << a.x << ", " << a.y << ", "
+                                         << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", "
+                                         << b.w << ")";
 }
 
 }  // namespace carpark

@@ -82,7 +82,7 @@ TEST_F(StreetTest, SpawnsOneCopyPerPointAtItsPoseAndClearsThemAtTheEndOfTheFrame
 
     on.destroyTags = {"Cone"};
     on.OnButtonClick();
-    EXPECT_TRUE(Cones().empty());           // lookups skip them at once...
+    EXPECT_TRUE(Cones().empty());  // lookups skip them at once...
     EXPECT_TRUE(cones[0]->destroying());
     size_t objects = engine.ObjectCount();
     engine.Frame(kDt);

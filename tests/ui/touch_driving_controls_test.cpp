@@ -42,7 +42,9 @@ TEST_F(TouchDrivingControlsTest, TheControlsHideWhileTheyCannotDriveAndComeBackA
     };
     const Case cases[] = {
         {"keyboard mode",
-         [this](bool on) { engine.System<CarPackage>().SetControlMode(on ? ControlMode::Keyboard : ControlMode::Mobile); }},
+         [this](bool on) {
+             engine.System<CarPackage>().SetControlMode(on ? ControlMode::Keyboard : ControlMode::Mobile);
+         }},
         {"paused", [this](bool on) { engine.time.timeScale = on ? 0.0f : 1.0f; }},
         {"the HUD hidden", [this](bool on) { on ? hud.ToggleTransparency() : hud.OriginalToggle(); }},
         {"the failure panel", [this](bool on) { failPanel.SetActive(on); }},

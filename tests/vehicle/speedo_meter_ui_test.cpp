@@ -39,11 +39,11 @@ TEST_F(SpeedoTest, ShowsWholeKilometresPerHourAndTurnsRedFromTheWarningSpeed) {
     const Case cases[] = {
         {{0, 0, 10}, "36km/h", white},
         {{0, 0, 0}, "0km/h", white},
-        {{0, 0, -10}, "36km/h", white},          // reversing reads positive
-        {{6, 0, 8}, "36km/h", white},            // the length of the velocity
+        {{0, 0, -10}, "36km/h", white},  // reversing reads positive
+        {{6, 0, 8}, "36km/h", white},    // the length of the velocity
         {{0, 0, 59.0f / 3.6f}, "59km/h", white},
         {{0, 0, 60.0f / 3.6f}, "60km/h", red},
-        {{0, 0, 72.5f / 3.6f}, "72km/h", red},   // halves to the even neighbour
+        {{0, 0, 72.5f / 3.6f}, "72km/h", red},  // halves to the even neighbour
         {{0, 0, 73.5f / 3.6f}, "74km/h", red},
     };
     for (const Case& c : cases) {

@@ -65,12 +65,20 @@ struct Library {
     const char* owner;
 };
 constexpr Library kLibraries[] = {
-    {"SDL2/", "client"},           {"SDL.h", "client"},          {"epoxy/", "client"},
-    {"GL/", "client"},             {"png.h", "client"},          {"alsa/", "client"},
+    {"SDL2/", "client"},
+    {"SDL.h", "client"},
+    {"epoxy/", "client"},
+    {"GL/", "client"},
+    {"png.h", "client"},
+    {"alsa/", "client"},
     {"sqlite3.h", "platform/store"},
-    {"btBullet", "platform/physics"}, {"LinearMath/", "platform/physics"},
-    {"BulletCollision/", "platform/physics"}, {"BulletDynamics/", "platform/physics"},
-    {"Recast", "platform/nav"},    {"Detour", "platform/nav"},   {"DebugUtils", "platform/nav"},
+    {"btBullet", "platform/physics"},
+    {"LinearMath/", "platform/physics"},
+    {"BulletCollision/", "platform/physics"},
+    {"BulletDynamics/", "platform/physics"},
+    {"Recast", "platform/nav"},
+    {"Detour", "platform/nav"},
+    {"DebugUtils", "platform/nav"},
     {"recastnavigation/", "platform/nav"},
     {"unicode/", "platform/text"},
 };

@@ -261,7 +261,8 @@ TEST_F(EngineTest, SceneChangeKeepsSurvivorsAndBuildsTheNewScene) {
 
 TEST_F(EngineTest, AsyncLoadHeldBackStopsAtNinetyPercent) {
     engine.scenes().Register("A", [](SceneBuilder&) {});
-    engine.scenes().Register("B", [](SceneBuilder&) {}, 4);
+    engine.scenes().Register(
+        "B", [](SceneBuilder&) {}, 4);
     engine.LoadScene("A");
     engine.Frame(kDt);
     auto load = engine.LoadSceneAsync("B");
@@ -358,7 +359,8 @@ TEST_F(EngineTest, InstantiateBuildsACopyAtThePoseAndRunsCreatedOnce) {
 
 TEST_F(EngineTest, ALaterSceneChangeDropsTheLoadsRequestedBeforeIt) {
     engine.scenes().Register("A", [](SceneBuilder&) {});
-    engine.scenes().Register("B", [](SceneBuilder&) {}, 2);
+    engine.scenes().Register(
+        "B", [](SceneBuilder&) {}, 2);
     std::shared_ptr<AsyncLoad> fromC;
     engine.scenes().Register("C", [&](SceneBuilder& s) { fromC = s.engine().LoadSceneAsync("B"); });
     engine.LoadScene("A");
@@ -390,7 +392,8 @@ TEST_F(EngineTest, ALaterSceneChangeDropsTheLoadsRequestedBeforeIt) {
 
 TEST_F(EngineTest, TheSceneBeingLeftTakesNoInputUntilTheNextIsActive) {
     engine.scenes().Register("A", [](SceneBuilder&) {});
-    engine.scenes().Register("B", [](SceneBuilder&) {}, 2);
+    engine.scenes().Register(
+        "B", [](SceneBuilder&) {}, 2);
     engine.LoadScene("A");
     engine.Frame(kDt);
     int events = 0;
@@ -457,7 +460,8 @@ TEST_F(SequenceTest, ReparentingUnderAnInactiveParentDeactivatesAndBackActivates
     obj->transform().SetParent(nullptr);
     events.clear();
     engine.Frame(kDt);
-    EXPECT_EQ(events, (std::vector<std::string>{"late:started@5", "w:frame@5", "late:frame@5", "w:late@5", "late:late@5"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"late:started@5", "w:frame@5", "late:frame@5", "w:late@5", "late:late@5"}));
     EXPECT_TRUE(w->StartSequence(w->Forever()) != 0);
 }
 
@@ -495,8 +499,8 @@ TEST_F(EngineTest, HooksGoOnlyToTheirOverridesInCreationOrder) {
     engine.CreateObject("only").Add<LateOnly>().out = &events;
     AddRecorder(engine.CreateObject("r"), "r");
     engine.RunFrames(2, kDt);
-    EXPECT_EQ(events, (std::vector<std::string>{"r:started@1", "r:frame@1", "only:late@1", "r:late@1",
-                                                "r:frame@2", "only:late@2", "r:late@2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"r:started@1", "r:frame@1", "only:late@1", "r:late@1", "r:frame@2",
+                                                "only:late@2", "r:late@2"}));
 }
 
 TEST_F(EngineTest, DestroyingKeepsTheIndexesInCreationOrder) {

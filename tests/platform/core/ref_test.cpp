@@ -32,15 +32,13 @@ TEST(RefTest, CopiesMovesAndAssignmentsAllSeeTheTargetGo) {
     std::vector<Ref<Part>> many(100, a);
     many.erase(many.begin(), many.begin() + 50);
     EXPECT_FALSE(copy);
-    for (const Ref<Part>* r : {&a, &moved, &assigned})
-        EXPECT_EQ(r->get(), &part);
+    for (const Ref<Part>* r : {&a, &moved, &assigned}) EXPECT_EQ(r->get(), &part);
     EXPECT_EQ(base.get(), &part);
     EXPECT_TRUE(a == moved);
 
     engine.Destroy(o);
     engine.Frame(kDt);
-    for (const Ref<Part>* r : {&a, &moved, &assigned, &many.back()})
-        EXPECT_FALSE(*r);
+    for (const Ref<Part>* r : {&a, &moved, &assigned, &many.back()}) EXPECT_FALSE(*r);
     EXPECT_FALSE(base);
     EXPECT_TRUE(a == nullptr);
 

@@ -83,7 +83,8 @@ TEST_F(TouchInputTest, FingersOutOfOrderKeepTheirPlacesAndTheirOrder) {
     };
     using P = TouchPhase;
     for (int id : {7, 3, 9, 1}) input.PutTouch(id, P::Began, {static_cast<float>(id), 0});
-    EXPECT_EQ(ids(Next()), (std::vector<std::pair<int, P>>{{7, P::Began}, {3, P::Began}, {9, P::Began}, {1, P::Began}}));
+    EXPECT_EQ(ids(Next()),
+              (std::vector<std::pair<int, P>>{{7, P::Began}, {3, P::Began}, {9, P::Began}, {1, P::Began}}));
     input.PutTouch(9, P::Moved, {9, 5});
     input.PutTouch(2, P::Began, {2, 0});
     input.PutTouch(3, P::Ended, {3, 0});

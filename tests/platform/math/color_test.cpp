@@ -42,8 +42,8 @@ TEST(Color, ParseAcceptsTheSavedForms) {
 }
 
 TEST(Color, ParseRejectsAnythingElseAndKeepsTheColour) {
-    const char* bad[] = {"", "#", "#F", "#FF", "#FF000", "#FF00000", "#FF0000FF0", "##FF0000", "#GG0000", "FF 000", "#FF0000F-",
-                         "red"};
+    const char* bad[] = {"",           "#",        "#F",      "#FF",    "#FF000",    "#FF00000",
+                         "#FF0000FF0", "##FF0000", "#GG0000", "FF 000", "#FF0000F-", "red"};
     for (const char* text : bad) {
         Color c = Color::Yellow();
         EXPECT_FALSE(ParseHexColor(text, c)) << text;
@@ -88,8 +88,9 @@ TEST(Color, DarkByLuminance) {
     struct Case {
         Color c;
         bool dark;
-    } cases[] = {{Color::Black(), true}, {Color::Grey(), false}, {Color::Green(), false}, {Color::Red(), true},
-                 {{0.6f, 0.6f, 1, 1}, false}, {{0.45f, 0.45f, 0.45f, 1}, true}, {Color::Clear(), true}};
+    } cases[] = {{Color::Black(), true}, {Color::Grey(), false},      {Color::Green(), false},
+                 {Color::Red(), true},   {{0.6f, 0.6f, 1, 1}, false}, {{0.45f, 0.45f, 0.45f, 1}, true},
+                 {Color::Clear(), true}};
     for (const Case& c : cases) EXPECT_EQ(IsDark(c.c), c.dark) << ColorToString(c.c);
     EXPECT_FLOAT_EQ(Luminance(Color::White()), 1);
 }

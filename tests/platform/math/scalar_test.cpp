@@ -34,7 +34,8 @@ TEST(Scalar, AnglesWrapTheShortWay) {
     struct Case {
         float current, target, delta;
     } cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 190, -170}, {-720, 45, 45}, {30, 30, 0}};
-    for (const Case& c : cases) EXPECT_NEAR(DeltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << "→" << c.target;
+    for (const Case& c : cases)
+        EXPECT_NEAR(DeltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << "→" << c.target;
 
     EXPECT_NEAR(MoveTowardsAngle(350, 10, 5), 355, 1e-4f);
     EXPECT_EQ(MoveTowardsAngle(350, 10, 30), 10);  // within reach: lands on the target as given

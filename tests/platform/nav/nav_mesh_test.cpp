@@ -55,7 +55,8 @@ bool ClearOf(const std::vector<Vector3>& corners, Vector3 boxCenter, Vector3 hal
     for (size_t i = 0; i + 1 < corners.size(); ++i)
         for (int k = 0; k <= 100; ++k) {
             Vector3 p = LerpUnclamped(corners[i], corners[i + 1], k / 100.0f);
-            if (std::fabs(p.x - boxCenter.x) < halfSize.x + margin && std::fabs(p.z - boxCenter.z) < halfSize.z + margin)
+            if (std::fabs(p.x - boxCenter.x) < halfSize.x + margin &&
+                std::fabs(p.z - boxCenter.z) < halfSize.z + margin)
                 return false;
         }
     return true;
@@ -239,7 +240,8 @@ TEST_F(NavTest, BakedOncePerSceneBuildAndOnRequest) {
     Path({0, 0, 0}, {3, 0, 3}, &found);
     EXPECT_FALSE(found);
     EXPECT_EQ(nav.bakeCount(), 4);
-    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Navigation mesh not baked: nothing in the scene is marked walkable."), 1);
+    EXPECT_EQ(
+        engine.log.Count(LogLevel::Warning, "Navigation mesh not baked: nothing in the scene is marked walkable."), 1);
 }
 
 }  // namespace

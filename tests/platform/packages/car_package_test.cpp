@@ -264,7 +264,8 @@ TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
 // Changes a car's own tyres and drag when it starts, as a car's own set-up (a drift toggle) does.
 struct OwnTuning : Behaviour {
     void OnStarted() override {
-        for (WheelCollider* w : object().Get<CarController>()->AllWheels()) w->sidewaysFriction = {0.3f, 1.4f, 0.6f, 0.9f, 1.7f};
+        for (WheelCollider* w : object().Get<CarController>()->AllWheels())
+            w->sidewaysFriction = {0.3f, 1.4f, 0.6f, 0.9f, 1.7f};
         object().Get<Rigidbody>()->drag = 0.3f;
     }
 };

@@ -61,7 +61,8 @@ TEST(ColorAreaTest, AFingerThatCameDownOnTheAreaPicksUnderItUntilItLifts) {
         std::vector<std::vector<Finger>> frames;
         Color want;
     } cases[] = {
-        {"a tap at a quarter across and a quarter up", {{{0, P::Began, {150, 175}}}, {{0, P::Ended, {150, 175}}}},
+        {"a tap at a quarter across and a quarter up",
+         {{{0, P::Began, {150, 175}}}, {{0, P::Ended, {150, 175}}}},
          HSVToRGB(0, 0.25f, 0.25f)},
         {"a drag to the top right, past the edges",
          {{{0, P::Began, {150, 175}}}, {{0, P::Moved, {200, 150}}}, {{0, P::Moved, {400, 20}}}},
@@ -69,12 +70,15 @@ TEST(ColorAreaTest, AFingerThatCameDownOnTheAreaPicksUnderItUntilItLifts) {
         {"let go at the middle", {{{0, P::Began, {110, 190}}}, {{0, P::Ended, {200, 150}}}}, HSVToRGB(0, 0.5f, 0.5f)},
         {"down beside the area, then over it", {{{0, P::Began, {50, 50}}}, {{0, P::Moved, {200, 150}}}}, white},
         {"down on the button over the area", {{{0, P::Began, {275, 125}}}, {{0, P::Moved, {200, 150}}}}, white},
-        {"lifted, then moved", {{{0, P::Began, {300 - 1, 199}}}, {{0, P::Ended, {299, 199}}}, {{0, P::Moved, {150, 150}}}},
+        {"lifted, then moved",
+         {{{0, P::Began, {300 - 1, 199}}}, {{0, P::Ended, {299, 199}}}, {{0, P::Moved, {150, 150}}}},
          HSVToRGB(0, 0.995f, 0.01f)},
-        {"cancelled, then moved", {{{0, P::Began, {200, 150}}}, {{0, P::Cancelled, {200, 150}}}, {{0, P::Moved, {100, 100}}}},
+        {"cancelled, then moved",
+         {{{0, P::Began, {200, 150}}}, {{0, P::Cancelled, {200, 150}}}, {{0, P::Moved, {100, 100}}}},
          HSVToRGB(0, 0.5f, 0.5f)},
         {"a second finger on the area while the first is elsewhere",
-         {{{1, P::Began, {600, 400}}, {2, P::Began, {200, 150}}}, {{1, P::Moved, {150, 150}}, {2, P::Moved, {300, 150}}}},
+         {{{1, P::Began, {600, 400}}, {2, P::Began, {200, 150}}},
+          {{1, P::Moved, {150, 150}}, {2, P::Moved, {300, 150}}}},
          HSVToRGB(0, 1, 0.5f)},
     };
     for (const auto& c : cases) {

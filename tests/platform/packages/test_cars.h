@@ -25,7 +25,8 @@ inline TemplateRef MakeTestCar(std::string name = "TestCar", bool withController
         box.SetSize({1.8f, 0.9f, 4.2f});
         box.SetCenter({0, 0.8f, 0});
         WheelCollider* wheels[4];
-        const Vector3 at[4] = {{-0.78f, 0.48f, 1.3f}, {0.78f, 0.48f, 1.3f}, {-0.78f, 0.48f, -1.3f}, {0.78f, 0.48f, -1.3f}};
+        const Vector3 at[4] = {
+            {-0.78f, 0.48f, 1.3f}, {0.78f, 0.48f, 1.3f}, {-0.78f, 0.48f, -1.3f}, {0.78f, 0.48f, -1.3f}};
         const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
         for (int i = 0; i < 4; ++i) {
             auto& w = scene.Object(names[i], root).At(at[i]).Add<WheelCollider>();

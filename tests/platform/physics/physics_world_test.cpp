@@ -90,7 +90,9 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
         ForceMode mode;
         float expected;  // x velocity after one step for a push of 10 on a 2 kg body
     };
-    const Case cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f}, {ForceMode::Impulse, 5.0f},
+    const Case cases[] = {{ForceMode::Force, 0.1f},
+                          {ForceMode::Acceleration, 0.2f},
+                          {ForceMode::Impulse, 5.0f},
                           {ForceMode::VelocityChange, 10.0f}};
     std::vector<Rigidbody*> bodies;
     for (const Case& c : cases) {
@@ -386,12 +388,27 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
     struct Case {
         const char* name;
         std::function<Rigidbody*(Scene&)> change;  // the body the block belongs to afterwards
-        float distance;                              // < 0: no hit
+        float distance;                            // < 0: no hit
     };
     const Case cases[] = {
-        {"parent moved", [](Scene& s) { s.holder.transform().SetPosition({0, 0, 2}); return nullptr; }, 6.5f},
-        {"parent rescaled", [](Scene& s) { s.holder.transform().SetLocalScale({2, 2, 2}); return nullptr; }, 9.0f},
-        {"parent deactivated", [](Scene& s) { s.holder.SetActive(false); return nullptr; }, -1},
+        {"parent moved",
+         [](Scene& s) {
+             s.holder.transform().SetPosition({0, 0, 2});
+             return nullptr;
+         },
+         6.5f},
+        {"parent rescaled",
+         [](Scene& s) {
+             s.holder.transform().SetLocalScale({2, 2, 2});
+             return nullptr;
+         },
+         9.0f},
+        {"parent deactivated",
+         [](Scene& s) {
+             s.holder.SetActive(false);
+             return nullptr;
+         },
+         -1},
         {"parent deactivated and back",
          [](Scene& s) {
              s.holder.SetActive(false);
@@ -400,12 +417,42 @@ TEST(PhysicsChangeTest, RaysSeeEachChangeAtOnce) {
              return nullptr;
          },
          4.5f},
-        {"collider disabled", [](Scene& s) { s.box.SetEnabled(false); return nullptr; }, -1},
-        {"collider resized", [](Scene& s) { s.box.SetSize({1, 1, 3}); return nullptr; }, 3.5f},
-        {"collider centre moved", [](Scene& s) { s.box.SetCenter({0, 0, 1}); return nullptr; }, 5.5f},
-        {"made a trigger", [](Scene& s) { s.box.SetTrigger(true); return nullptr; }, -1},
-        {"destroyed, before the frame ends", [](Scene& s) { s.engine.Destroy(s.block); return nullptr; }, -1},
-        {"collider destroyed alone", [](Scene& s) { s.engine.Destroy(s.box); return nullptr; }, -1},
+        {"collider disabled",
+         [](Scene& s) {
+             s.box.SetEnabled(false);
+             return nullptr;
+         },
+         -1},
+        {"collider resized",
+         [](Scene& s) {
+             s.box.SetSize({1, 1, 3});
+             return nullptr;
+         },
+         3.5f},
+        {"collider centre moved",
+         [](Scene& s) {
+             s.box.SetCenter({0, 0, 1});
+             return nullptr;
+         },
+         5.5f},
+        {"made a trigger",
+         [](Scene& s) {
+             s.box.SetTrigger(true);
+             return nullptr;
+         },
+         -1},
+        {"destroyed, before the frame ends",
+         [](Scene& s) {
+             s.engine.Destroy(s.block);
+             return nullptr;
+         },
+         -1},
+        {"collider destroyed alone",
+         [](Scene& s) {
+             s.engine.Destroy(s.box);
+             return nullptr;
+         },
+         -1},
         {"given a body", [](Scene& s) { return s.AddBody(); }, 4.5f},
         {"body's collider resized",
          [](Scene& s) {

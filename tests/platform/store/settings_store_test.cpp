@@ -186,8 +186,10 @@ TEST_F(SettingsStoreFileTest, KilledWriterLeavesTheOldOrTheNewState) {
                 store->SetInt("a", n);
                 store->SetString("b", std::to_string(n));
                 store->SetFloat("c", static_cast<float>(n));
-                if (n % 2) store->SetString("filler", std::string(2000, 'x'));
-                else store->DeleteKey("filler");
+                if (n % 2)
+                    store->SetString("filler", std::string(2000, 'x'));
+                else
+                    store->DeleteKey("filler");
                 if (!store->Save()) _exit(3);
                 if (write(report[1], &n, sizeof n) != sizeof n) _exit(4);  // n is durable
             }
@@ -242,18 +244,24 @@ const std::vector<BadFile> kBadFiles = {
     {"short text", {}, "hello\n"},
     {"foreign table", {"CREATE TABLE scores(name TEXT, points INTEGER)", "INSERT INTO scores VALUES('a', 1)"}, ""},
     {"our table with other columns", {"CREATE TABLE settings(k TEXT, v)"}, ""},
-    {"our table plus another", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
-                                "CREATE TABLE extra(x)"}, ""},
-    {"another application's mark", {"PRAGMA application_id=1234",
-                                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, ""},
+    {"our table plus another",
+     {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)", "CREATE TABLE extra(x)"},
+     ""},
+    {"another application's mark",
+     {"PRAGMA application_id=1234", "CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"},
+     ""},
     {"damaged database", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "damage"},
     // SQLite calls it "unsupported file format", a plain SQLITE_ERROR.
-    {"schema format 9 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
-                                      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"},
-     "", 44, std::string("\0\0\0\x09", 4)},
+    {"schema format 9 in the header",
+     {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
+      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"},
+     "",
+     44,
+     std::string("\0\0\0\x09", 4)},
     {"an index that no longer matches its table",
      {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)",
-      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"}, "index"},
+      "INSERT INTO settings VALUES('TotalMoney', 'int', 100)"},
+     "index"},
     {"read version 3 in the header", {"CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)"}, "", 19, "\x03"},
 };
 
@@ -351,9 +359,10 @@ TEST_F(SettingsStoreFileTest, AHeaderThatForbidsWritingIsSetAsideAndItsSettingsG
     auto store = SettingsStore::OpenOrRecover(path, &warning);
     ASSERT_EQ(AsideFiles().size(), 1u);
     EXPECT_EQ(ReadBytes(AsideFiles()[0]), b);
-    EXPECT_EQ(warning, "Settings file \"" + path + "\" is not a valid settings store (it cannot be written: attempt to "
-                       "write a readonly database); moved it to \"" + AsideFiles()[0] +
-                       "\" and started with the 2 settings read from it");
+    EXPECT_EQ(warning, "Settings file \"" + path +
+                           "\" is not a valid settings store (it cannot be written: attempt to "
+                           "write a readonly database); moved it to \"" +
+                           AsideFiles()[0] + "\" and started with the 2 settings read from it");
     EXPECT_TRUE(store->Durable());
     EXPECT_EQ(store->GetInt("TotalMoney"), 100);
     EXPECT_EQ(store->LastError(), "");
@@ -597,12 +606,16 @@ public:
         if (const char* v = std::getenv(name)) saved = v;
     }
     ~ScopedEnv() {
-        if (saved) setenv(name, saved->c_str(), 1);
-        else unsetenv(name);
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
     }
     void Set(const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
 
 private:

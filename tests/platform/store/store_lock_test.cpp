@@ -53,15 +53,15 @@ TEST_F(SettingsStoreFileTest, OneWriterAtATimeAndTheOthersAreToldWho) {
     // A second game warns, starts from what the first has saved, and saves nothing.
     std::string warning;
     auto second = SettingsStore::OpenOrRecover(path, &warning);
-    EXPECT_EQ(warning, "Settings file \"" + path + "\" is in use by " + first.Name() +
-                           "; settings will not be saved this run");
+    EXPECT_EQ(warning,
+              "Settings file \"" + path + "\" is in use by " + first.Name() + "; settings will not be saved this run");
     EXPECT_FALSE(second->Durable());
     EXPECT_EQ(second->GetInt("TotalMoney"), 1000000);
     EXPECT_TRUE(second->Save()) << "nothing changed, nothing lost";
     second->SetInt("TotalMoney", 2000000);
     EXPECT_FALSE(second->Save());
-    EXPECT_EQ(second->LastError(), "Settings file \"" + path + "\" is in use by " + first.Name() +
-                                       "; not saved: \"TotalMoney\"");
+    EXPECT_EQ(second->LastError(),
+              "Settings file \"" + path + "\" is in use by " + first.Name() + "; not saved: \"TotalMoney\"");
     second.reset();
 
     // The tools may read, not write.

@@ -32,8 +32,13 @@ TEST(QuoteText, EveryTextIsOneLineAndDifferentTextsStayDifferent) {
 
 TEST(UnquoteText, ReadsBackWhatQuoteTextWroteAndTakesOnlyTheQuotes) {
     const std::string texts[] = {
-        "", "  blanks at both ends ", "WELCOME#1", "say \"hi\" \\ # bye", std::string("a\nb\r\tc\b\f\0\x7f", 10),
-        "caf\xC3\xA9 \xE2\x9C\x85 \xF0\x9F\x9A\x97", "next\xC2\x85line\xE2\x80\xA8para\xE2\x80\xA9",
+        "",
+        "  blanks at both ends ",
+        "WELCOME#1",
+        "say \"hi\" \\ # bye",
+        std::string("a\nb\r\tc\b\f\0\x7f", 10),
+        "caf\xC3\xA9 \xE2\x9C\x85 \xF0\x9F\x9A\x97",
+        "next\xC2\x85line\xE2\x80\xA8para\xE2\x80\xA9",
         "\x80 \xC0\xAF \xED\xA0\x80 \xE2\x9C",  // not UTF-8: each byte comes back
     };
     for (const std::string& text : texts) {
@@ -52,7 +57,7 @@ TEST(UnquoteText, ReadsBackWhatQuoteTextWroteAndTakesOnlyTheQuotes) {
              Bad{"\"trailing \\", "the double quotes are not closed"},
              Bad{"\"\\q\"", "\\q is not an escape"},
              Bad{"\"\\x4\"", "\\x is not an escape"},
-             Bad{"\"\\uD800\"", "\\u is not an escape"},  // a lone surrogate is no character
+             Bad{"\"\\uD800\"", "\\u is not an escape"},     // a lone surrogate is no character
              Bad{"\"\\\x01\"", "\\\\x01 is not an escape"},  // what follows the backslash, shown as text
              Bad{"plain", "no opening double quote"},
          }) {
@@ -66,9 +71,15 @@ TEST(UnquoteText, ReadsBackWhatQuoteTextWroteAndTakesOnlyTheQuotes) {
 
 TEST(QuoteWord, QuotesOnlyWhatWouldNotStayOneWord) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Vertical", "Vertical"},      {"caf\xC3\xA9", "caf\xC3\xA9"},   {"Mouse X", "\"Mouse X\""},
-        {"", "\"\""},                  {"No#1", "\"No#1\""},             {"say\"hi", "\"say\\\"hi\""},
-        {"back\\slash", "\"back\\\\slash\""}, {"tab\there", "\"tab\\there\""}, {"\x80", "\"\\x80\""},
+        {"Vertical", "Vertical"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"Mouse X", "\"Mouse X\""},
+        {"", "\"\""},
+        {"No#1", "\"No#1\""},
+        {"say\"hi", "\"say\\\"hi\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"tab\there", "\"tab\\there\""},
+        {"\x80", "\"\\x80\""},
     };
     for (const auto& [name, word] : cases) EXPECT_EQ(QuoteWord(name), word) << name;
 }

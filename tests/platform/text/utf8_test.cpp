@@ -14,11 +14,17 @@ TEST(Utf8, DecodesTextAndTurnsBadBytesIntoReplacements) {
     } cases[] = {
         {"Buy", U"Buy"},
         {"2,000 $", U"2,000 $"},
-        {"\xE2\x9C\x85 ok", U"\u2705 ok"},                  // three bytes
-        {"\xF0\x9F\x9A\xA8", U"\U0001F6A8"},                // four bytes
-        {"a\xFF" "b", U"a\uFFFD" "b"},                      // not a lead byte
-        {"\xE2\x9C", U"\uFFFD"},                            // cut short at the end: one part
-        {"\xE2\x9C" "a", U"\uFFFD" "a"},                    // cut short before a character
+        {"\xE2\x9C\x85 ok", U"\u2705 ok"},    // three bytes
+        {"\xF0\x9F\x9A\xA8", U"\U0001F6A8"},  // four bytes
+        {"a\xFF"
+         "b",
+         U"a\uFFFD"
+         "b"},                    // not a lead byte
+        {"\xE2\x9C", U"\uFFFD"},  // cut short at the end: one part
+        {"\xE2\x9C"
+         "a",
+         U"\uFFFD"
+         "a"},                                              // cut short before a character
         {"\xF0\x9F\x9A", U"\uFFFD"},                        // four bytes cut short
         {"\x80\x80", U"\uFFFD\uFFFD"},                      // two stray continuation bytes
         {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // an overlong '/'
@@ -42,9 +48,7 @@ TEST(Utf8, EncodesWhatItDecodesAndReplacesWhatIsNoCharacter) {
 
 TEST(Utf8, CutsOnlyBetweenCharacters) {
     const std::string text = "a\u00DC\u2705\U0001F3B5";  // 1 + 2 + 3 + 4 bytes
-    const struct {
-        size_t count, prefixBytes;
-    } prefixes[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 10}, {9, 10}};
+    const struct { size_t count, prefixBytes; } prefixes[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 10}, {9, 10}};
     for (const auto& p : prefixes) EXPECT_EQ(Utf8PrefixBytes(text, p.count), p.prefixBytes) << p.count;
 
     const struct {

@@ -27,7 +27,9 @@ struct FadeTest : ::testing::Test {
     Starter& starter = engine.CreateObject("Starter").Add<Starter>();
 
     void Start(float from, float to, float duration, bool deactivate) {
-        starter.once = [=, this](Starter& s) { s.StartSequence(FadeCanvasGroup(group, from, to, duration, deactivate)); };
+        starter.once = [=, this](Starter& s) {
+            s.StartSequence(FadeCanvasGroup(group, from, to, duration, deactivate));
+        };
     }
     // Alpha after each of `frames` frames.
     std::vector<float> Alphas(int frames, float dt) {

@@ -105,7 +105,7 @@ TEST_F(PointerInputTest, WhileHeldThePointerIsTouchZeroFromTheBottomLeft) {
     pointer.Release({900, 100}, kWindow);
     EXPECT_EQ(pointer.FrameTouch(kWindow)->phase, TouchPhase::Ended);
 
-        // A press the device gives as a touch of its own is not touch 0 as well.
+    // A press the device gives as a touch of its own is not touch 0 as well.
     pointer.Press({100, 700}, kWindow, false);
     EXPECT_FALSE(pointer.FrameTouch(kWindow));
     EXPECT_TRUE(pointer.held());

@@ -76,6 +76,5 @@ TEST_F(PointerTest, NothingReachesAnInactiveObjectOrOneUnderAGroupThatLetsPointe
     EXPECT_EQ(events, (std::vector<std::string>{"l:enter", "l:leave"}));
 }
 
-
 }  // namespace
 }  // namespace carpark

@@ -77,7 +77,7 @@ TEST_F(WidgetsTest, SliderClampsRoundsAndNotifiesOnlyRealChanges) {
     slider.SetRange(3, 3);
     EXPECT_EQ(slider.value(), 3);
     EXPECT_EQ(slider.normalizedValue(), 0);  // an empty range, no division by zero
-    slider.SetRange(5, 1);                    // reversed: the minimum wins, never undefined
+    slider.SetRange(5, 1);                   // reversed: the minimum wins, never undefined
     EXPECT_EQ(slider.value(), 5);
 }
 
@@ -90,10 +90,14 @@ TEST(SliderDirection, APressReadsAlongTheSlidersDirection) {
         float expected;
     };
     const Case cases[] = {
-        {SliderDirection::LeftToRight, wide, {100, 60}, 0},   {SliderDirection::LeftToRight, wide, {150, 0}, 0.25f},
-        {SliderDirection::LeftToRight, wide, {400, 60}, 1},   {SliderDirection::LeftToRight, wide, {0, 60}, 0},
-        {SliderDirection::BottomToTop, tall, {30, 300}, 0},   {SliderDirection::BottomToTop, tall, {30, 250}, 0.25f},
-        {SliderDirection::BottomToTop, tall, {500, 100}, 1},  {SliderDirection::BottomToTop, tall, {30, 0}, 1},
+        {SliderDirection::LeftToRight, wide, {100, 60}, 0},
+        {SliderDirection::LeftToRight, wide, {150, 0}, 0.25f},
+        {SliderDirection::LeftToRight, wide, {400, 60}, 1},
+        {SliderDirection::LeftToRight, wide, {0, 60}, 0},
+        {SliderDirection::BottomToTop, tall, {30, 300}, 0},
+        {SliderDirection::BottomToTop, tall, {30, 250}, 0.25f},
+        {SliderDirection::BottomToTop, tall, {500, 100}, 1},
+        {SliderDirection::BottomToTop, tall, {30, 0}, 1},
         {SliderDirection::BottomToTop, Rect{0, 0, 10, 0}, {5, 5}, 0},  // no height: no division by it
     };
     for (const Case& c : cases) {
