@@ -4,6 +4,7 @@
 #include "content/lifetime.h"
 #include "content/scenery.h"
 #include "platform/core/engine.h"
+#include "platform/math/scalar.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -78,7 +79,7 @@ Behaviour& AddPoliceCar(SceneBuilder& scene, std::string name, Vector3 at, float
     agent.reach = {8, 2, 8};
     police.agent = agent;
     police.topSpeed = FastestCarTopSpeed();
-    police.patrolTopSpeed = 30 / 3.6f;
+    police.patrolTopSpeed = 30 / kKmhPerMs;
 
     float x = kTrack / 2, z = kWheelbase / 2, top = kWheelRadius + 0.15f;
     auto wheel = [&](const char* suffix, float wx, float wz, Ref<WheelCollider>& col, Ref<SceneObject>& mesh) {

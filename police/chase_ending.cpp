@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
+#include "platform/math/scalar.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text_label.h"
@@ -13,10 +14,6 @@
 #include "state/t_money.h"
 
 namespace carpark {
-
-namespace {
-constexpr float kMetresPerSecondToKmh = 3.6f;
-}  // namespace
 
 void ChaseEnding::Held::Update(bool now, float dt) {
     if (!now) {
@@ -73,7 +70,7 @@ float ChaseEnding::NearestPoliceDistance(const SceneObject& car) const {
 // A car without a body of its own can only be placed, so it stands between placings.
 float ChaseEnding::PlayerSpeed() const {
     const Rigidbody* body = playerBody_.get();
-    return body ? Magnitude(body->velocity()) * kMetresPerSecondToKmh : 0.0f;
+    return body ? Magnitude(body->velocity()) * kKmhPerMs : 0.0f;
 }
 
 void ChaseEnding::Busted() {

@@ -10,6 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/scalar.h"
 #include "platform/math/vector.h"
 #include "police/driving_route.h"
 
@@ -48,9 +49,9 @@ public:
     float repathDistance = 2;       // metres the target may move before the route is found again
     // Stuck: under stuckSpeed for stuckTime while more than twice stopDistance from its target,
     // it reverses for reverseTime, then finds a new route.
-    float stuckSpeed = 1 / 3.6f;  // m/s
-    float stuckTime = 2;          // seconds
-    float reverseTime = 1.5f;     // seconds
+    float stuckSpeed = 1 / kKmhPerMs;  // m/s: 1 km/h
+    float stuckTime = 2;               // seconds
+    float reverseTime = 1.5f;          // seconds
     // The player's car or another car with this one's tag ahead of it, in its lane: it keeps
     // stopDistance behind it.
     float laneHalfWidth = 2.5f;  // metres either side of its centre line
