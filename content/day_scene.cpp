@@ -239,7 +239,8 @@ void BuildCourse2(SceneBuilder& scene, SceneObject& course, const CourseLooks& l
 
 // The course's interface: count top left, timer top centre, the pause button and the money top
 // right, the course buttons and the way back to the garage down the left, and the bottom corners
-// kept for the thumbs on the driving controls.
+// kept for the thumbs on the driving controls; the tutorial fits between the balance and the
+// pedals in the shortest window (644 reference pixels at 20:9).
 void LayOutDayScene(SceneObject& canvas) {
     using namespace anchor;
     ApplyLayout(canvas, {
@@ -255,11 +256,11 @@ void LayOutDayScene(SceneObject& canvas) {
                             Place("ParkHerePanel", Top, {0, -124}, {420, 64}).WithImage(ui_color::Badge),
                             Place("MoneyText", TopRight, {-20, -100}, {260, 48}),
                             Place("TutorialReplay", TopRight, {-110, -20}, {170, 72}),
-                            Place("Tutorial", Right, {-20, 40}, {380, 300}),
+                            Place("Tutorial", Right, {-20, 25}, {380, 260}),
                             Fill("Tutorial/TutorialPanel").WithImage(ui_color::Panel),
-                            Place("Tutorial/TutorialPanel/Page1", Top, {0, -16}, {340, 190}),
-                            Place("Tutorial/TutorialPanel/Page2", Top, {0, -16}, {340, 190}),
-                            Place("Tutorial/TutorialPanel/Page3", Top, {0, -16}, {340, 190}),
+                            Place("Tutorial/TutorialPanel/Page1", Top, {0, -16}, {340, 160}),
+                            Place("Tutorial/TutorialPanel/Page2", Top, {0, -16}, {340, 160}),
+                            Place("Tutorial/TutorialPanel/Page3", Top, {0, -16}, {340, 160}),
                             Place("Tutorial/TutorialPanel/TutorialPrevious", BottomLeft, {14, 14}, {110, 56}),
                             Place("Tutorial/TutorialPanel/TutorialSkip", Bottom, {0, 14}, {110, 56}),
                             Place("Tutorial/TutorialPanel/TutorialNext", BottomRight, {-14, 14}, {110, 56}),
