@@ -25,8 +25,10 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # One sanitized build in build-sanitize/, with clang and libFuzzer's coverage, serves both the
-# sanitized tests and the fuzz targets, so the game is compiled for them once.
-SANITIZE_CONFIGURE = cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+# sanitized tests and the fuzz targets, so the game is compiled for them once. A build-sanitize/
+# that g++ made goes first: on a change of compiler CMake starts afresh without the options given.
+SANITIZE_CONFIGURE = { grep -qs '^CMAKE_CXX_COMPILER:.*clang++$$' build-sanitize/CMakeCache.txt || rm -rf build-sanitize; } && \
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	-DCARPARK_SANITIZE=ON -DCARPARK_FUZZ=ON -DCARPARK_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 
 sanitize:
