@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
-# OFF builds the same code without debug information, in about half the time (CI does).
+# OFF builds the same code without debug information, in about two thirds of the time (CI does).
 DEBUG_INFO ?= ON
 
 .PHONY: run play test build setup sanitize bench fuzz web web-test serve clean
