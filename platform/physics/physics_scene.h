@@ -118,6 +118,7 @@ public:
     btDiscreteDynamicsWorld& world() { return world_; }
     const btDiscreteDynamicsWorld& world() const { return world_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    const btDbvtBroadphase& broadphase() const { return broadphase_; }
 
 private:
     enum : uint8_t { DirtyPose = 1, DirtyAll = 2 };
