@@ -90,22 +90,6 @@ struct CollectLeaves : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
 };
 
-// A ray against a plane, in closed form: Bullet's own path covers the plane round the ray with
-// two triangles and tests both, for the same crossing to within rounding.
-void PlaneHit(btCollisionObject& object, const btStaticPlaneShape& plane, const btVector3& from, const btVector3& to,
-              ClosestHit& q) {
-    const btTransform& pose = object.getWorldTransform();
-    const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();
-    const btScalar offset = plane.getPlaneConstant() + normal.dot(pose.getOrigin());
-    const btScalar a = normal.dot(from) - offset, b = normal.dot(to) - offset;
-    if (a * b >= 0) return;  // both ends on one side, or one on the plane: no crossing
-    const btScalar fraction = a / (a - b);
-    if (!(fraction < q.m_closestHitFraction)) return;
-    btCollisionWorld::LocalShapeInfo part{0, 0};
-    btCollisionWorld::LocalRayResult hit(&object, &part, a <= 0 ? -normal : normal, fraction);  // faces the ray
-    q.addSingleResult(hit, true);
-}
-
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
 // it could touch; the rays' own tests below reject the rest.
 constexpr btScalar kGatherPad = 1e-3f;
@@ -151,11 +135,8 @@ bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit&
         if (!btRayAabb2(q.from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
         auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (!q.needsCollision(object->getBroadphaseHandle())) continue;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE)
-            PlaneHit(*object, *static_cast<const btStaticPlaneShape*>(shape), q.from, to, q);
-        else
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);
 }

@@ -27,8 +27,7 @@ struct RayTest {
 bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr);
 
 // Short rays close together (a car's wheels): one broadphase query for the box round them all,
-// then each ray against the few objects found, with the same hits as CastRay (planes, met in
-// closed form, at the same place to within rounding). The objects found
+// then each ray against the few objects found, with the same hits as CastRay. The objects found
 // hold until the simulation next changes; the lists are kept, so a query allocates nothing.
 class NearbyRays {
 public:

@@ -16,9 +16,9 @@ namespace {
 
 // Clusters of short rays through a random world of every shape, still and moving, solid and
 // trigger, on several layers: each ray cast against what one query gathered round its cluster
-// must hit what the same ray through Bullet's whole broadphase hits: the same collider, at the
-// same numbers for every shape but planes, which are met in closed form.
-TEST(NearbyRaysTest, HitWhatWholeWorldRaysHit) {
+// must hit exactly what the same ray through Bullet's whole broadphase hits: a hair's difference
+// would grow, step by step, into another run of the game.
+TEST(NearbyRaysTest, HitExactlyWhatWholeWorldRaysHit) {
     Engine engine;
     auto& physics = engine.System<PhysicsWorld>();
     physics.IgnoreLayerCollision(3, 5);
@@ -101,13 +101,7 @@ TEST(NearbyRaysTest, HitWhatWholeWorldRaysHit) {
             EXPECT_EQ(near.collider, whole.collider) << "cluster " << cluster << " ray " << r;
             EXPECT_EQ(near.rigidbody, whole.rigidbody);
             EXPECT_EQ(nearGround, wholeGround);
-            if (near.collider->shape() == ColliderShape::Plane) {
-                ++planeHits;
-                EXPECT_NEAR(near.distance, whole.distance, 1e-5f * rays[r].distance);
-                EXPECT_LT(Magnitude(near.point - whole.point), 1e-5f);
-                EXPECT_LT(Magnitude(near.normal - whole.normal), 1e-5f);
-                continue;
-            }
+            if (near.collider->shape() == ColliderShape::Plane) ++planeHits;
             EXPECT_EQ(near.distance, whole.distance);  // the same numbers, not close ones
             EXPECT_EQ(near.point, whole.point);
             EXPECT_EQ(near.normal, whole.normal);
