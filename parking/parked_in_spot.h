@@ -34,6 +34,7 @@ private:
     Ref<SceneObject> car_;
     bool holding_ = false;
     double heldSince_ = 0;  // scaled time of the first parked frame of the hold
+    mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
 };
 
 }  // namespace carpark

@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -70,7 +71,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
     position = t.TransformPoint(center) - Normalized(t.Up()) * length;
-    rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
+    rotation = t.Rotation() * SteerRotation() *
                Quaternion::AngleAxis(spinAngle_, Vector3::Right());
 }
 
@@ -88,6 +89,15 @@ void WheelCollider::Lift(float dt) {
     float limit = kMaxAirRimSpeed / std::max(radius, kMinRadius);
     angularVelocity_ = Clamp(w, -limit, limit);
     spinAngle_ = Repeat(spinAngle_ + angularVelocity_ * dt * kRad2Deg, 360.0f);
+}
+
+Quaternion WheelCollider::SteerRotation() const {
+    // Every wheel asks every step, and most hold still: the sine and cosine once per new angle.
+    if (uint32_t bits = std::bit_cast<uint32_t>(steerAngle); bits != steerBits_) {
+        steerBits_ = bits;
+        steer_ = Quaternion::AngleAxis(steerAngle, Vector3::Up());
+    }
+    return steer_;
 }
 
 WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {

@@ -2,6 +2,8 @@
 // A wheel of a car: a suspension ray along the object's down axis, a spring-damper holding the
 // car body up, and tyre forces from the wheel's slip through two friction curves. It sits on a
 // child object of the car body and drives that body.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -60,6 +62,8 @@ public:
     // Where the visible wheel goes: down the travel by the current suspension length, steered
     // and turned by the wheel's spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The turn of `steerAngle` about the object's up; worked out again only when the angle changes.
+    Quaternion SteerRotation() const;
     bool isGrounded() const { return grounded_; }
     // How far the wheel hangs down its travel: 0 pressed fully up, 1 fully extended.
     float SuspensionExtension() const;
@@ -106,6 +110,8 @@ private:
     bool grounded_ = false;
     float peakForwardForce_ = 0;
     WheelHit hit_;
+    mutable uint32_t steerBits_ = 0;  // the angle `steer_` was made for, bit for bit (0 and -0 differ)
+    mutable Quaternion steer_ = Quaternion::Identity();
 };
 
 }  // namespace carpark

@@ -83,7 +83,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         BodyRec& b = *item.body;
         btRigidBody* body = b.rigid();
         WheelCollider::Contact& c = item.contact;
-        c.forward = item.rotation * (Quaternion::AngleAxis(w.steerAngle, Vector3::Up()) * Vector3::Forward());
+        c.forward = item.rotation * (w.SteerRotation() * Vector3::Forward());
         if (c.hit) {
             btVector3 rel = Bt(c.point) - body->getCenterOfMassPosition();
             btVector3 v = body->getVelocityInLocalPoint(rel);
