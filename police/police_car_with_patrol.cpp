@@ -150,16 +150,18 @@ void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) 
 
 float PoliceCarWithPatrol::GapLimit() const {
     float limit = std::numeric_limits<float>::infinity();
+    // Ahead and aside are measured along its own axes, in metres, with two products a car.
     const Transform& t = transform();
+    const Vector3 here = t.Position(), forward = t.Forward(), right = t.Right();
     auto keepBehind = [&](const SceneObject* other) {
         if (!other || other == &object() || other->destroying()) return;
-        Vector3 local = t.InverseTransformPoint(other->transform().Position());
-        if (!(local.z > 0) || std::fabs(local.x) > laneHalfWidth) return;
+        Vector3 d = other->transform().Position() - here;
+        float along = Dot(d, forward);
+        if (!(along > 0) || std::fabs(Dot(d, right)) > laneHalfWidth) return;
         // A car ahead that drives on at some speed is followed, not stopped behind.
         float ahead = 0;
-        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
-        limit = std::min(limit,
-                         std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
+        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), forward), 0.0f);
+        limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(along - stopDistance, 0.0f)));
     };
     keepBehind(player_.get());
     const std::string& own = object().tag();
