@@ -13,6 +13,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/physics/collider_shapes.h"
+#include "platform/physics/dynamics_world.h"
 
 namespace carpark {
 
@@ -115,8 +116,8 @@ public:
     void SetIgnored(int a, int b, bool ignore);
     int LayerOfSim(const SimObject& s) const;
 
-    btDiscreteDynamicsWorld& world() { return world_; }
-    const btDiscreteDynamicsWorld& world() const { return world_; }
+    DynamicsWorld& world() { return world_; }
+    const DynamicsWorld& world() const { return world_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
 
 private:
@@ -158,7 +159,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;  // before the world, which keeps a pointer to it
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
     uint64_t nextId_ = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
