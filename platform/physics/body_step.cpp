@@ -56,8 +56,10 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->activate(true);
         }
         if (r.wake) body->activate(true);
-        body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
         if (body->isActive()) {
+            // Bullet reads it only while the body is awake; one that an island wakes in the step
+            // gets it here before the next.
+            body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
             float keep = 1 / (1 + std::max(rb.drag, 0.0f) * dt);
             btVector3 v = body->getLinearVelocity();
             if (rb.dragOnSlideOnly) {

@@ -31,18 +31,18 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     // list the two no longer line up, and the list is made again from all_.
     bool relist = !sleeping_.empty();
     all_.remove(body);
-    if (asleep_.erase(body)) std::erase(sleeping_, body);
+    std::erase(sleeping_, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
     if (relist) Relist();
 }
 
 int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
-    TakeBackWoken();  // pushed, moved or given a velocity since the last step
+    TakeBackWoken(false);  // pushed, moved or given a velocity since the last step
     return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
 }
 
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
-    TakeBackWoken();  // woken by an island with a moving body in it
+    TakeBackWoken(true);  // woken by an island with a moving body in it
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
@@ -54,26 +54,29 @@ void DynamicsWorld::updateActivationState(btScalar timeStep) {
         btRigidBody* b = m_nonStaticRigidBodies[i];
         if (!Unchanging(*b)) continue;
         sleeping_.push_back(b);
-        asleep_.insert(b);
         fell = true;
     }
-    if (fell) Relist();
+    if (!fell) return;
+    std::sort(sleeping_.begin(), sleeping_.end());
+    Relist();
 }
 
-void DynamicsWorld::TakeBackWoken() {
+void DynamicsWorld::TakeBackWoken(bool withinStep) {
     size_t before = sleeping_.size();
-    std::erase_if(sleeping_, [this](btRigidBody* b) {
-        if (Unchanging(*b)) return false;
-        asleep_.erase(b);
-        return true;
+    std::erase_if(sleeping_, [withinStep](const btRigidBody* b) {
+        return withinStep ? b->getActivationState() != ISLAND_SLEEPING : !Unchanging(*b);
     });
     if (sleeping_.size() != before) Relist();
+}
+
+bool DynamicsWorld::Asleep(const btRigidBody* body) const {
+    return std::binary_search(sleeping_.begin(), sleeping_.end(), body);
 }
 
 void DynamicsWorld::Relist() {
     m_nonStaticRigidBodies.resize(0);
     for (int i = 0; i < all_.size(); ++i)
-        if (!asleep_.count(all_[i])) m_nonStaticRigidBodies.push_back(all_[i]);
+        if (!Asleep(all_[i])) m_nonStaticRigidBodies.push_back(all_[i]);
 }
 
 }  // namespace carpark

@@ -10,7 +10,6 @@
 // keeps the order bodies were added in.
 #include <btBulletDynamicsCommon.h>
 
-#include <unordered_set>
 #include <vector>
 
 namespace carpark {
@@ -33,14 +32,15 @@ protected:
     void updateActivationState(btScalar timeStep) override;
 
 private:
-    // Sleepers that something woke go back into the list.
-    void TakeBackWoken();
+    // Sleepers that something woke go back into the list. Between steps anything may have woken
+    // one or given it a velocity or a force; within a step Bullet only wakes them.
+    void TakeBackWoken(bool withinStep);
     // The list is every moving body, in Bullet's own order, less the sleepers.
     void Relist();
+    bool Asleep(const btRigidBody* body) const;
 
     btAlignedObjectArray<btRigidBody*> all_;  // what Bullet's list would hold, kept as Bullet keeps it
-    std::vector<btRigidBody*> sleeping_;
-    std::unordered_set<const btRigidBody*> asleep_;  // the same bodies, to look up
+    std::vector<btRigidBody*> sleeping_;      // sorted by address, to look up without a hash set's nodes
 };
 
 }  // namespace carpark
