@@ -14,6 +14,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "police/player_wanted_alert.h"
+#include "police/tagged_cars.h"
 
 namespace carpark {
 
@@ -153,23 +154,22 @@ float PoliceCarWithPatrol::GapLimit() const {
     // Ahead and aside are measured along its own axes, in metres, with two products a car.
     const Transform& t = transform();
     const Vector3 here = t.Position(), forward = t.Forward(), right = t.Right();
-    auto keepBehind = [&](const SceneObject* other) {
-        if (!other || other == &object() || other->destroying()) return;
-        Vector3 d = other->transform().Position() - here;
+    // The tag's cars were gathered at the step's start: one since destroyed or deactivated is
+    // passed over, as a walk of the tag now would.
+    auto keepBehind = [&](const SceneObject* other, Vector3 at, const TaggedCars::Car* gathered) {
+        Vector3 d = at - here;
         float along = Dot(d, forward);
         if (!(along > 0) || std::fabs(Dot(d, right)) > laneHalfWidth) return;
+        if (other == &object() || other->destroying() || (gathered && !other->activeInHierarchy())) return;
         // A car ahead that drives on at some speed is followed, not stopped behind.
-        float ahead = 0;
-        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), forward), 0.0f);
+        const Rigidbody* body = gathered ? gathered->body : other->Get<Rigidbody>();
+        float ahead = body ? std::max(Dot(body->velocity(), forward), 0.0f) : 0.0f;
         limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(along - stopDistance, 0.0f)));
     };
-    keepBehind(player_.get());
+    if (const SceneObject* p = player_.get()) keepBehind(p, p->transform().Position(), nullptr);
     const std::string& own = object().tag();
     if (!own.empty() && own != "Untagged")
-        engine().ForEachWithTag(own, [&](SceneObject* other) {
-            keepBehind(other);
-            return true;
-        });
+        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own)) keepBehind(car.object, car.position, &car);
     return limit;
 }
 
