@@ -27,7 +27,16 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     Rigidbody::Requests r = rb.TakeRequests();
     btRigidBody* body = b.rigid();
     b.moved = false;
+    b.idle = false;
     if (!body) return;
+    // Slept through the last step and asked nothing since: it lies as that step left it, with
+    // the same velocities, pre-step values and bounds.
+    if (b.asleep && !b.kinematic && !body->isActive() && r.force == Vector3::Zero() &&
+        r.acceleration == Vector3::Zero() && r.torque == Vector3::Zero() && !r.velocityChanged && !r.wake &&
+        !r.movePosition && !r.moveRotation) {
+        b.idle = true;
+        return;
+    }
     bool move = r.movePosition || r.moveRotation;
     if (b.kinematic) {
         if (move) {
@@ -87,6 +96,8 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
     if (!body) return;
     Rigidbody& rb = *b.rb;
     bool asleep = !b.kinematic && !body->isActive();
+    // Idle before the step and still asleep: what the body reads is what the last step left.
+    if (asleep && b.idle) return;
     if (asleep && b.asleep) {
         // Slept through the step: Bullet left it where its transform already is.
         rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), true);

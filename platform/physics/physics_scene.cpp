@@ -66,10 +66,11 @@ bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
         bool bMoves = b.body && !b.body->kinematic;
         if (!aMoves && !bMoves) return false;
     }
-    return !Ignored(LayerOfSim(a), LayerOfSim(b));
+    return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
 }
 
 void PhysicsScene::SetIgnored(int a, int b, bool ignore) {
+    if (Ignored(a, b) != ignore) ignoredPairs_ += ignore ? 1 : -1;
     if (ignore) {
         ignoreMatrix_[a] |= 1u << b;
         ignoreMatrix_[b] |= 1u << a;

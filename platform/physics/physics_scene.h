@@ -58,6 +58,7 @@ struct BodyRec {
     bool inScene = false;
     bool moved = false;   // a kinematic move this step
     bool asleep = false;  // asleep as the step began
+    bool idle = false;    // and asleep through the last step too, with nothing asked of it since
     float builtMass = -1;
     Vector3 builtScale;
     Vector3 lastPosition;  // the transform as this world last left it
@@ -170,6 +171,7 @@ private:
     std::vector<ColliderRec*> dirtyColliders_;
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
+    int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
 };
 
 }  // namespace carpark
