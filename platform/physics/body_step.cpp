@@ -24,19 +24,14 @@ btTransform MoveTarget(const BodyRec& b, const Rigidbody::Requests& r) {
 
 void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     Rigidbody& rb = *b.rb;
-    Rigidbody::Requests r = rb.TakeRequests();
     btRigidBody* body = b.rigid();
     b.moved = false;
-    b.idle = false;
-    if (!body) return;
     // Slept through the last step and asked nothing since: it lies as that step left it, with
     // the same velocities, pre-step values and bounds.
-    if (b.asleep && !b.kinematic && !body->isActive() && r.force == Vector3::Zero() &&
-        r.acceleration == Vector3::Zero() && r.torque == Vector3::Zero() && !r.velocityChanged && !r.wake &&
-        !r.movePosition && !r.moveRotation) {
-        b.idle = true;
-        return;
-    }
+    b.idle = body && b.asleep && !b.kinematic && !rb.HasRequests() && !body->isActive();
+    if (b.idle) return;
+    Rigidbody::Requests r = rb.TakeRequests();
+    if (!body) return;
     bool move = r.movePosition || r.moveRotation;
     if (b.kinematic) {
         if (move) {

@@ -45,11 +45,12 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
 }
 
 bool PhysicsScene::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    SimObject* sa = SimObject::Of(a);
-    SimObject* sb = SimObject::Of(b);
     // Bullet's own test first: it drops a pair that sleeps on both sides at once, and a resting
     // scene is mostly such pairs.
-    return sa && sb && btCollisionDispatcher::needsCollision(a, b) && scene->Allowed(*sa, *sb);
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    SimObject* sa = SimObject::Of(a);
+    SimObject* sb = SimObject::Of(b);
+    return sa && sb && scene->Allowed(*sa, *sb);
 }
 
 int PhysicsScene::LayerOfSim(const SimObject& s) const {
