@@ -227,8 +227,16 @@ void PoliceCarWithPatrol::UpdateWheel(WheelCollider* col, SceneObject* mesh) {
     if (!col || !mesh) return;
     Vector3 position;
     Quaternion rotation;
+    Transform& model = mesh->transform();
+    // A model beside its wheel, under the car, is posed in the car's space without the world.
+    if (model.parent() == col->transform().parent()) {
+        col->GetPoseInParent(position, rotation);
+        model.SetLocalPosition(position);
+        model.SetLocalRotation(rotation);
+        return;
+    }
     col->GetWorldPose(position, rotation);
-    mesh->transform().SetPositionAndRotation(position, rotation);
+    model.SetPositionAndRotation(position, rotation);
 }
 
 void PoliceCarWithPatrol::HandleSiren() {
