@@ -164,12 +164,14 @@ float PoliceCarWithPatrol::GapLimit() const {
         // A car ahead that drives on at some speed is followed, not stopped behind.
         const Rigidbody* body = gathered ? gathered->body : other->Get<Rigidbody>();
         float ahead = body ? std::max(Dot(body->velocity(), forward), 0.0f) : 0.0f;
-        limit = std::min(limit, std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(along - stopDistance, 0.0f)));
+        limit = std::min(limit,
+                         std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(along - stopDistance, 0.0f)));
     };
     if (const SceneObject* p = player_.get()) keepBehind(p, p->transform().Position(), nullptr);
     const std::string& own = object().tag();
     if (!own.empty() && own != "Untagged")
-        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own)) keepBehind(car.object, car.position, &car);
+        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own))
+            keepBehind(car.object, car.position, &car);
     return limit;
 }
 

@@ -69,7 +69,8 @@ void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& p
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
     position = top - Normalized(up) * length;
-    rotation = frame * Quaternion::AngleAxis(steerAngle, Vector3::Up()) * Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    rotation = frame * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
+               Quaternion::AngleAxis(spinAngle_, Vector3::Right());
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {

@@ -58,7 +58,9 @@ using Ours = Rig<DynamicsWorld>;
 
 // Everything a step leaves in a body, bit for bit.
 void ExpectSame(const btRigidBody& a, const btRigidBody& b, const std::string& where) {
-    auto same = [](const btVector3& x, const btVector3& y) { return x.x() == y.x() && x.y() == y.y() && x.z() == y.z(); };
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return x.x() == y.x() && x.y() == y.y() && x.z() == y.z();
+    };
     const btTransform &ta = a.getWorldTransform(), &tb = b.getWorldTransform();
     EXPECT_TRUE(same(ta.getOrigin(), tb.getOrigin())) << where;
     for (int r = 0; r < 3; ++r) EXPECT_TRUE(same(ta.getBasis()[r], tb.getBasis()[r])) << where;
@@ -91,28 +93,33 @@ TEST(DynamicsWorldTest, StepsEveryBodyAsBulletsOwnWorldWhileLeavingSleepersOut) 
     auto on = [](int step, auto f) { return Event{step, f, f}; };
     const std::vector<Event> events{
         // A ball thrown at the first row's third crate: it wakes by joining the ball's island.
-        on(250, [](auto& rig) {
-            btRigidBody& ball = rig.Add(&rig.ball, 2, btVector3(4, 0.5f, -6));
-            ball.setLinearVelocity(btVector3(0, 0, 30));
-        }),
+        on(250,
+           [](auto& rig) {
+               btRigidBody& ball = rig.Add(&rig.ball, 2, btVector3(4, 0.5f, -6));
+               ball.setLinearVelocity(btVector3(0, 0, 30));
+           }),
         // Pushed before a step.
-        on(300, [](auto& rig) {
-            rig.bodies[8]->setLinearVelocity(btVector3(3, 0, 0));
-            rig.bodies[8]->activate(true);
-        }),
+        on(300,
+           [](auto& rig) {
+               rig.bodies[8]->setLinearVelocity(btVector3(3, 0, 0));
+               rig.bodies[8]->activate(true);
+           }),
         // A force on a sleeper, not woken: Bullet clears it unused.
         on(310, [](auto& rig) { rig.bodies[14]->applyCentralForce(btVector3(0, 5000, 0)); }),
         // A sleeper and the stack's top leave; a new crate drops in.
-        on(330, [](auto& rig) {
-            rig.Remove(20);
-            rig.Remove(27);
-            rig.Add(&rig.box, 10, btVector3(6, 3, 6));
-        }),
+        on(330,
+           [](auto& rig) {
+               rig.Remove(20);
+               rig.Remove(27);
+               rig.Add(&rig.box, 10, btVector3(6, 3, 6));
+           }),
         // A sleeper teleported and woken, as a kinematic move or the game's teleport does.
-        on(360, [](auto& rig) {
-            rig.bodies[5]->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.5f), btVector3(5, 2, 9)));
-            rig.bodies[5]->activate(true);
-        }),
+        on(360,
+           [](auto& rig) {
+               rig.bodies[5]->setWorldTransform(
+                   btTransform(btQuaternion(btVector3(0, 1, 0), 0.5f), btVector3(5, 2, 9)));
+               rig.bodies[5]->activate(true);
+           }),
     };
     int mostAsleep = 0;
     size_t next = 0;
@@ -126,7 +133,9 @@ TEST(DynamicsWorldTest, StepsEveryBodyAsBulletsOwnWorldWhileLeavingSleepersOut) 
         mostAsleep = std::max(mostAsleep, ours.world.sleepingCount());
         ASSERT_EQ(plain.bodies.size(), ours.bodies.size());
         for (size_t i = 0; i < plain.bodies.size(); ++i)
-            if (plain.bodies[i]) ExpectSame(*plain.bodies[i], *ours.bodies[i], "step " + std::to_string(step) + " body " + std::to_string(i));
+            if (plain.bodies[i])
+                ExpectSame(*plain.bodies[i], *ours.bodies[i],
+                           "step " + std::to_string(step) + " body " + std::to_string(i));
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GE(mostAsleep, 24);  // the crates were left out while they slept

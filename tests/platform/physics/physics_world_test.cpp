@@ -223,9 +223,18 @@ TEST_F(PhysicsTest, SleepingCratesWakeOneByOneAndKeepTheirContactsAndTriggers) {
              car.Add<Rigidbody>().useGravity = false;
              car.Add<Driver>().velocity = {0, 0, 4};  // away from the others: it reaches the crate in 0.5 s
          }},
-        {"given a velocity", 2, [](Engine&, Rigidbody& crate) { crate.SetVelocity({4, 0, 0}); }},
-        {"given a force", 0, [](Engine&, Rigidbody& crate) { crate.AddForce({4, 0, 0}, ForceMode::Impulse); }},
-        {"pushed out of the zone", 1, [](Engine&, Rigidbody& crate) { crate.SetVelocity({0, 0, 5}); }},
+        {"given a velocity", 2,
+         [](Engine&, Rigidbody& crate) {
+             crate.SetVelocity({4, 0, 0});
+         }},
+        {"given a force", 0,
+         [](Engine&, Rigidbody& crate) {
+             crate.AddForce({4, 0, 0}, ForceMode::Impulse);
+         }},
+        {"pushed out of the zone", 1,
+         [](Engine&, Rigidbody& crate) {
+             crate.SetVelocity({0, 0, 5});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
