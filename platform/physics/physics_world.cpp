@@ -17,7 +17,9 @@ constexpr float kMaxRayLength = 10000.0f;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), scene_(std::make_unique<PhysicsScene>()), events_(std::make_unique<ContactEvents>()),
+    : engine_(engine),
+      scene_(std::make_unique<PhysicsScene>()),
+      events_(std::make_unique<ContactEvents>()),
       wheelScratch_(std::make_unique<WheelScratch>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -66,13 +66,32 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-    const Transform& t = transform();
+void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const {
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
-    position = t.TransformPoint(center) - Normalized(t.Up()) * length;
-    rotation = t.Rotation() * SteerRotation() *
-               Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    position = top - Normalized(up) * length;
+    rotation = frame * SteerRotation() * Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    PoseIn(t.Rotation(), t.TransformPoint(center), t.Up(), position, rotation);
+}
+
+void WheelCollider::GetPoseInParent(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    const Transform* parent = t.parent();
+    if (parent && parent->LossyScale() == Vector3::One()) {
+        Quaternion local = t.LocalRotation();
+        PoseIn(local, local * Scale(t.LocalScale(), center) + t.LocalPosition(), local * Vector3::Up(), position,
+               rotation);
+        return;
+    }
+    // At the root the parent's space is the world; under a scaled parent the travel scales too.
+    GetWorldPose(position, rotation);
+    if (!parent) return;
+    position = parent->InverseTransformPoint(position);
+    rotation = Inverse(parent->Rotation()) * rotation;
 }
 
 void WheelCollider::ClearGround() {

@@ -62,6 +62,9 @@ public:
     // Where the visible wheel goes: down the travel by the current suspension length, steered
     // and turned by the wheel's spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The same in the space of the wheel's parent, worked out there, for a model beside the wheel
+    // under the same parent: no trip through the world and back.
+    void GetPoseInParent(Vector3& position, Quaternion& rotation) const;
     // The turn of `steerAngle` about the object's up; worked out again only when the angle changes.
     Quaternion SteerRotation() const;
     bool isGrounded() const { return grounded_; }
@@ -102,6 +105,9 @@ public:
 
 private:
     void Lift(float dt);  // a step in the air
+    // The visible wheel's pose in a frame where the wheel turns by `frame`, its travel starts
+    // at `top` and runs down `up`.
+    void PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const;
     float Inertia() const;
 
     float angularVelocity_ = 0;    // radians per second, positive rolling forward

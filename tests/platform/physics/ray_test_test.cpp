@@ -74,7 +74,8 @@ TEST(NearbyRaysTest, HitExactlyWhatWholeWorldRaysHit) {
         Vector3 centre{uniform(-9, 9), uniform(-0.5f, 3.5f), uniform(-9, 9)};
         RayTest rays[4];
         Vector3 lo = centre, hi = centre;
-        const BodyRec* ignore = bodies.empty() || pick(2) ? nullptr : scene.OwnerOf(bodies[pick(bodies.size())]->object());
+        const BodyRec* ignore = bodies.empty() || pick(2) ? nullptr
+                                                          : scene.OwnerOf(bodies[pick(bodies.size())]->object());
         int layer = pick(3) == 0 ? pick(7) : -1;
         for (RayTest& ray : rays) {
             ray.origin = centre + Vector3{uniform(-1.5f, 1.5f), uniform(-0.3f, 0.3f), uniform(-1, 1)};
