@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "client/light_reach.h"
 #include "platform/core/engine.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
@@ -29,33 +31,44 @@ constexpr float kShadowBias = 0.3f;    // metres towards the sun a surface is ta
 const std::vector<int> kInstanceLayout = {4, 4, 4, 4, 3, 3, 3, 4, 2, 4};
 constexpr int kInstanceFloats = 35;
 
-const char* kLitVertex = R"(
+// Where a copy's vertex lands, worked out alike by every pass that draws the meshes, so that the
+// depths the depth-only pass leaves are exactly those the lit pass then meets.
+const char* kPlaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+vec4 Place(out vec4 world) {
+    world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    return uViewProj * world;
+})";
+
+const std::string kLitVertex = std::string(kPlaceVertex) + R"(
+layout(location = 1) in vec3 aNormal;
 layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec2 aFinish;
 layout(location = 11) in vec4 aLights;
-uniform mat4 uViewProj, uShadowMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld, vNormal;
 out vec4 vShadow, vColor;
-out vec2 vFinish;
+flat out vec4 vFinish;  // metallic, smoothness, and the highlight's exponent and scale they give
 flat out ivec4 vLights;
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec4 world;
+    gl_Position = Place(world);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vShadow = uShadowMatrix * world;
     vColor = aColor;
-    vFinish = aFinish;
+    float shininess = exp2(10.0 * aFinish.y + 1.0);
+    vFinish = vec4(aFinish, shininess, (shininess + 8.0) / 25.0);
     vLights = ivec4(aLights);
-    gl_Position = uViewProj * world;
 })";
 
 // Blinn-Phong with a metallic/smoothness finish: metals tint their highlights and reflections,
@@ -64,7 +77,7 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld, vNormal;
 in vec4 vShadow, vColor;
-in vec2 vFinish;
+flat in vec4 vFinish;
 flat in ivec4 vLights;
 out vec4 fragColor;
 uniform vec3 uEye, uSky, uGround, uFog;
@@ -72,7 +85,7 @@ uniform float uFogDensity, uReflection;
 uniform vec3 uSunDirection, uSunColor;
 uniform vec2 uShadowFade;  // how far from the eye the shadow starts to fade, and over how far it goes
 uniform float uShadowBias;
-uniform vec4 uLightPos[32], uLightDir[32], uLightColor[32];
+uniform vec4 uLightPos[32], uLightDir[32], uLightColor[32];  // colour × intensity, and 1 / range
 uniform sampler2DShadow uShadowMap;
 
 // Four bilinear comparisons half a texel apart: a soft edge three texels wide.
@@ -90,10 +103,10 @@ float Shadow(float distance) {
     return mix(lit * 0.25, 1.0, clamp((distance - uShadowFade.x) / uShadowFade.y, 0.0, 1.0));
 }
 
-vec3 Lit(vec3 n, vec3 v, vec3 l, vec3 light, vec3 diffuse, vec3 specular, float shininess) {
+vec3 Lit(vec3 n, vec3 v, vec3 l, vec3 light, vec3 diffuse, vec3 specular) {
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    float highlight = pow(max(dot(n, h), 0.0), vFinish.z) * vFinish.w;
     return (diffuse + specular * highlight) * light * ndl;
 }
 
@@ -107,11 +120,11 @@ void main() {
     vec3 albedo = vColor.rgb;
     vec3 diffuse = albedo * (1.0 - metallic);
     vec3 specular = mix(vec3(0.04), albedo, metallic);
-    float shininess = exp2(10.0 * smoothness + 1.0);
 
     vec3 color = diffuse * mix(uGround, uSky, n.y * 0.5 + 0.5) * 0.9;
     vec3 r = reflect(-v, n);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float grazing = 1.0 - max(dot(n, v), 0.0), grazing2 = grazing * grazing;
+    float fresnel = grazing2 * grazing2 * grazing;
     vec3 f = specular + (max(vec3(smoothness), specular) - specular) * fresnel;
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
     color += environment * f * smoothness * uReflection;
@@ -125,7 +138,7 @@ void main() {
     // The shadow is looked up only where the sun would light the surface.
     if (dot(uSunColor, uSunColor) > 0.0 && dot(n, uSunDirection) < 0.0) {
         vec3 sun = uSunColor * Shadow(distance);
-        color += Lit(n, v, -uSunDirection, sun, diffuse, specular, shininess);
+        color += Lit(n, v, -uSunDirection, sun, diffuse, specular);
         sheen += sun * max(dot(n, -uSunDirection), 0.0);
     }
     for (int i = 0; i < 4; ++i) {
@@ -141,7 +154,7 @@ void main() {
             l = d / max(dist, 1e-4);
             // The engine's falloff: bright near the lamp, a quarter left at a third of its range,
             // and nothing at the range itself.
-            float x = dist / uLightColor[k].w;
+            float x = dist * uLightColor[k].w;
             if (x >= 1.0) continue;  // out of its reach
             float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
             attenuation = window * window / (1.0 + 25.0 * x * x);
@@ -150,7 +163,7 @@ void main() {
                 attenuation *= smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.25), c);
             }
         }
-        color += Lit(n, v, l, uLightColor[k].rgb * attenuation, diffuse, specular, shininess);
+        color += Lit(n, v, l, uLightColor[k].rgb * attenuation, diffuse, specular);
         sheen += uLightColor[k].rgb * attenuation * max(dot(n, l), 0.0);
     }
     color += specular * metallic * sheen * 0.5;
@@ -185,14 +198,11 @@ void main() {
     fragColor = vec4(c, 1.0);
 })";
 
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); })";
+const std::string kDepthVertex = std::string(kPlaceVertex) + R"(
+void main() {
+    vec4 world;
+    gl_Position = Place(world);
+})";
 
 const char* kDepthFragment = R"(
 void main() {})";
@@ -298,8 +308,8 @@ struct SceneRenderer::Frame {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(kLitVertex, kLitFragment),
-      depth_(kDepthVertex, kDepthFragment),
+    : lit_(kLitVertex.c_str(), kLitFragment),
+      depth_(kDepthVertex.c_str(), kDepthFragment),
       unlit_(kUnlitVertex, kUnlitFragment),
       sky_(kSkyVertex, kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
@@ -418,7 +428,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         pp[0] = p.x, pp[1] = p.y, pp[2] = p.z, pp[3] = type;
         dd[0] = d.x, dd[1] = d.y, dd[2] = d.z, dd[3] = cosHalf;
         cc[0] = l.color.r * l.intensity, cc[1] = l.color.g * l.intensity, cc[2] = l.color.b * l.intensity;
-        cc[3] = std::max(l.range, 0.01f);
+        cc[3] = 1 / std::max(l.range, 0.01f);  // the shader multiplies by it
     }
     // A bright sky pales towards the horizon; a dark one (indoors, at night) hardly does.
     float pale = 0.3f * std::max({sky.r, sky.g, sky.b});
@@ -470,7 +480,17 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
+    // The depths alone first, then the colour only where a mesh is the nearest: each pixel is lit
+    // once, however many meshes lie behind it.
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     DrawMeshes(frame, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    lit_.Use();
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DrawOpaque();
     // The sky, then whatever a video shows on the camera's far plane, only where no mesh is: at
     // the far plane's depth, behind everything drawn.
     glDepthRange(1, 1);
@@ -603,11 +623,7 @@ void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
         Mat4 model = WorldMatrix(r->transform()) * TRS(r->center, r->rotation, size);
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         // Every shape fits in the unit cube the model matrix places.
-        float reach = 0;
-        for (int c = 0; c < 3; ++c)
-            reach += model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
-                     model.at(2, c) * model.at(2, c);
-        Item item{r, model, at, 0.5f * std::sqrt(reach), SqrMagnitude(at - frame.eye), MeshKey(*r)};
+        Item item{r, model, at, BoxRadius(model), SqrMagnitude(at - frame.eye), MeshKey(*r)};
         bool glass = r->material->color.a < 0.999f;
         (glass ? frame.transparent : frame.opaque).push_back(item);
         if (!glass) {
@@ -648,6 +664,10 @@ void SceneRenderer::ChooseLights(const Frame& frame, const Item& item, float out
                 float off = std::acos(std::clamp(Dot(toItem, frame.lights[i].direction) / centreDistance, -1.0f, 1.0f));
                 if (off - std::asin(item.radius / centreDistance) > l.spotAngle * 0.5f * kPi / 180.0f) continue;
             }
+            // Then its box, which for a long wall or a wide floor is far smaller than its sphere.
+            Lamp lamp{frame.lights[i].position, frame.lights[i].direction, range,
+                      l.type == LightType::Spot ? l.spotAngle * 0.5f * kPi / 180.0f : 0.0f};
+            if (!LampReachesBox(lamp, item.model)) continue;
             float x = std::max(distance, 0.0f) / range;
             strength /= 1 + 25 * x * x;
         }
@@ -698,8 +718,12 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                  GL_STREAM_DRAW);
-    for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs_[i]);
     opaqueRuns_ = opaqueRuns;
+    DrawOpaque();
+}
+
+void SceneRenderer::DrawOpaque() {
+    for (size_t i = 0; i < opaqueRuns_; ++i) DrawRun(runs_[i]);
 }
 
 void SceneRenderer::DrawRun(const Run& run) {

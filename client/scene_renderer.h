@@ -43,6 +43,8 @@ private:
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
     // The opaque meshes (and in the main pass the glass's copies, ready for DrawGlass).
     void DrawMeshes(const Frame& frame, bool shadowPass);
+    // The opaque copies DrawMeshes last wrote, again.
+    void DrawOpaque();
     void DrawGlass();
     void DrawRun(const Run& run);
     void DrawShadowMap(const Frame& frame);

@@ -340,8 +340,8 @@ TEST(Window, OnlyTheMeshesInViewAreDrawnAndCopiesOfOneShapeTogether) {
     TakeDrawn();
     s.client->Capture();
     DrawCount drawn = TakeDrawn();
-    EXPECT_EQ(drawn.calls, 2) << "the sky and one call for the three boxes";
-    EXPECT_EQ(drawn.triangles, 1 + 3 * 12);
+    EXPECT_EQ(drawn.calls, 3) << "the sky, and for the three boxes one call for their depths and one lit";
+    EXPECT_EQ(drawn.triangles, 1 + 2 * 3 * 12);
 }
 
 TEST(Window, ScreenshotIsWrittenAfterItsGameTime) {
