@@ -1,5 +1,6 @@
 #include "client/occlusion_pass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/scalar.h"
@@ -61,28 +62,30 @@ const char* kResolveFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uColor, uDepth, uOcclusion;
-uniform float uNear, uFar, uIntensity, uRadius;
+uniform float uNear, uFar, uStrength, uPerHalfRadius;  // 0.4 × intensity, and 2 / radius
+uniform ivec2 uHalfSize;
 
 void main() {
-    vec4 color = texture(uColor, vUv);
-    float depth = texture(uDepth, vUv).r;
+    // One pixel of the picture for one of the window: fetched, not filtered.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec4 color = texelFetch(uColor, pixel, 0);
+    float depth = texelFetch(uDepth, pixel, 0).r;
     if (depth >= 1.0) { fragColor = vec4(color.rgb, 1.0); return; }
     float z = 2.0 * uNear * uFar / (uFar + uNear - (depth * 2.0 - 1.0) * (uFar - uNear));
-    vec2 size = vec2(textureSize(uOcclusion, 0));
-    vec2 at = vUv * size - 0.5;
+    vec2 at = vUv * vec2(uHalfSize) - 0.5;
     vec2 base = floor(at), f = at - base;
     float sum = 0.0, weights = 0.0;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-            ivec2 texel = clamp(ivec2(base) + ivec2(i, j), ivec2(0), ivec2(size) - 1);
+            ivec2 texel = clamp(ivec2(base) + ivec2(i, j), ivec2(0), uHalfSize - 1);
             vec2 near4 = texelFetch(uOcclusion, texel, 0).rg;
             float w = (i == 0 ? 1.0 - f.x : f.x) * (j == 0 ? 1.0 - f.y : f.y) + 1e-3;
-            w *= 1.0 / (1e-3 + abs(near4.y - z) / (uRadius * 0.5));
+            w /= 1e-3 + abs(near4.y - z) * uPerHalfRadius;
             sum += near4.r * w;
             weights += w;
         }
     float occlusion = sum / weights;
-    fragColor = vec4(color.rgb * (1.0 - 0.4 * clamp(uIntensity, 0.0, 2.0) * occlusion), 1.0);
+    fragColor = vec4(color.rgb * (1.0 - uStrength * occlusion), 1.0);
 })";
 
 }  // namespace
@@ -165,8 +168,9 @@ void OcclusionPass::Resolve(const OcclusionSettings& s) {
     glUniform1i(resolveShader_.Uniform("uOcclusion"), 2);
     glUniform1f(resolveShader_.Uniform("uNear"), s.nearPlane);
     glUniform1f(resolveShader_.Uniform("uFar"), s.farPlane);
-    glUniform1f(resolveShader_.Uniform("uIntensity"), s.intensity);
-    glUniform1f(resolveShader_.Uniform("uRadius"), s.radius);
+    glUniform1f(resolveShader_.Uniform("uStrength"), 0.4f * std::clamp(s.intensity, 0.0f, 2.0f));
+    glUniform1f(resolveShader_.Uniform("uPerHalfRadius"), 2 / std::max(s.radius, 1e-4f));
+    glUniform2i(resolveShader_.Uniform("uHalfSize"), HalfWidth(), HalfHeight());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Drawn().Add(1);
 }
