@@ -171,6 +171,9 @@ void main() {
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     color = mix(uFog, color, exp(-uFogDensity * distance));
+#ifdef OCCLUSION
+    color *= 1.0 - Darkening();
+#endif
     fragColor = vec4(color, vColor.a);
 })";
 
@@ -309,6 +312,8 @@ struct SceneRenderer::Frame {
 
 SceneRenderer::SceneRenderer()
     : lit_(kLitVertex.c_str(), kLitFragment),
+      litOccluded_(kLitVertex.c_str(),
+                   (std::string("#define OCCLUSION\n") + OcclusionPass::kDarkening + kLitFragment).c_str()),
       depth_(kDepthVertex.c_str(), kDepthFragment),
       unlit_(kUnlitVertex, kUnlitFragment),
       sky_(kSkyVertex, kSkyFragment) {
@@ -368,13 +373,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     Camera* camera = Camera::Main(engine);
     const AmbientOcclusion* occlusion = camera ? camera->object().Get<AmbientOcclusion>() : nullptr;
     if (occlusion && !occlusion->isActiveAndEnabled()) occlusion = nullptr;
-    if (occlusion && width > 0 && height > 0) {
-        if (!occlusion_) occlusion_ = std::make_unique<OcclusionPass>();
-        target_ = occlusion_->Begin(width, height);
-    } else {
-        target_ = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     Color sky = camera ? camera->clearColor : Color::Black();
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -452,42 +451,64 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         }
         glViewport(0, 0, width, height);
     }
-    lit_.Use();
     Vector3 skyV = ToVector(sky);
-    glUniform4fv(lit_.Uniform("uLightPos"), kSceneLights, pos);
-    glUniform4fv(lit_.Uniform("uLightDir"), kSceneLights, dir);
-    glUniform4fv(lit_.Uniform("uLightColor"), kSceneLights, col);
-    glUniform3f(lit_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(lit_.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
-    glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.m);
-    glUniform1f(lit_.Uniform("uShadowBias"), shadowBias);
-    glUniform2f(lit_.Uniform("uShadowFade"), shadowDistance * 0.8f, shadowDistance * 0.2f);
-    glUniform3f(lit_.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
-    glUniform3f(lit_.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
-    glUniform3f(lit_.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
-    glUniform3f(lit_.Uniform("uFog"), haze.x, haze.y, haze.z);
-    glUniform1f(lit_.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
     // Reflections are as strong as the scene's reflection probe says (full without one).
     float reflection = 1;
     if (const ReflectionProbe* probe = engine.FindFirst<ReflectionProbe>())
         reflection = std::clamp(probe->intensity, 0.0f, 2.0f);
-    glUniform1f(lit_.Uniform("uReflection"), reflection);
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(lit_.Uniform("uShadowMap"), 0);
+    auto setUp = [&](Shader& lit) {
+        lit.Use();
+        glUniform4fv(lit.Uniform("uLightPos"), kSceneLights, pos);
+        glUniform4fv(lit.Uniform("uLightDir"), kSceneLights, dir);
+        glUniform4fv(lit.Uniform("uLightColor"), kSceneLights, col);
+        glUniform3f(lit.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(lit.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
+        glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.m);
+        glUniform1f(lit.Uniform("uShadowBias"), shadowBias);
+        glUniform2f(lit.Uniform("uShadowFade"), shadowDistance * 0.8f, shadowDistance * 0.2f);
+        glUniform3f(lit.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
+        glUniform3f(lit.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
+        glUniform3f(lit.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
+        glUniform3f(lit.Uniform("uFog"), haze.x, haze.y, haze.z);
+        glUniform1f(lit.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
+        glUniform1f(lit.Uniform("uReflection"), reflection);
+        glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
+        glUniform1i(lit.Uniform("uShadowMap"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     // The depths alone first, then the colour only where a mesh is the nearest: each pixel is lit
-    // once, however many meshes lie behind it.
+    // once, however many meshes lie behind it. With ambient occlusion the depths go to a picture
+    // of their own first, where the creases are found, and then to the window's depths; the lit
+    // pass darkens the creases as it draws.
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawMeshes(frame, false);
+    OcclusionSettings creases;
+    if (occlusion) {
+        creases = {occlusion->intensity, occlusion->radius, camera->nearClipPlane, camera->farClipPlane,
+                   camera->fieldOfView};
+        if (!occlusion_) occlusion_ = std::make_unique<OcclusionPass>();
+        occlusion_->Begin(width, height);
+        DrawMeshes(frame, false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        occlusion_->Find(creases);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        depth_.Use();
+        DrawOpaque();
+    } else {
+        DrawMeshes(frame, false);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    lit_.Use();
+    Shader& opaque = occlusion ? litOccluded_ : lit_;
+    setUp(opaque);
+    if (occlusion) occlusion_->Use(opaque, 1, creases);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     DrawOpaque();
@@ -518,18 +539,11 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     // Then the glass, over both.
-    lit_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    setUp(lit_);
     DrawGlass();
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (target_) {
-        occlusion_->Resolve({occlusion->intensity, occlusion->radius, camera->nearClipPlane, camera->farClipPlane,
-                             camera->fieldOfView});
-        target_ = 0;
-    }
 }
 
 // The sun's view of the part of the camera's frustum the shadow covers, turned so that the
@@ -612,7 +626,7 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
     DrawMeshes(frame, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {

@@ -50,10 +50,9 @@ private:
     void DrawShadowMap(const Frame& frame);
     void DrawEffects(const Engine& engine, const Frame& frame);
 
-    Shader lit_, depth_, unlit_, sky_;
+    Shader lit_, litOccluded_, depth_, unlit_, sky_;  // litOccluded_: lit_ darkened by ambient occlusion
     GLuint emptyVao_ = 0;
     std::unique_ptr<OcclusionPass> occlusion_;  // made when a camera first asks for it
-    GLuint target_ = 0;                         // where this frame's scene is drawn
     std::map<int, std::unique_ptr<GpuMesh>> meshes_;
     StreamMesh stream_{{3, 4, 2}};
     GLuint instanceBuffer_ = 0;
