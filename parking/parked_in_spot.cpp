@@ -26,10 +26,16 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     Vector3 c = box->center(), h = box->size() * 0.5f;
     // Every corner of the box, seen from above in the spot's own axes: a tilted car's shadow
     // counts, not only its bottom face.
-    for (int i = 0; i < 8; ++i) {
+    // Every corner must be in, so the order they are tried in changes nothing: the one found out
+    // last time is tried first, as a car standing half in the spot keeps it out frame after frame.
+    for (int k = 0; k < 8; ++k) {
+        int i = (firstOut_ + k) & 7;
         Vector3 corner{c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)};
         Vector3 local = spot.InverseTransformPoint(carPose.TransformPoint(corner));
-        if (std::fabs(local.x) > size.x * 0.5f || std::fabs(local.z) > size.y * 0.5f) return false;
+        if (std::fabs(local.x) > size.x * 0.5f || std::fabs(local.z) > size.y * 0.5f) {
+            firstOut_ = i;
+            return false;
+        }
     }
     return true;
 }

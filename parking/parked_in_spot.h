@@ -33,7 +33,8 @@ private:
     Ref<CourseResult> course_;
     Ref<SceneObject> car_;
     bool holding_ = false;
-    double heldSince_ = 0;  // scaled time of the first parked frame of the hold
+    double heldSince_ = 0;      // scaled time of the first parked frame of the hold
+    mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
 };
 
 }  // namespace carpark

@@ -10,6 +10,20 @@
 namespace carpark {
 
 std::string Timer::Format(int32_t m, int32_t s, int32_t f) {
+    // The label is written every frame: fields of two digits are set by hand, into a string short
+    // enough to need no allocation; anything else goes through printf's rules.
+    auto twoDigits = [](int32_t v) { return v >= 0 && v < 100; };
+    if (twoDigits(m) && twoDigits(s) && twoDigits(f)) {
+        std::string text = "00 : 00 : 00";
+        auto put = [&text](size_t at, int32_t v) {
+            text[at] = static_cast<char>('0' + v / 10);
+            text[at + 1] = static_cast<char>('0' + v % 10);
+        };
+        put(0, m);
+        put(5, s);
+        put(10, f);
+        return text;
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02d : %02d : %02d", static_cast<int>(m), static_cast<int>(s), static_cast<int>(f));
     return buf;

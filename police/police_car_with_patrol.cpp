@@ -14,6 +14,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "police/player_wanted_alert.h"
+#include "police/tagged_cars.h"
 
 namespace carpark {
 
@@ -150,24 +151,27 @@ void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) 
 
 float PoliceCarWithPatrol::GapLimit() const {
     float limit = std::numeric_limits<float>::infinity();
+    // Ahead and aside are measured along its own axes, in metres, with two products a car.
     const Transform& t = transform();
-    auto keepBehind = [&](const SceneObject* other) {
-        if (!other || other == &object() || other->destroying()) return;
-        Vector3 local = t.InverseTransformPoint(other->transform().Position());
-        if (!(local.z > 0) || std::fabs(local.x) > laneHalfWidth) return;
+    const Vector3 here = t.Position(), forward = t.Forward(), right = t.Right();
+    // The tag's cars were gathered at the step's start: one since destroyed or deactivated is
+    // passed over, as a walk of the tag now would.
+    auto keepBehind = [&](const SceneObject* other, Vector3 at, const TaggedCars::Car* gathered) {
+        Vector3 d = at - here;
+        float along = Dot(d, forward);
+        if (!(along > 0) || std::fabs(Dot(d, right)) > laneHalfWidth) return;
+        if (other == &object() || other->destroying() || (gathered && !other->activeInHierarchy())) return;
         // A car ahead that drives on at some speed is followed, not stopped behind.
-        float ahead = 0;
-        if (const Rigidbody* body = other->Get<Rigidbody>()) ahead = std::max(Dot(body->velocity(), t.Forward()), 0.0f);
+        const Rigidbody* body = gathered ? gathered->body : other->Get<Rigidbody>();
+        float ahead = body ? std::max(Dot(body->velocity(), forward), 0.0f) : 0.0f;
         limit = std::min(limit,
-                         std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(local.z - stopDistance, 0.0f)));
+                         std::sqrt(ahead * ahead + 2 * brakingDeceleration * std::max(along - stopDistance, 0.0f)));
     };
-    keepBehind(player_.get());
+    if (const SceneObject* p = player_.get()) keepBehind(p, p->transform().Position(), nullptr);
     const std::string& own = object().tag();
     if (!own.empty() && own != "Untagged")
-        engine().ForEachWithTag(own, [&](SceneObject* other) {
-            keepBehind(other);
-            return true;
-        });
+        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own))
+            keepBehind(car.object, car.position, &car);
     return limit;
 }
 
@@ -225,8 +229,16 @@ void PoliceCarWithPatrol::UpdateWheel(WheelCollider* col, SceneObject* mesh) {
     if (!col || !mesh) return;
     Vector3 position;
     Quaternion rotation;
+    Transform& model = mesh->transform();
+    // A model beside its wheel, under the car, is posed in the car's space without the world.
+    if (model.parent() == col->transform().parent()) {
+        col->GetPoseInParent(position, rotation);
+        model.SetLocalPosition(position);
+        model.SetLocalRotation(rotation);
+        return;
+    }
     col->GetWorldPose(position, rotation);
-    mesh->transform().SetPositionAndRotation(position, rotation);
+    model.SetPositionAndRotation(position, rotation);
 }
 
 void PoliceCarWithPatrol::HandleSiren() {

@@ -84,15 +84,21 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Scale(parent_->LossyScale(), s) : s;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+Vector3 Transform::LocalPositionOf(Vector3 p) const { return parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? Inverse(parent_->Rotation()) * q : q); }
+Quaternion Transform::LocalRotationOf(Quaternion q) const { return parent_ ? Inverse(parent_->Rotation()) * q : q; }
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(LocalPositionOf(p)); }
+
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(LocalRotationOf(q)); }
 
 void Transform::SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both at once, and the watcher told once: a body's pose is written back every step.
+    localPosition_ = LocalPositionOf(p);
+    localRotation_ = LocalRotationOf(q);
+    Changed();
 }
 
 Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }

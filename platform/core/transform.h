@@ -102,6 +102,9 @@ private:
         if (watchCount_ > 0) TellWatcher();
     }
     void TellWatcher();
+    // A world pose in this transform's parent's space.
+    Vector3 LocalPositionOf(Vector3 world) const;
+    Quaternion LocalRotationOf(Quaternion world) const;
     void AddWatches(int count, TransformListener* listener);  // here and above
     std::vector<Transform*>& childList();
 

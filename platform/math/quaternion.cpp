@@ -56,13 +56,6 @@ float Wrap360(double deg) {
 
 }  // namespace
 
-Vector3 operator*(const Quaternion& q, Vector3 v) {
-    // v' = v + w t + u x t with t = 2 (u x v), u the vector part.
-    Vector3 u{q.x, q.y, q.z};
-    Vector3 t = 2.0f * Cross(u, v);
-    return v + q.w * t + Cross(u, t);
-}
-
 Quaternion Euler(float x, float y, float z) {
     double hx = x * kD2R * 0.5, hy = y * kD2R * 0.5, hz = z * kD2R * 0.5;
     double sx = std::sin(hx), cx = std::cos(hx);

@@ -53,8 +53,13 @@ constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-// Rotates v by q.
-Vector3 operator*(const Quaternion& q, Vector3 v);
+// Rotates v by q. Inline: transforms call it at every level of every chain they walk.
+constexpr Vector3 operator*(const Quaternion& q, Vector3 v) {
+    // v' = v + w t + u x t with t = 2 (u x v), u the vector part.
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = 2.0f * Cross(u, v);
+    return v + q.w * t + Cross(u, t);
+}
 
 // Exact component equality; Angle(a, b) == 0 tells whether two quaternions give the same turn.
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) {

@@ -194,10 +194,10 @@ float CarController::DriveTorque(const WheelSet& driven) const {
 void CarController::HoldRoll() {
     Rigidbody* b = body();
     if (!b || b->isKinematic()) return;
-    auto axle = [b](WheelCollider* left, WheelCollider* right, float stiffness) {
+    const Vector3 up = Normalized(b->transform().Up());  // forces are only queued: it holds for both axles
+    auto axle = [b, up](WheelCollider* left, WheelCollider* right, float stiffness) {
         if (!left || !right || stiffness <= 0) return;
         float force = (left->SuspensionExtension() - right->SuspensionExtension()) * stiffness;
-        Vector3 up = Normalized(b->transform().Up());
         if (left->isGrounded()) b->AddForceAtPosition(up * -force, left->transform().Position());
         if (right->isGrounded()) b->AddForceAtPosition(up * force, right->transform().Position());
     };

@@ -24,9 +24,13 @@ btTransform MoveTarget(const BodyRec& b, const Rigidbody::Requests& r) {
 
 void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     Rigidbody& rb = *b.rb;
-    Rigidbody::Requests r = rb.TakeRequests();
     btRigidBody* body = b.rigid();
     b.moved = false;
+    // Slept through the last step and asked nothing since: it lies as that step left it, with
+    // the same velocities, pre-step values and bounds.
+    b.idle = body && b.asleep && !b.kinematic && !rb.HasRequests() && !body->isActive();
+    if (b.idle) return;
+    Rigidbody::Requests r = rb.TakeRequests();
     if (!body) return;
     bool move = r.movePosition || r.moveRotation;
     if (b.kinematic) {
@@ -56,8 +60,10 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->activate(true);
         }
         if (r.wake) body->activate(true);
-        body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
         if (body->isActive()) {
+            // Bullet reads it only while the body is awake; one that an island wakes in the step
+            // gets it here before the next.
+            body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
             float keep = 1 / (1 + std::max(rb.drag, 0.0f) * dt);
             btVector3 v = body->getLinearVelocity();
             if (rb.dragOnSlideOnly) {
@@ -85,6 +91,8 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
     if (!body) return;
     Rigidbody& rb = *b.rb;
     bool asleep = !b.kinematic && !body->isActive();
+    // Idle before the step and still asleep: what the body reads is what the last step left.
+    if (asleep && b.idle) return;
     if (asleep && b.asleep) {
         // Slept through the step: Bullet left it where its transform already is.
         rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), true);

@@ -57,7 +57,7 @@ ContactEvents::ContactEvents() {
     // Room for a busy scene's contacts from the start, so that its first collisions do not grow
     // the lists.
     constexpr size_t kRoom = 256;
-    for (Lists* l : {&before_, &now_}) {
+    for (Lists* l : {&touching_, &woke_, &fresh_}) {
         l->contacts.reserve(kRoom);
         l->triggers.reserve(kRoom);
     }
@@ -74,18 +74,26 @@ bool ContactEvents::Has(const std::vector<Contact>& sorted, const PairKey& key) 
 }
 
 void ContactEvents::Collect(PhysicsScene& scene) {
-    now_.contacts.clear();
-    now_.triggers.clear();
-    // Pairs that rest on both sides touch as they did.
-    auto keepResting = [&](const std::vector<Contact>& before, std::vector<Contact>& now) {
-        for (const Contact& t : before) {
+    // Pairs that rest on both sides touch as they did and stay; the others move to woke_, in
+    // order, to be looked at again.
+    auto keepResting = [&](std::vector<Contact>& list, std::vector<Contact>& woke) {
+        woke.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Contact& t = list[i];
             const SimObject* s0 = RestingSim(*t.ra);
             const SimObject* s1 = s0 ? RestingSim(*t.rb) : nullptr;
-            if (s1 && scene.Allowed(*s0, *s1)) now.push_back(t);
+            if (s1 && scene.Allowed(*s0, *s1)) {
+                if (kept != i) list[kept] = t;
+                ++kept;
+            } else {
+                woke.push_back(t);
+            }
         }
+        list.resize(kept);
     };
-    keepResting(before_.contacts, now_.contacts);
-    keepResting(before_.triggers, now_.triggers);
+    keepResting(touching_.contacts, woke_.contacts);
+    keepResting(touching_.triggers, woke_.triggers);
 
     points_.clear();
     btCollisionDispatcher& dispatcher = scene.dispatcher();
@@ -98,7 +106,8 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         SimObject* s1 = SimObject::Of(m->getBody1());
         if (!s0 || !s1 || (Resting(*s0) && Resting(*s1)) || !scene.Allowed(*s0, *s1)) continue;
         bool trigger = s0->trigger || s1->trigger;
-        const auto& before = trigger ? before_.triggers : before_.contacts;
+        // A pair that does not rest now was not kept: it touched before if it woke.
+        const auto& before = trigger ? woke_.triggers : woke_.contacts;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderRec* r0 = s0->PartAt(p.m_index0);
@@ -128,7 +137,8 @@ void ContactEvents::Collect(PhysicsScene& scene) {
     std::sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
         return x.contact.key != y.contact.key ? x.contact.key < y.contact.key : x.order < y.order;
     });
-    size_t keptContacts = now_.contacts.size(), keptTriggers = now_.triggers.size();
+    fresh_.contacts.clear();
+    fresh_.triggers.clear();
     for (size_t i = 0; i < points_.size();) {
         const Point& first = points_[i];
         Contact t = first.contact;
@@ -141,32 +151,39 @@ void ContactEvents::Collect(PhysicsScene& scene) {
                 t.normalTowardA = p.normalTowardA;
             }
         }
-        (first.trigger ? now_.triggers : now_.contacts).push_back(t);
+        (first.trigger ? fresh_.triggers : fresh_.contacts).push_back(t);
     }
-    // The kept pairs and the looked-at ones are sorted each, and never the same pairs.
-    std::inplace_merge(now_.contacts.begin(), now_.contacts.begin() + static_cast<ptrdiff_t>(keptContacts),
-                       now_.contacts.end(), KeyLess<Contact, Contact>);
-    std::inplace_merge(now_.triggers.begin(), now_.triggers.begin() + static_cast<ptrdiff_t>(keptTriggers),
-                       now_.triggers.end(), KeyLess<Contact, Contact>);
-}
-
-void ContactEvents::Deliver(PhysicsScene& scene) {
-    Collect(scene);
+    // Began: found now and not touching before; the kept pairs touched before, and a found pair
+    // that touched before woke.
     began_.clear();
     entered_.clear();
     left_.clear();
-    for (const Contact& t : now_.contacts)
-        if (!Has(before_.contacts, t.key)) began_.push_back(t);
-    for (const Contact& t : now_.triggers)
-        if (!Has(before_.triggers, t.key)) entered_.push_back(t);
-    for (const Contact& t : before_.triggers) {
-        if (Has(now_.triggers, t.key)) continue;
-        // Only a real exit counts: a party that left the simulation leaves silently.
+    for (const Contact& t : fresh_.contacts)
+        if (!Has(woke_.contacts, t.key)) began_.push_back(t);
+    for (const Contact& t : fresh_.triggers)
+        if (!Has(woke_.triggers, t.key)) entered_.push_back(t);
+    // Left: a woken pair not found again, and only by a real exit: a party that left the
+    // simulation leaves silently.
+    for (const Contact& t : woke_.triggers) {
+        if (Has(fresh_.triggers, t.key)) continue;
         ColliderRec* a = scene.Find(t.a);
         ColliderRec* b = scene.Find(t.b);
         if (a && b && a->placed && b->placed && (a->placedTrigger || b->placedTrigger)) left_.push_back(t);
     }
-    std::swap(before_, now_);
+    // The kept pairs and the found ones are sorted each, and never the same pairs.
+    auto join = [](std::vector<Contact>& list, const std::vector<Contact>& found) {
+        if (found.empty()) return;
+        size_t kept = list.size();
+        list.insert(list.end(), found.begin(), found.end());
+        std::inplace_merge(list.begin(), list.begin() + static_cast<ptrdiff_t>(kept), list.end(),
+                           KeyLess<Contact, Contact>);
+    };
+    join(touching_.contacts, fresh_.contacts);
+    join(touching_.triggers, fresh_.triggers);
+}
+
+void ContactEvents::Deliver(PhysicsScene& scene) {
+    Collect(scene);
     if (began_.empty() && entered_.empty() && left_.empty()) return;
 
     auto describe = [&](const Collider& self, Collider& other, const Contact& t, bool selfIsA) {
@@ -206,8 +223,8 @@ void ContactEvents::Forget(const Collider* c) {
     auto drop = [c](std::vector<Contact>& list) {
         std::erase_if(list, [c](const Contact& t) { return t.a == c || t.b == c; });
     };
-    drop(before_.contacts);
-    drop(before_.triggers);
+    drop(touching_.contacts);
+    drop(touching_.triggers);
 }
 
 }  // namespace carpark

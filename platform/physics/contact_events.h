@@ -3,8 +3,10 @@
 // behaviours of both parties.
 //
 // A pair of parties that both rest (asleep, or static) is not looked at: Bullet leaves its contact
-// points as they were, so the pair touches as it did after the last step. The lists are sorted
-// vectors kept from step to step, so a step allocates nothing once they have grown.
+// points as they were, so the pair touches as it did after the last step, and it stays in place in
+// the list of touching pairs. Only the pairs that do not rest are compared with the last step's.
+// The lists are sorted vectors kept from step to step, so a step allocates nothing once they have
+// grown.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -47,11 +49,16 @@ private:
     struct Lists {
         std::vector<Contact> contacts, triggers;  // sorted by key
     };
+    // Brings touching_ up to the step, and finds the pairs that began or left.
     void Collect(PhysicsScene& scene);
     static bool Has(const std::vector<Contact>& sorted, const PairKey& key);
 
-    Lists before_;  // touching after the last step
-    Lists now_;
+    // Touching after the last step, then after this one: the resting pairs stay where they are.
+    Lists touching_;
+    // Pairs that touched after the last step and no longer rest: looked at again.
+    Lists woke_;
+    // Pairs found in this step's contact points.
+    Lists fresh_;
     std::vector<Point> points_;
     std::vector<Contact> began_, entered_, left_;
 };

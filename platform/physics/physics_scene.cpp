@@ -45,9 +45,12 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
 }
 
 bool PhysicsScene::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    // Bullet's own test first: it drops a pair that sleeps on both sides at once, and a resting
+    // scene is mostly such pairs.
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
     SimObject* sa = SimObject::Of(a);
     SimObject* sb = SimObject::Of(b);
-    return sa && sb && scene->Allowed(*sa, *sb) && btCollisionDispatcher::needsCollision(a, b);
+    return sa && sb && scene->Allowed(*sa, *sb);
 }
 
 int PhysicsScene::LayerOfSim(const SimObject& s) const {
@@ -64,10 +67,11 @@ bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
         bool bMoves = b.body && !b.body->kinematic;
         if (!aMoves && !bMoves) return false;
     }
-    return !Ignored(LayerOfSim(a), LayerOfSim(b));
+    return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
 }
 
 void PhysicsScene::SetIgnored(int a, int b, bool ignore) {
+    if (Ignored(a, b) != ignore) ignoredPairs_ += ignore ? 1 : -1;
     if (ignore) {
         ignoreMatrix_[a] |= 1u << b;
         ignoreMatrix_[b] |= 1u << a;

@@ -13,6 +13,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/physics/collider_shapes.h"
+#include "platform/physics/dynamics_world.h"
 
 namespace carpark {
 
@@ -57,6 +58,7 @@ struct BodyRec {
     bool inScene = false;
     bool moved = false;   // a kinematic move this step
     bool asleep = false;  // asleep as the step began
+    bool idle = false;    // and asleep through the last step too, with nothing asked of it since
     float builtMass = -1;
     Vector3 builtScale;
     Vector3 lastPosition;  // the transform as this world last left it
@@ -115,9 +117,10 @@ public:
     void SetIgnored(int a, int b, bool ignore);
     int LayerOfSim(const SimObject& s) const;
 
-    btDiscreteDynamicsWorld& world() { return world_; }
-    const btDiscreteDynamicsWorld& world() const { return world_; }
+    DynamicsWorld& world() { return world_; }
+    const DynamicsWorld& world() const { return world_; }
     btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    const btDbvtBroadphase& broadphase() const { return broadphase_; }
 
 private:
     enum : uint8_t { DirtyPose = 1, DirtyAll = 2 };
@@ -158,7 +161,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;  // before the world, which keeps a pointer to it
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
     uint64_t nextId_ = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
@@ -169,6 +172,7 @@ private:
     std::vector<ColliderRec*> dirtyColliders_;
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
+    int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
 };
 
 }  // namespace carpark

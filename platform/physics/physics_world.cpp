@@ -17,7 +17,10 @@ constexpr float kMaxRayLength = 10000.0f;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), scene_(std::make_unique<PhysicsScene>()), events_(std::make_unique<ContactEvents>()) {}
+    : engine_(engine),
+      scene_(std::make_unique<PhysicsScene>()),
+      events_(std::make_unique<ContactEvents>()),
+      wheelScratch_(std::make_unique<WheelScratch>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -25,7 +28,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
     if (!(dt > 0)) return;
     scene_->Sync();
     for (auto& b : scene_->bodies()) ApplyRequests(*scene_, *b, gravity, dt);
-    StepWheels(*scene_, wheels_, gravity, dt, wheelWork_);
+    StepWheels(*scene_, wheels_, gravity, dt, *wheelScratch_);
     auto begin = std::chrono::steady_clock::now();
     scene_->world().stepSimulation(dt, 0);
     bulletStepTime_ += std::chrono::steady_clock::now() - begin;

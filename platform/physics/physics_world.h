@@ -27,7 +27,7 @@ class ContactEvents;
 class PhysicsScene;
 class Rigidbody;
 class WheelCollider;
-struct WheelWork;
+struct WheelScratch;
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFF;
 constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
@@ -66,6 +66,8 @@ public:
     void Unregister(WheelCollider& wheel);
 
     Engine& engine() const { return engine_; }
+    // Host side and tests: the Bullet picture of the scene.
+    PhysicsScene& scene() const { return *scene_; }
 
     // Time spent inside Bullet's own steps since the world was made: the floor that benchmarks
     // set the whole frame beside. Never read by the game.
@@ -76,7 +78,7 @@ private:
     std::unique_ptr<PhysicsScene> scene_;
     std::unique_ptr<ContactEvents> events_;
     std::vector<WheelCollider*> wheels_;
-    std::vector<WheelWork> wheelWork_;
+    std::unique_ptr<WheelScratch> wheelScratch_;
     std::chrono::nanoseconds bulletStepTime_{0};
 };
 

@@ -61,10 +61,8 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     }
 };
 
-}  // namespace
-
-bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) {
-    ClosestHit q;
+// The query as CastRay and NearbyRays both set it up; returns the ray's end.
+btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray) {
     // GJK finds a box whose face lies a hair ahead of the ray's start, inside the shape's margin,
     // where the default sub-simplex cast misses it (a camera creeping up to a wall went through).
     q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -73,7 +71,10 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     q.from = Bt(ray.origin);
     btVector3 to = Bt(ray.origin + ray.direction * ray.distance);
     q.SetSpan(to);
-    scene.world().rayTest(q.from, to, q);
+    return to;
+}
+
+bool Finish(const ClosestHit& q, const RayTest& ray, RaycastHit& out, const SimObject** ground) {
     if (!q.collider) return false;
     out.distance = q.m_closestHitFraction * ray.distance;
     out.point = ray.origin + ray.direction * out.distance;
@@ -82,6 +83,62 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     out.rigidbody = q.sim->body ? q.sim->body->rb : nullptr;
     if (ground) *ground = q.sim;
     return true;
+}
+
+struct CollectLeaves : btDbvt::ICollide {
+    std::vector<const btDbvtNode*>* leaves = nullptr;
+    void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
+};
+
+// Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
+// it could touch; the rays' own tests below reject the rest.
+constexpr btScalar kGatherPad = 1e-3f;
+
+}  // namespace
+
+bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) {
+    ClosestHit q;
+    btVector3 to = Prepare(q, scene, ray);
+    scene.world().rayTest(q.from, to, q);
+    return Finish(q, ray, out, ground);
+}
+
+void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
+    leaves_.clear();
+    const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
+    btDbvtVolume box = btDbvtVolume::FromMM(Bt(min) - pad, Bt(max) + pad);
+    CollectLeaves collect;
+    collect.leaves = &leaves_;
+    // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
+    for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
+}
+
+bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
+    ClosestHit q;
+    btVector3 to = Prepare(q, scene, ray);
+    // The leaf test of Bullet's broadphase ray walk, with its numbers: the unit direction's
+    // inverse and the length along it.
+    btVector3 dir = to - q.from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar lambdaMax = dir.dot(to - q.from);
+    const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
+    for (const btDbvtNode* leaf : leaves_) {
+        if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(q.from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (!q.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), q);
+    }
+    return Finish(q, ray, out, ground);
 }
 
 }  // namespace carpark

@@ -1,6 +1,9 @@
 #pragma once
 // The closest accepted collider along a ray, against the Bullet objects of a physics scene.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "platform/physics/collision.h"
 
@@ -22,5 +25,20 @@ struct RayTest {
 
 // Colliders the ray starts inside are not hit. `ground`, if given, receives the Bullet object hit.
 bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr);
+
+// Short rays close together (a car's wheels): one broadphase query for the box round them all,
+// then each ray against the few objects found, with the same hits as CastRay. The objects found
+// hold until the simulation next changes; the lists are kept, so a query allocates nothing.
+class NearbyRays {
+public:
+    // Everything whose broadphase box touches the box from `min` to `max`.
+    void Gather(const PhysicsScene& scene, Vector3 min, Vector3 max);
+    // A ray that lies inside the gathered box.
+    bool Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr) const;
+
+private:
+    std::vector<const btDbvtNode*> leaves_;  // in the order Bullet's own ray walk visits them
+    btNodeStack stack_;
+};
 
 }  // namespace carpark

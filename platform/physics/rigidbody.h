@@ -71,6 +71,10 @@ public:
         std::optional<Quaternion> moveRotation;
     };
     Requests TakeRequests();
+    bool HasRequests() const {
+        return velocityChanged_ || wakeRequested_ || movePosition_ || moveRotation_ || force_ != Vector3::Zero() ||
+               acceleration_ != Vector3::Zero() || torque_ != Vector3::Zero();
+    }
     void SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
     float effectiveMass() const;
 

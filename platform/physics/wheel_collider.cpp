@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -65,13 +66,32 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-    const Transform& t = transform();
+void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const {
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
-    position = t.TransformPoint(center) - Normalized(t.Up()) * length;
-    rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
-               Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    position = top - Normalized(up) * length;
+    rotation = frame * SteerRotation() * Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    PoseIn(t.Rotation(), t.TransformPoint(center), t.Up(), position, rotation);
+}
+
+void WheelCollider::GetPoseInParent(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    const Transform* parent = t.parent();
+    if (parent && parent->LossyScale() == Vector3::One()) {
+        Quaternion local = t.LocalRotation();
+        PoseIn(local, local * Scale(t.LocalScale(), center) + t.LocalPosition(), local * Vector3::Up(), position,
+               rotation);
+        return;
+    }
+    // At the root the parent's space is the world; under a scaled parent the travel scales too.
+    GetWorldPose(position, rotation);
+    if (!parent) return;
+    position = parent->InverseTransformPoint(position);
+    rotation = Inverse(parent->Rotation()) * rotation;
 }
 
 void WheelCollider::ClearGround() {
@@ -88,6 +108,15 @@ void WheelCollider::Lift(float dt) {
     float limit = kMaxAirRimSpeed / std::max(radius, kMinRadius);
     angularVelocity_ = Clamp(w, -limit, limit);
     spinAngle_ = Repeat(spinAngle_ + angularVelocity_ * dt * kRad2Deg, 360.0f);
+}
+
+Quaternion WheelCollider::SteerRotation() const {
+    // Every wheel asks every step, and most hold still: the sine and cosine once per new angle.
+    if (uint32_t bits = std::bit_cast<uint32_t>(steerAngle); bits != steerBits_) {
+        steerBits_ = bits;
+        steer_ = Quaternion::AngleAxis(steerAngle, Vector3::Up());
+    }
+    return steer_;
 }
 
 WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {

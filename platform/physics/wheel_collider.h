@@ -2,6 +2,8 @@
 // A wheel of a car: a suspension ray along the object's down axis, a spring-damper holding the
 // car body up, and tyre forces from the wheel's slip through two friction curves. It sits on a
 // child object of the car body and drives that body.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -60,6 +62,11 @@ public:
     // Where the visible wheel goes: down the travel by the current suspension length, steered
     // and turned by the wheel's spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The same in the space of the wheel's parent, worked out there, for a model beside the wheel
+    // under the same parent: no trip through the world and back.
+    void GetPoseInParent(Vector3& position, Quaternion& rotation) const;
+    // The turn of `steerAngle` about the object's up; worked out again only when the angle changes.
+    Quaternion SteerRotation() const;
     bool isGrounded() const { return grounded_; }
     // How far the wheel hangs down its travel: 0 pressed fully up, 1 fully extended.
     float SuspensionExtension() const;
@@ -98,6 +105,9 @@ public:
 
 private:
     void Lift(float dt);  // a step in the air
+    // The visible wheel's pose in a frame where the wheel turns by `frame`, its travel starts
+    // at `top` and runs down `up`.
+    void PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const;
     float Inertia() const;
 
     float angularVelocity_ = 0;    // radians per second, positive rolling forward
@@ -106,6 +116,8 @@ private:
     bool grounded_ = false;
     float peakForwardForce_ = 0;
     WheelHit hit_;
+    mutable uint32_t steerBits_ = 0;  // the angle `steer_` was made for, bit for bit (0 and -0 differ)
+    mutable Quaternion steer_ = Quaternion::Identity();
 };
 
 }  // namespace carpark

@@ -5,14 +5,46 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_scene.h"
-#include "platform/physics/ray_test.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace carpark {
 
+namespace {
+
+// Every ray of a run of wheels on one body, against what lies round them all.
+void CastRun(const PhysicsScene& scene, std::vector<WheelWork>::iterator begin, std::vector<WheelWork>::iterator end,
+             NearbyRays& rays) {
+    Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+    bool any = false;
+    for (auto it = begin; it != end; ++it) {
+        if (it->contact.up == Vector3::Zero()) continue;
+        Vector3 a = it->ray.origin, b = it->ray.origin + it->ray.direction * it->ray.distance;
+        Vector3 mn = Min(a, b), mx = Max(a, b);
+        lo = any ? Min(lo, mn) : mn;
+        hi = any ? Max(hi, mx) : mx;
+        any = true;
+    }
+    if (!any) return;
+    rays.Gather(scene, lo, hi);
+    for (auto it = begin; it != end; ++it) {
+        WheelCollider::Contact& c = it->contact;
+        RaycastHit hit;
+        if (c.up == Vector3::Zero() || !rays.Cast(scene, it->ray, hit, &it->ground)) continue;
+        c.hit = true;
+        c.distance = hit.distance;
+        c.point = hit.point;
+        c.normal = hit.normal;
+        c.collider = hit.collider;
+        ++it->body->groundedWheels;
+    }
+}
+
+}  // namespace
+
 void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
-                std::vector<WheelWork>& work) {
+                WheelScratch& scratch) {
+    std::vector<WheelWork>& work = scratch.work;
     work.clear();
     for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
     for (WheelCollider* w : wheels) {
@@ -24,25 +56,22 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         }
         ++b->wheels;
         const Transform& t = w->transform();
-        WheelWork item{w, b, {}};
+        WheelWork& item = work.emplace_back(WheelWork{w, b, {}});
+        item.rotation = t.Rotation();
         WheelCollider::Contact& c = item.contact;
-        c.up = Normalized(t.Up());
-        RayTest ray;
-        ray.origin = t.TransformPoint(w->center);
-        ray.direction = -c.up;
-        ray.distance = w->RayLength();
-        ray.ignore = b;
-        ray.matrixLayer = LayerOf(w->object());
-        RaycastHit hit;
-        if (c.up != Vector3::Zero() && CastRay(scene, ray, hit, &item.ground)) {
-            c.hit = true;
-            c.distance = hit.distance;
-            c.point = hit.point;
-            c.normal = hit.normal;
-            c.collider = hit.collider;
-            ++b->groundedWheels;
-        }
-        work.push_back(item);
+        c.up = Normalized(item.rotation * Vector3::Up());
+        item.ray.origin = t.TransformPoint(w->center);
+        item.ray.direction = -c.up;
+        item.ray.distance = w->RayLength();
+        item.ray.ignore = b;
+        item.ray.matrixLayer = LayerOf(w->object());
+    }
+    // A car's wheels come one after another: one broadphase query for each run of them.
+    for (auto begin = work.begin(); begin != work.end();) {
+        auto end = begin + 1;
+        while (end != work.end() && end->body == begin->body) ++end;
+        CastRun(scene, begin, end, scratch.rays);
+        begin = end;
     }
     for (auto& b : scene.bodies())
         if (btRigidBody* body = b->rigid();
@@ -54,8 +83,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         BodyRec& b = *item.body;
         btRigidBody* body = b.rigid();
         WheelCollider::Contact& c = item.contact;
-        const Transform& t = w.transform();
-        c.forward = t.Rotation() * (Quaternion::AngleAxis(w.steerAngle, Vector3::Up()) * Vector3::Forward());
+        c.forward = item.rotation * (w.SteerRotation() * Vector3::Forward());
         if (c.hit) {
             btVector3 rel = Bt(c.point) - body->getCenterOfMassPosition();
             btVector3 v = body->getVelocityInLocalPoint(rel);

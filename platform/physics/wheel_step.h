@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/physics/ray_test.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace carpark {
@@ -18,9 +19,17 @@ struct WheelWork {
     BodyRec* body;
     WheelCollider::Contact contact;
     const SimObject* ground = nullptr;
+    Quaternion rotation;  // the wheel's, in the world
+    RayTest ray;          // its suspension ray, cast when `contact.up` is not zero
+};
+
+// What the wheel step keeps from step to step, so that a step allocates nothing.
+struct WheelScratch {
+    std::vector<WheelWork> work;
+    NearbyRays rays;
 };
 
 void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
-                std::vector<WheelWork>& work);
+                WheelScratch& scratch);
 
 }  // namespace carpark

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/engine.h"
 #include "platform/ui/text_label.h"
@@ -33,6 +34,18 @@ TEST(TimerTest, ShowsMinutesSecondsAndHundredths) {
         SCOPED_TRACE(c.elapsed);
         EXPECT_EQ(ClockText(c.elapsed), c.text);
     }
+}
+
+// The label's text is set by hand for the common fields: it must read as printf's would.
+TEST(TimerTest, FormatReadsAsPrintfForEveryField) {
+    const int values[] = {-12, -1, 0, 7, 10, 59, 99, 100, 123456};
+    for (int m : values)
+        for (int s : values)
+            for (int f : values) {
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%02d : %02d : %02d", m, s, f);
+                ASSERT_EQ(Timer::Format(m, s, f), expected) << m << " " << s << " " << f;
+            }
 }
 
 TEST(TimerTest, CountsScaledTimeFromItsOwnStart) {

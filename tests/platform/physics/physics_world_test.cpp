@@ -205,6 +205,87 @@ TEST_F(PhysicsTest, BodyPassingThroughTriggerEntersAndLeavesOnce) {
     EXPECT_GT(ball.transform().Position().x, 5.0f);  // a trigger does not block
 }
 
+// Crates asleep on the ground, the middle one inside a trigger: while they sleep nothing is told
+// again. Each way of waking one wakes that one alone; it slides on without landing again, and the
+// one in the trigger leaves it once when pushed out.
+TEST_F(PhysicsTest, SleepingCratesWakeOneByOneAndKeepTheirContactsAndTriggers) {
+    struct Case {
+        const char* how;
+        int crate;  // 0, 1 (in the zone) or 2
+        std::function<void(Engine&, Rigidbody&)> wake;
+    };
+    const Case cases[] = {
+        {"hit by a driven body", 0,
+         [](Engine& engine, Rigidbody& crate) {
+             auto& car = engine.CreateObject("Car");
+             car.transform().SetPosition(crate.transform().Position() + Vector3{0, 0.1f, -3});
+             car.Add<BoxCollider>();
+             car.Add<Rigidbody>().useGravity = false;
+             car.Add<Driver>().velocity = {0, 0, 4};  // away from the others: it reaches the crate in 0.5 s
+         }},
+        {"given a velocity", 2,
+         [](Engine&, Rigidbody& crate) {
+             crate.SetVelocity({4, 0, 0});
+         }},
+        {"given a force", 0,
+         [](Engine&, Rigidbody& crate) {
+             crate.AddForce({4, 0, 0}, ForceMode::Impulse);
+         }},
+        {"pushed out of the zone", 1,
+         [](Engine&, Rigidbody& crate) {
+             crate.SetVelocity({0, 0, 5});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine engine;
+        engine.CreateObject("Ground").Add<PlaneCollider>();
+        auto& zone = engine.CreateObject("Zone");
+        auto& zoneBox = zone.Add<BoxCollider>();
+        zoneBox.SetSize({2, 2, 2});
+        zoneBox.SetTrigger(true);
+        zone.transform().SetPosition({4, 0.5f, 0});
+        auto& zoneRec = zone.Add<Recorder>();
+        std::vector<Rigidbody*> crates;
+        std::vector<Recorder*> heard;
+        for (int i = 0; i < 3; ++i) {
+            auto& o = engine.CreateObject("Crate" + std::to_string(i));
+            o.transform().SetPosition({4.0f * static_cast<float>(i), 0.5f, 0});
+            o.Add<BoxCollider>();
+            crates.push_back(&o.Add<Rigidbody>());
+            heard.push_back(&o.Add<Recorder>());
+        }
+        engine.RunFrames(200, kDt);
+        std::vector<Vector3> resting;
+        for (Rigidbody* rb : crates) {
+            ASSERT_TRUE(rb->IsSleeping());
+            resting.push_back(rb->transform().Position());
+        }
+        ASSERT_EQ(zoneRec.entered, 1);
+        for (Recorder* r : heard) ASSERT_EQ(r->hits, std::vector<std::string>{"Ground"});
+
+        Rigidbody& target = *crates[static_cast<size_t>(c.crate)];
+        Vector3 was = target.transform().Position();
+        c.wake(engine, target);
+        engine.RunFrames(30, kDt);
+        EXPECT_FALSE(target.IsSleeping());
+        engine.RunFrames(30, kDt);
+        EXPECT_GT(Distance(target.transform().Position(), was), 0.5f);
+        for (size_t i = 0; i < crates.size(); ++i) {
+            if (crates[i] == &target) continue;
+            EXPECT_TRUE(crates[i]->IsSleeping()) << i;
+            EXPECT_EQ(crates[i]->transform().Position(), resting[i]) << i;
+        }
+        // Its landing was told once; only the body driven into it is new.
+        std::vector<std::string> expected{"Ground"};
+        if (c.crate == 0 && std::string(c.how) == "hit by a driven body") expected.push_back("Car");
+        for (size_t i = 0; i < heard.size(); ++i)
+            EXPECT_EQ(heard[i]->hits, crates[i] == &target ? expected : std::vector<std::string>{"Ground"}) << i;
+        EXPECT_EQ(zoneRec.entered, 1);
+        EXPECT_EQ(zoneRec.left, c.crate == 1 ? 1 : 0);
+    }
+}
+
 TEST_F(PhysicsTest, KinematicBodyInTriggerLeavesSilentlyWhenDeactivatedOrDestroyed) {
     auto& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto& zoneRec = zone.Add<Recorder>();

@@ -211,6 +211,30 @@ TEST(WheelColliderTest, AWheelDrivenWithinItsGripRollsAndOneDrivenPastItSpins) {
     }
 }
 
+// The model's pose in the car's space is the world pose brought into it, whether the car is
+// scaled or not, steered and spinning, at rest or on the move.
+TEST(WheelColliderTest, PoseInTheParentIsTheWorldPoseSeenFromIt) {
+    for (Vector3 scale : {Vector3::One(), Vector3{1.5f, 0.5f, 2}}) {
+        SCOPED_TRACE(scale.x);
+        CarWorld w;
+        w.car->transform().SetRotation(Quaternion::Euler(3, 40, -5));
+        w.car->transform().SetLocalScale(scale);
+        w.Drive(300, 20);
+        for (int frames : {0, 30}) {
+            w.Run(frames);
+            for (WheelCollider* wheel : w.wheels()) {
+                Vector3 world, local;
+                Quaternion worldTurn, localTurn;
+                wheel->GetWorldPose(world, worldTurn);
+                wheel->GetPoseInParent(local, localTurn);
+                const Transform& car = w.car->transform();
+                EXPECT_LT(Distance(car.TransformPoint(local), world), 1e-4f);
+                EXPECT_LT(Angle(car.Rotation() * localTurn, worldTurn), 0.01f);
+            }
+        }
+    }
+}
+
 TEST(WheelColliderTest, SameInputsGiveTheSameRun) {
     struct Trace {
         std::vector<Vector3> positions;
