@@ -284,6 +284,18 @@ struct Planes {
     }
 };
 
+// Whether two passes' copies stand where they stood, within kStill in every element of their
+// placements: a resting body's solver jitter (a ten-millionth of a radian) does not count. A
+// unit-cube vertex then moves at most 2.5 × kStill, a thousandth of a shadow texel.
+constexpr float kStill = 1e-5f;
+bool SamePlaces(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t copy = 0; copy < a.size(); copy += kInstanceFloats)
+        for (size_t i = copy; i < copy + 16; ++i)
+            if (!(std::abs(a[i] - b[i]) <= kStill)) return false;
+    return true;
+}
+
 }  // namespace
 
 // A mesh to draw, placed once for both the shadow and the main pass, with a sphere around it for
@@ -616,6 +628,16 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
 }
 
 void SceneRenderer::DrawShadowMap(const Frame& frame) {
+    // The map depends on nothing but the sun's fitted view and the casters it takes in (their
+    // meshes and placements): when neither changed since the map was drawn, it is still right.
+    CollectMeshes(frame, true);
+    if (shadowDrawn_ && std::equal(frame.shadowMatrix.m, frame.shadowMatrix.m + 16, shadowMatrix_.m) &&
+        runs_ == shadowRuns_ && SamePlaces(instances_, shadowInstances_))
+        return;
+    shadowDrawn_ = true;
+    shadowMatrix_ = frame.shadowMatrix;
+    shadowInstances_ = instances_;  // keeps its capacity: no allocation once the scene has settled
+    shadowRuns_ = runs_;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -624,7 +646,7 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
     glPolygonOffset(2, 4);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
-    DrawMeshes(frame, true);
+    UploadAndDraw();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -696,6 +718,11 @@ void SceneRenderer::ChooseLights(const Frame& frame, const Item& item, float out
 }
 
 void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
+    CollectMeshes(frame, shadowPass);
+    UploadAndDraw();
+}
+
+void SceneRenderer::CollectMeshes(const Frame& frame, bool shadowPass) {
     Planes planes(shadowPass ? frame.shadowMatrix : frame.viewProj);
     // This pass's copies, written into one buffer in drawing order, then drawn a run of one mesh at a time.
     instances_.clear();
@@ -728,11 +755,14 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     fresh = true;
     if (!shadowPass)  // glass casts no shadow
         for (const Item& item : frame.transparent) add(item);
+    opaqueRuns_ = opaqueRuns;
+}
+
+void SceneRenderer::UploadAndDraw() {
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                  GL_STREAM_DRAW);
-    opaqueRuns_ = opaqueRuns;
     DrawOpaque();
 }
 

@@ -35,6 +35,7 @@ private:
     struct Item;
     struct Run {
         int mesh, first, count;  // copies first..first+count-1 of the pass's instance buffer
+        bool operator==(const Run&) const = default;
     };
     static int MeshKey(const MeshRenderer& r);
     const GpuMesh& Mesh(int key);
@@ -43,6 +44,9 @@ private:
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
     // The opaque meshes (and in the main pass the glass's copies, ready for DrawGlass).
     void DrawMeshes(const Frame& frame, bool shadowPass);
+    // DrawMeshes's two halves: this pass's copies into instances_ and runs_, then to the GPU.
+    void CollectMeshes(const Frame& frame, bool shadowPass);
+    void UploadAndDraw();
     // The opaque copies DrawMeshes last wrote, again.
     void DrawOpaque();
     void DrawGlass();
@@ -60,6 +64,11 @@ private:
     std::vector<Run> runs_;
     size_t opaqueRuns_ = 0;  // runs_ from here on are glass
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    // What the shadow map in shadowTexture_ was last drawn from.
+    bool shadowDrawn_ = false;
+    Mat4 shadowMatrix_;
+    std::vector<float> shadowInstances_;
+    std::vector<Run> shadowRuns_;
 };
 
 }  // namespace carpark::client
