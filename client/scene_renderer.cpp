@@ -620,8 +620,9 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
     float texelX = sizeX / kShadowSize, texelY = sizeY / kShadowSize;
     float cx = std::round((lo[0] + hi[0]) * 0.5f / texelX) * texelX,
           cy = std::round((lo[1] + hi[1]) * 0.5f / texelY) * texelY;
-    // Whatever stands between the sun and the slice casts into it.
-    float zNear = lo[2] - 150, zFar = hi[2] + 1;
+    // Whatever stands between the sun and the slice casts into it. The depth range, too, moves by
+    // whole metres, so that a body settling by a hair leaves the map as it was.
+    float zNear = std::floor(lo[2] - 150), zFar = std::ceil(hi[2] + 1);
     frame.shadowMatrix = Ortho(cx - sizeX / 2, cx + sizeX / 2, cy - sizeY / 2, cy + sizeY / 2, zNear, zFar) *
                          View({}, sunRotation);
     return kShadowBias / (zFar - zNear);
@@ -630,6 +631,12 @@ float SceneRenderer::FitShadow(Frame& frame, const Camera& camera, float aspect,
 void SceneRenderer::DrawShadowMap(const Frame& frame) {
     // The map depends on nothing but the sun's fitted view and the casters it takes in (their
     // meshes and placements): when neither changed since the map was drawn, it is still right.
+    // The casters go in an order the camera does not change (two wheels as near as each other to
+    // it would swap places as the car settles): the sun's view has no use for near to far.
+    shadowCasters_.assign(frame.opaque.begin(), frame.opaque.end());
+    std::sort(shadowCasters_.begin(), shadowCasters_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : std::less<const MeshRenderer*>()(a.renderer, b.renderer);
+    });
     CollectMeshes(frame, true);
     if (shadowDrawn_ && std::equal(frame.shadowMatrix.m, frame.shadowMatrix.m + 16, shadowMatrix_.m) &&
         runs_ == shadowRuns_ && SamePlaces(instances_, shadowInstances_))
@@ -750,7 +757,7 @@ void SceneRenderer::CollectMeshes(const Frame& frame, bool shadowPass) {
                            std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f)});
         instances_.insert(instances_.end(), lights, lights + 4);
     };
-    for (const Item& item : frame.opaque) add(item);
+    for (const Item& item : shadowPass ? shadowCasters_ : frame.opaque) add(item);
     size_t opaqueRuns = runs_.size();
     fresh = true;
     if (!shadowPass)  // glass casts no shadow

@@ -44,7 +44,8 @@ private:
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
     // The opaque meshes (and in the main pass the glass's copies, ready for DrawGlass).
     void DrawMeshes(const Frame& frame, bool shadowPass);
-    // DrawMeshes's two halves: this pass's copies into instances_ and runs_, then to the GPU.
+    // DrawMeshes's two halves: this pass's copies into instances_ and runs_, then to the GPU. The
+    // shadow pass takes the meshes from shadowCasters_.
     void CollectMeshes(const Frame& frame, bool shadowPass);
     void UploadAndDraw();
     // The opaque copies DrawMeshes last wrote, again.
@@ -64,6 +65,7 @@ private:
     std::vector<Run> runs_;
     size_t opaqueRuns_ = 0;  // runs_ from here on are glass
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    std::vector<Item> shadowCasters_;  // this frame's opaque meshes in the shadow pass's order
     // What the shadow map in shadowTexture_ was last drawn from.
     bool shadowDrawn_ = false;
     Mat4 shadowMatrix_;

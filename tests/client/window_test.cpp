@@ -373,6 +373,39 @@ TEST(Window, OnlyTheMeshesInViewAreDrawnAndCopiesOfOneShapeTogether) {
     EXPECT_EQ(drawn.triangles, 1 + 2 * 3 * 12);
 }
 
+// The sun's shadow map is kept while nothing that goes into it changes: the same frame drawn again
+// skips it and gives the same picture; a resting body's solver jitter does not redraw it; a car
+// moved does, and its shadow moves with it; moved back, the picture is the first one exactly.
+TEST(Window, TheSunsShadowIsDrawnAgainOnlyWhenACasterMoves) {
+    REQUIRE_XVFB();
+    Session s(BuildStreet);
+    ASSERT_TRUE(s.client) << s.error;
+    s.Frames(3);
+    Transform& car = s.engine.Find("Car")->transform();
+    auto draw = [&](long* calls) {
+        TakeDrawn();
+        Pixels p{1280, 720, s.client->Capture()};
+        *calls = TakeDrawn().calls;
+        return p;
+    };
+    long kept = 0, jittered = 0, moved = 0, back = 0;
+    Pixels first = draw(&kept);  // the frame the last step drew, again
+    Pixels again = draw(&kept);
+    EXPECT_EQ(again.rgba, first.rgba);
+    car.SetRotation(Quaternion::Euler(0, 1e-5f, 0));
+    draw(&jittered);
+    EXPECT_EQ(jittered, kept) << "a ten-millionth of a radian is no move";
+    car.SetPosition({1.5f, 0, 0});
+    Pixels shifted = draw(&moved);
+    EXPECT_GT(moved, kept) << "the map is drawn again";
+    EXPECT_NE(shifted.rgba, first.rgba);
+    car.SetPosition({0, 0, 0});
+    car.SetRotation(Quaternion::Identity());
+    Pixels restored = draw(&back);
+    EXPECT_EQ(back, moved);
+    EXPECT_EQ(restored.rgba, first.rgba) << "no shadow is left where the car stood";
+}
+
 TEST(Window, ScreenshotIsWrittenAfterItsGameTime) {
     REQUIRE_XVFB();
     auto path = std::filesystem::temp_directory_path() / ("carpark_shot_" + std::to_string(getpid()) + ".png");
