@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
+# OFF builds the same code without debug information, in about two thirds of the time (CI does).
+DEBUG_INFO ?= ON
 
 .PHONY: run play test build setup sanitize bench fuzz web web-test serve clean
 
@@ -10,7 +12,7 @@ setup:
 	@bash tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARPARK_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -22,23 +24,30 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-sanitize: setup
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCARPARK_SANITIZE=ON >/dev/null
+# One sanitized build in build-sanitize/, with clang and libFuzzer's coverage, serves both the
+# sanitized tests and the fuzz targets, so the game is compiled for them once. A build-sanitize/
+# that g++ made goes first: on a change of compiler CMake starts afresh without the options given.
+SANITIZE_CONFIGURE = { grep -qs '^CMAKE_CXX_COMPILER:.*clang++$$' build-sanitize/CMakeCache.txt || rm -rf build-sanitize; } && \
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	-DCARPARK_SANITIZE=ON -DCARPARK_FUZZ=ON -DCARPARK_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+
+sanitize:
+	@bash tools/setup.sh fuzz
+	@$(SANITIZE_CONFIGURE)
 	@cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E '^fuzz[.]'
 
 bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCARPARK_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target carpark_bench >&2  # stdout is the results alone
 	@build-bench/bin/carpark_bench $(ARGS)
 
-# The libFuzzer targets, built with clang in build-fuzz/, each run for FUZZ_SECONDS.
+# The libFuzzer targets of the sanitized build, each run for FUZZ_SECONDS.
 fuzz:
 	@bash tools/setup.sh fuzz
-	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCARPARK_FUZZ=ON \
-		-DCARPARK_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -R '^fuzz[.]'
+	@$(SANITIZE_CONFIGURE)
+	@cmake --build build-sanitize -j $(JOBS) --target fuzzers
+	@cd build-sanitize && ctest --output-on-failure -j $(JOBS) -R '^fuzz[.]'
 
 # The game in the browser: WebAssembly from Debian's Emscripten into build-web/ (index.html and
 # its files), over libraries built once from Debian's sources into ~/.cache/carpark/.

@@ -2,6 +2,7 @@
 // without hooks, spawn-and-destroy churn, one destroy in a large scene, lookups and scene builds.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,31 @@ void FrameOf10000MovingWithOneDestroy(benchmark::State& state) {
     }
 }
 BENCHMARK(FrameOf10000MovingWithOneDestroy);
+
+// The destroy alone: a started behaviour with frame hooks among 10,000 moving ones, the frame it
+// is destroyed in against the plain frame just before, both timed in the same run so the machine's
+// load falls on both ("destroy_us" is the difference; spawning it is not timed).
+void DestroyOneAmong10000Moving(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    MovingScene scene;
+    Clock::duration plain{0}, withDestroy{0};
+    for (auto _ : state) {
+        SceneObject* victim = &scene.Spawn();
+        scene.engine.Frame(kDt);  // started: its hooks run from here on
+        auto t0 = Clock::now();
+        scene.engine.Frame(kDt);
+        auto t1 = Clock::now();
+        scene.engine.Destroy(*victim);
+        scene.engine.Frame(kDt);
+        auto t2 = Clock::now();
+        plain += t1 - t0;
+        withDestroy += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["destroy_us"] = std::chrono::duration<double, std::micro>(withDestroy - plain).count() /
+                                   static_cast<double>(state.iterations());
+}
+BENCHMARK(DestroyOneAmong10000Moving)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // 10,000 objects under 100 tags with 30-character names.
 struct LookupScene {

@@ -13,15 +13,18 @@ if [ "${1:-}" = --fix ]; then
   printf '%s\n' "${files[@]}" | xargs -r -n 50 "$tool" -i --style=file
   exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-  if ! "$tool" --style=file --dry-run -Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f (tools/check_format.sh --fix)"
-    bad=$((bad + 1))
-  fi
-done
-if [ "$bad" -gt 0 ]; then
-  echo "check_format: $bad of ${#files[@]} files are not formatted"
+# One run over every file: starting clang-format once per file cost twenty times as long.
+rc=0
+report=$("$tool" --style=file --dry-run -Werror "${files[@]}" 2>&1) || rc=$?
+mapfile -t bad < <(printf '%s\n' "$report" | sed -n -E 's/^(.+):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ ${#bad[@]} -gt 0 ]; then
+  printf 'not formatted: %s (tools/check_format.sh --fix)\n' "${bad[@]}"
+  echo "check_format: ${#bad[@]} of ${#files[@]} files are not formatted"
+  exit 1
+fi
+if [ "$rc" -ne 0 ]; then
+  printf '%s\n' "$report" >&2
+  echo "check_format: clang-format failed (exit code $rc)" >&2
   exit 1
 fi
 echo "check_format: ${#files[@]} files formatted"

@@ -4,7 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
-#include <vector>
+#include <algorithm>
 
 namespace carpark {
 
@@ -40,11 +40,14 @@ NetworkReachability ReachabilityOf(std::span<const NetworkInterface> interfaces)
 NetworkReachability QueryNetworkReachability() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    std::vector<NetworkInterface> interfaces;
-    for (const ifaddrs* a = list; a; a = a->ifa_next)
-        interfaces.push_back({a->ifa_name ? a->ifa_name : "", (a->ifa_flags & IFF_UP) != 0,
-                              (a->ifa_flags & IFF_LOOPBACK) != 0, HoldsAddress(a->ifa_addr)});
-    NetworkReachability reach = ReachabilityOf(interfaces);  // the names live in the list until freed
+    // Each interface judged alone and the best kept is the whole list's answer (local area over
+    // carrier over none), with nothing gathered on the heap: the game asks every few seconds.
+    NetworkReachability reach = NetworkReachability::NotReachable;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        const NetworkInterface one{a->ifa_name ? a->ifa_name : "", (a->ifa_flags & IFF_UP) != 0,
+                                   (a->ifa_flags & IFF_LOOPBACK) != 0, HoldsAddress(a->ifa_addr)};
+        reach = std::max(reach, ReachabilityOf({&one, 1}));  // the name lives in the list until freed
+    }
     freeifaddrs(list);
     return reach;
 }

@@ -31,7 +31,7 @@ TEST(Vector, Arithmetic) {
     a *= 2;
     EXPECT_EQ(a, (Vector3{8, -8, 16}));
     EXPECT_NE(a, Vector3::Zero());
-    EXPECT_EQ(Vector2(1, 2) + Vector2(3, 4), Vector2(4, 6));
+    EXPECT_EQ((Vector2{1, 2} + Vector2{3, 4}), (Vector2{4, 6}));
 }
 
 TEST(Vector, NormalizedTreatsTinyVectorsAsZero) {
@@ -51,7 +51,7 @@ TEST(Vector, LerpClampsAndMoveTowardsLandsExactly) {
     EXPECT_EQ(MoveTowards(a, b, 3), (Vector3{3, 0, 0}));
     EXPECT_EQ(MoveTowards(Vector3{9, 0, 0}, b, 3), b);
     EXPECT_EQ(MoveTowards(b, b, 0), b);  // no division by a zero distance
-    EXPECT_EQ(MoveTowards(Vector2{0, 0}, Vector2{0, 4}, 1), Vector2(0, 1));
+    EXPECT_EQ(MoveTowards(Vector2{0, 0}, Vector2{0, 4}, 1), (Vector2{0, 1}));
 }
 
 TEST(Vector, AnglesAndProjections) {
@@ -66,8 +66,8 @@ TEST(Vector, AnglesAndProjections) {
     EXPECT_TRUE(Near(Project(Vector3{1, 2, 3}, Vector3{0, 5, 0}), {0, 2, 0}));
     EXPECT_TRUE(Near(Reflect(Vector3{1, -1, 0}, Vector3::Up()), {1, 1, 0}));
     EXPECT_TRUE(Near(ClampMagnitude(Vector3{0, 0, 10}, 2), {0, 0, 2}));
-    EXPECT_EQ(ClampMagnitude(Vector2{0, 10}, 2), Vector2(0, 2));
-    EXPECT_EQ(ClampMagnitude(Vector2{0.3f, 0.4f}, 1), Vector2(0.3f, 0.4f));  // inside: unchanged
+    EXPECT_EQ(ClampMagnitude(Vector2{0, 10}, 2), (Vector2{0, 2}));
+    EXPECT_EQ(ClampMagnitude(Vector2{0.3f, 0.4f}, 1), (Vector2{0.3f, 0.4f}));  // inside: unchanged
 }
 
 TEST(Vector, SmoothDampReachesTargetAndStops) {
