@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 # OFF builds the same code without debug information, in about two thirds of the time (CI does).
 DEBUG_INFO ?= ON
 
-.PHONY: run play test build setup sanitize bench fuzz web web-test serve clean
+.PHONY: run play test build setup sanitize bench godot-bench fuzz web web-test serve clean
 
 setup:
 	@bash tools/setup.sh
@@ -41,6 +41,10 @@ bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCARPARK_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target carpark_bench >&2  # stdout is the results alone
 	@build-bench/bin/carpark_bench $(ARGS)
+
+# Godot 3's frames a second on a scene like the city's beside ours, in one run (installs godot3).
+godot-bench: setup
+	@bash bench/godot/run.sh
 
 # The libFuzzer targets of the sanitized build, each run for FUZZ_SECONDS.
 fuzz:

@@ -1,5 +1,6 @@
 #include "client/occlusion_pass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/scalar.h"
@@ -54,45 +55,39 @@ void main() {
     fragColor = vec4(occlusion, z, 0.0, 1.0);
 })";
 
-// Full resolution: each pixel takes the four half-resolution occlusions around it, weighted by
-// nearness and by how close their distance is to its own, so a crease never bleeds across an
-// outline onto what lies behind it.
-const char* kResolveFragment = R"(
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D uColor, uDepth, uOcclusion;
-uniform float uNear, uFar, uIntensity, uRadius;
+}  // namespace
 
-void main() {
-    vec4 color = texture(uColor, vUv);
-    float depth = texture(uDepth, vUv).r;
-    if (depth >= 1.0) { fragColor = vec4(color.rgb, 1.0); return; }
-    float z = 2.0 * uNear * uFar / (uFar + uNear - (depth * 2.0 - 1.0) * (uFar - uNear));
-    vec2 size = vec2(textureSize(uOcclusion, 0));
-    vec2 at = vUv * size - 0.5;
-    vec2 base = floor(at), f = at - base;
+// Full resolution, in the lit pass: each pixel takes the four half-resolution occlusions around it,
+// weighted by nearness and by how close their distance is to its own, so a crease never bleeds
+// across an outline onto what lies behind it.
+const char* OcclusionPass::kDarkening = R"(
+uniform sampler2D uOcclusion;
+uniform float uOcclusionNear, uOcclusionFar, uOcclusionStrength, uPerHalfRadius;  // 0.4 × intensity, 2 / radius
+uniform vec2 uHalfPerPixel;  // the half-resolution picture's size over the window's
+uniform ivec2 uHalfSize;
+
+float Darkening() {
+    float n = uOcclusionNear, f = uOcclusionFar;
+    float z = 2.0 * n * f / (f + n - (gl_FragCoord.z * 2.0 - 1.0) * (f - n));
+    vec2 at = gl_FragCoord.xy * uHalfPerPixel - 0.5;
+    vec2 base = floor(at), t = at - base;
     float sum = 0.0, weights = 0.0;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-            ivec2 texel = clamp(ivec2(base) + ivec2(i, j), ivec2(0), ivec2(size) - 1);
+            ivec2 texel = clamp(ivec2(base) + ivec2(i, j), ivec2(0), uHalfSize - 1);
             vec2 near4 = texelFetch(uOcclusion, texel, 0).rg;
-            float w = (i == 0 ? 1.0 - f.x : f.x) * (j == 0 ? 1.0 - f.y : f.y) + 1e-3;
-            w *= 1.0 / (1e-3 + abs(near4.y - z) / (uRadius * 0.5));
+            float w = (i == 0 ? 1.0 - t.x : t.x) * (j == 0 ? 1.0 - t.y : t.y) + 1e-3;
+            w /= 1e-3 + abs(near4.y - z) * uPerHalfRadius;
             sum += near4.r * w;
             weights += w;
         }
-    float occlusion = sum / weights;
-    fragColor = vec4(color.rgb * (1.0 - 0.4 * clamp(uIntensity, 0.0, 2.0) * occlusion), 1.0);
+    return uOcclusionStrength * sum / weights;
 })";
 
-}  // namespace
-
-OcclusionPass::OcclusionPass()
-    : occlusionShader_(kVertex, kOcclusionFragment), resolveShader_(kVertex, kResolveFragment) {
+OcclusionPass::OcclusionPass() : occlusionShader_(kVertex, kOcclusionFragment) {
     glGenVertexArrays(1, &vao_);
     glGenFramebuffers(1, &framebuffer_);
     glGenFramebuffers(1, &halfFramebuffer_);
-    glGenTextures(1, &color_);
     glGenTextures(1, &depth_);
     glGenTextures(1, &occlusion_);
 }
@@ -101,12 +96,11 @@ OcclusionPass::~OcclusionPass() {
     glDeleteTextures(1, &occlusion_);
     glDeleteFramebuffers(1, &halfFramebuffer_);
     glDeleteTextures(1, &depth_);
-    glDeleteTextures(1, &color_);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteVertexArrays(1, &vao_);
 }
 
-GLuint OcclusionPass::Begin(int width, int height) {
+void OcclusionPass::Begin(int width, int height) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
@@ -118,25 +112,27 @@ GLuint OcclusionPass::Begin(int width, int height) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         };
-        setUp(color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
         setUp(depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);  // as WebGL 2 takes it
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+        const GLenum noColor = GL_NONE;
+        glDrawBuffers(1, &noColor);
+        glReadBuffer(GL_NONE);
         setUp(occlusion_, GL_RG16F, GL_RG, GL_HALF_FLOAT, HalfWidth(), HalfHeight());
         glBindFramebuffer(GL_FRAMEBUFFER, halfFramebuffer_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusion_, 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    return framebuffer_;
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void OcclusionPass::Resolve(const OcclusionSettings& s) {
+void OcclusionPass::Find(const OcclusionSettings& s) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, depth_);
+    glActiveTexture(GL_TEXTURE0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, halfFramebuffer_);
     glViewport(0, 0, HalfWidth(), HalfHeight());
@@ -151,24 +147,22 @@ void OcclusionPass::Resolve(const OcclusionSettings& s) {
     glUniform1f(occlusionShader_.Uniform("uPixelsPerMetreAtOne"), pixelsPerMetre);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Drawn().Add(1);
-
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    resolveShader_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glActiveTexture(GL_TEXTURE2);
+}
+
+void OcclusionPass::Use(Shader& lit, int unit, const OcclusionSettings& s) const {
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, occlusion_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(resolveShader_.Uniform("uColor"), 0);
-    glUniform1i(resolveShader_.Uniform("uDepth"), 1);
-    glUniform1i(resolveShader_.Uniform("uOcclusion"), 2);
-    glUniform1f(resolveShader_.Uniform("uNear"), s.nearPlane);
-    glUniform1f(resolveShader_.Uniform("uFar"), s.farPlane);
-    glUniform1f(resolveShader_.Uniform("uIntensity"), s.intensity);
-    glUniform1f(resolveShader_.Uniform("uRadius"), s.radius);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    Drawn().Add(1);
+    glUniform1i(lit.Uniform("uOcclusion"), unit);
+    glUniform1f(lit.Uniform("uOcclusionNear"), s.nearPlane);
+    glUniform1f(lit.Uniform("uOcclusionFar"), s.farPlane);
+    glUniform1f(lit.Uniform("uOcclusionStrength"), 0.4f * std::clamp(s.intensity, 0.0f, 2.0f));
+    glUniform1f(lit.Uniform("uPerHalfRadius"), 2 / std::max(s.radius, 1e-4f));
+    glUniform2f(lit.Uniform("uHalfPerPixel"), static_cast<float>(HalfWidth()) / static_cast<float>(width_),
+                static_cast<float>(HalfHeight()) / static_cast<float>(height_));
+    glUniform2i(lit.Uniform("uHalfSize"), HalfWidth(), HalfHeight());
 }
 
 }  // namespace carpark::client

@@ -1,7 +1,8 @@
 #pragma once
-// Screen-space ambient occlusion: the scene is drawn into a picture of its own, then copied to
-// the window darkened in its creases (where the surface around a point folds towards the camera).
-// The creases are found at half the resolution and spread back over the full one along outlines.
+// Screen-space ambient occlusion: the scene's depths are drawn into a picture of their own, the
+// creases in it (where the surface around a point folds towards the camera) are found at half the
+// resolution, and the lit pass darkens each pixel by them, spread back over the full resolution
+// along outlines.
 #include "client/gpu_mesh.h"
 #include "client/shader.h"
 
@@ -20,16 +21,22 @@ public:
     OcclusionPass(const OcclusionPass&) = delete;
     OcclusionPass& operator=(const OcclusionPass&) = delete;
 
-    // The framebuffer to draw the scene into, sized to the window.
-    GLuint Begin(int width, int height);
-    // Draws the darkened picture into the window's framebuffer.
-    void Resolve(const OcclusionSettings& settings);
+    // GLSL for the lit pass: float Darkening(), the share of the fragment's colour its creases
+    // take away, from the uniforms that Use sets.
+    static const char* kDarkening;
+
+    // Binds the framebuffer, sized to the window, that takes the scene's depths, and clears it.
+    void Begin(int width, int height);
+    // Finds the creases in the depths drawn since Begin; leaves the window's framebuffer bound.
+    void Find(const OcclusionSettings& settings);
+    // Gives the lit program, in use, the creases Find found (on texture `unit`) and its uniforms.
+    void Use(Shader& lit, int unit, const OcclusionSettings& settings) const;
 
 private:
     int HalfWidth() const { return (width_ + 1) / 2; }
     int HalfHeight() const { return (height_ + 1) / 2; }
-    Shader occlusionShader_, resolveShader_;
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    Shader occlusionShader_;
+    GLuint framebuffer_ = 0, depth_ = 0, vao_ = 0;
     GLuint halfFramebuffer_ = 0, occlusion_ = 0;  // the occlusion and the distance it was found at
     int width_ = 0, height_ = 0;
 };

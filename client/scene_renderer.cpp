@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "client/light_reach.h"
 #include "platform/core/engine.h"
 #include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
@@ -29,33 +31,44 @@ constexpr float kShadowBias = 0.3f;    // metres towards the sun a surface is ta
 const std::vector<int> kInstanceLayout = {4, 4, 4, 4, 3, 3, 3, 4, 2, 4};
 constexpr int kInstanceFloats = 35;
 
-const char* kLitVertex = R"(
+// Where a copy's vertex lands, worked out alike by every pass that draws the meshes, so that the
+// depths the depth-only pass leaves are exactly those the lit pass then meets.
+const char* kPlaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+vec4 Place(out vec4 world) {
+    world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    return uViewProj * world;
+})";
+
+const std::string kLitVertex = std::string(kPlaceVertex) + R"(
+layout(location = 1) in vec3 aNormal;
 layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec2 aFinish;
 layout(location = 11) in vec4 aLights;
-uniform mat4 uViewProj, uShadowMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld, vNormal;
 out vec4 vShadow, vColor;
-out vec2 vFinish;
+flat out vec4 vFinish;  // metallic, smoothness, and the highlight's exponent and scale they give
 flat out ivec4 vLights;
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec4 world;
+    gl_Position = Place(world);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vShadow = uShadowMatrix * world;
     vColor = aColor;
-    vFinish = aFinish;
+    float shininess = exp2(10.0 * aFinish.y + 1.0);
+    vFinish = vec4(aFinish, shininess, (shininess + 8.0) / 25.0);
     vLights = ivec4(aLights);
-    gl_Position = uViewProj * world;
 })";
 
 // Blinn-Phong with a metallic/smoothness finish: metals tint their highlights and reflections,
@@ -64,7 +77,7 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld, vNormal;
 in vec4 vShadow, vColor;
-in vec2 vFinish;
+flat in vec4 vFinish;
 flat in ivec4 vLights;
 out vec4 fragColor;
 uniform vec3 uEye, uSky, uGround, uFog;
@@ -72,7 +85,7 @@ uniform float uFogDensity, uReflection;
 uniform vec3 uSunDirection, uSunColor;
 uniform vec2 uShadowFade;  // how far from the eye the shadow starts to fade, and over how far it goes
 uniform float uShadowBias;
-uniform vec4 uLightPos[32], uLightDir[32], uLightColor[32];
+uniform vec4 uLightPos[32], uLightDir[32], uLightColor[32];  // colour × intensity, and 1 / range
 uniform sampler2DShadow uShadowMap;
 
 // Four bilinear comparisons half a texel apart: a soft edge three texels wide.
@@ -90,10 +103,10 @@ float Shadow(float distance) {
     return mix(lit * 0.25, 1.0, clamp((distance - uShadowFade.x) / uShadowFade.y, 0.0, 1.0));
 }
 
-vec3 Lit(vec3 n, vec3 v, vec3 l, vec3 light, vec3 diffuse, vec3 specular, float shininess) {
+vec3 Lit(vec3 n, vec3 v, vec3 l, vec3 light, vec3 diffuse, vec3 specular) {
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    float highlight = pow(max(dot(n, h), 0.0), vFinish.z) * vFinish.w;
     return (diffuse + specular * highlight) * light * ndl;
 }
 
@@ -107,11 +120,11 @@ void main() {
     vec3 albedo = vColor.rgb;
     vec3 diffuse = albedo * (1.0 - metallic);
     vec3 specular = mix(vec3(0.04), albedo, metallic);
-    float shininess = exp2(10.0 * smoothness + 1.0);
 
     vec3 color = diffuse * mix(uGround, uSky, n.y * 0.5 + 0.5) * 0.9;
     vec3 r = reflect(-v, n);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float grazing = 1.0 - max(dot(n, v), 0.0), grazing2 = grazing * grazing;
+    float fresnel = grazing2 * grazing2 * grazing;
     vec3 f = specular + (max(vec3(smoothness), specular) - specular) * fresnel;
     vec3 environment = mix(uGround, uSky * 1.2, smoothstep(-0.15, 0.15, r.y));
     color += environment * f * smoothness * uReflection;
@@ -125,7 +138,7 @@ void main() {
     // The shadow is looked up only where the sun would light the surface.
     if (dot(uSunColor, uSunColor) > 0.0 && dot(n, uSunDirection) < 0.0) {
         vec3 sun = uSunColor * Shadow(distance);
-        color += Lit(n, v, -uSunDirection, sun, diffuse, specular, shininess);
+        color += Lit(n, v, -uSunDirection, sun, diffuse, specular);
         sheen += sun * max(dot(n, -uSunDirection), 0.0);
     }
     for (int i = 0; i < 4; ++i) {
@@ -141,7 +154,7 @@ void main() {
             l = d / max(dist, 1e-4);
             // The engine's falloff: bright near the lamp, a quarter left at a third of its range,
             // and nothing at the range itself.
-            float x = dist / uLightColor[k].w;
+            float x = dist * uLightColor[k].w;
             if (x >= 1.0) continue;  // out of its reach
             float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
             attenuation = window * window / (1.0 + 25.0 * x * x);
@@ -150,7 +163,7 @@ void main() {
                 attenuation *= smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.25), c);
             }
         }
-        color += Lit(n, v, l, uLightColor[k].rgb * attenuation, diffuse, specular, shininess);
+        color += Lit(n, v, l, uLightColor[k].rgb * attenuation, diffuse, specular);
         sheen += uLightColor[k].rgb * attenuation * max(dot(n, l), 0.0);
     }
     color += specular * metallic * sheen * 0.5;
@@ -158,6 +171,9 @@ void main() {
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     color = mix(uFog, color, exp(-uFogDensity * distance));
+#ifdef OCCLUSION
+    color *= 1.0 - Darkening();
+#endif
     fragColor = vec4(color, vColor.a);
 })";
 
@@ -185,14 +201,11 @@ void main() {
     fragColor = vec4(c, 1.0);
 })";
 
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); })";
+const std::string kDepthVertex = std::string(kPlaceVertex) + R"(
+void main() {
+    vec4 world;
+    gl_Position = Place(world);
+})";
 
 const char* kDepthFragment = R"(
 void main() {})";
@@ -298,8 +311,10 @@ struct SceneRenderer::Frame {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(kLitVertex, kLitFragment),
-      depth_(kDepthVertex, kDepthFragment),
+    : lit_(kLitVertex.c_str(), kLitFragment),
+      litOccluded_(kLitVertex.c_str(),
+                   (std::string("#define OCCLUSION\n") + OcclusionPass::kDarkening + kLitFragment).c_str()),
+      depth_(kDepthVertex.c_str(), kDepthFragment),
       unlit_(kUnlitVertex, kUnlitFragment),
       sky_(kSkyVertex, kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
@@ -358,13 +373,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     Camera* camera = Camera::Main(engine);
     const AmbientOcclusion* occlusion = camera ? camera->object().Get<AmbientOcclusion>() : nullptr;
     if (occlusion && !occlusion->isActiveAndEnabled()) occlusion = nullptr;
-    if (occlusion && width > 0 && height > 0) {
-        if (!occlusion_) occlusion_ = std::make_unique<OcclusionPass>();
-        target_ = occlusion_->Begin(width, height);
-    } else {
-        target_ = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     Color sky = camera ? camera->clearColor : Color::Black();
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -418,7 +427,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         pp[0] = p.x, pp[1] = p.y, pp[2] = p.z, pp[3] = type;
         dd[0] = d.x, dd[1] = d.y, dd[2] = d.z, dd[3] = cosHalf;
         cc[0] = l.color.r * l.intensity, cc[1] = l.color.g * l.intensity, cc[2] = l.color.b * l.intensity;
-        cc[3] = std::max(l.range, 0.01f);
+        cc[3] = 1 / std::max(l.range, 0.01f);  // the shader multiplies by it
     }
     // A bright sky pales towards the horizon; a dark one (indoors, at night) hardly does.
     float pale = 0.3f * std::max({sky.r, sky.g, sky.b});
@@ -442,35 +451,67 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
         }
         glViewport(0, 0, width, height);
     }
-    lit_.Use();
     Vector3 skyV = ToVector(sky);
-    glUniform4fv(lit_.Uniform("uLightPos"), kSceneLights, pos);
-    glUniform4fv(lit_.Uniform("uLightDir"), kSceneLights, dir);
-    glUniform4fv(lit_.Uniform("uLightColor"), kSceneLights, col);
-    glUniform3f(lit_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(lit_.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
-    glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.m);
-    glUniform1f(lit_.Uniform("uShadowBias"), shadowBias);
-    glUniform2f(lit_.Uniform("uShadowFade"), shadowDistance * 0.8f, shadowDistance * 0.2f);
-    glUniform3f(lit_.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
-    glUniform3f(lit_.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
-    glUniform3f(lit_.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
-    glUniform3f(lit_.Uniform("uFog"), haze.x, haze.y, haze.z);
-    glUniform1f(lit_.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
     // Reflections are as strong as the scene's reflection probe says (full without one).
     float reflection = 1;
     if (const ReflectionProbe* probe = engine.FindFirst<ReflectionProbe>())
         reflection = std::clamp(probe->intensity, 0.0f, 2.0f);
-    glUniform1f(lit_.Uniform("uReflection"), reflection);
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(lit_.Uniform("uShadowMap"), 0);
+    auto setUp = [&](Shader& lit) {
+        lit.Use();
+        glUniform4fv(lit.Uniform("uLightPos"), kSceneLights, pos);
+        glUniform4fv(lit.Uniform("uLightDir"), kSceneLights, dir);
+        glUniform4fv(lit.Uniform("uLightColor"), kSceneLights, col);
+        glUniform3f(lit.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(lit.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
+        glUniformMatrix4fv(lit.Uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.m);
+        glUniform1f(lit.Uniform("uShadowBias"), shadowBias);
+        glUniform2f(lit.Uniform("uShadowFade"), shadowDistance * 0.8f, shadowDistance * 0.2f);
+        glUniform3f(lit.Uniform("uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
+        glUniform3f(lit.Uniform("uSky"), skyV.x * 0.7f + 0.15f, skyV.y * 0.7f + 0.15f, skyV.z * 0.7f + 0.15f);
+        glUniform3f(lit.Uniform("uGround"), 0.16f, 0.15f, 0.14f);
+        glUniform3f(lit.Uniform("uFog"), haze.x, haze.y, haze.z);
+        glUniform1f(lit.Uniform("uFogDensity"), 3.5f / std::max(camera->farClipPlane, 1.0f));
+        glUniform1f(lit.Uniform("uReflection"), reflection);
+        glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
+        glUniform1i(lit.Uniform("uShadowMap"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
-    DrawMeshes(frame, false);
+    // The depths alone first, then the colour only where a mesh is the nearest: each pixel is lit
+    // once, however many meshes lie behind it. With ambient occlusion the depths go to a picture
+    // of their own first, where the creases are found, and then to the window's depths; the lit
+    // pass darkens the creases as it draws.
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    OcclusionSettings creases;
+    if (occlusion) {
+        creases = {occlusion->intensity, occlusion->radius, camera->nearClipPlane, camera->farClipPlane,
+                   camera->fieldOfView};
+        if (!occlusion_) occlusion_ = std::make_unique<OcclusionPass>();
+        occlusion_->Begin(width, height);
+        DrawMeshes(frame, false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        occlusion_->Find(creases);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        depth_.Use();
+        DrawOpaque();
+    } else {
+        DrawMeshes(frame, false);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Shader& opaque = occlusion ? litOccluded_ : lit_;
+    setUp(opaque);
+    if (occlusion) occlusion_->Use(opaque, 1, creases);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DrawOpaque();
     // The sky, then whatever a video shows on the camera's far plane, only where no mesh is: at
     // the far plane's depth, behind everything drawn.
     glDepthRange(1, 1);
@@ -498,18 +539,11 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, const std:
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     // Then the glass, over both.
-    lit_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    setUp(lit_);
     DrawGlass();
     DrawEffects(engine, frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (target_) {
-        occlusion_->Resolve({occlusion->intensity, occlusion->radius, camera->nearClipPlane, camera->farClipPlane,
-                             camera->fieldOfView});
-        target_ = 0;
-    }
 }
 
 // The sun's view of the part of the camera's frustum the shadow covers, turned so that the
@@ -592,7 +626,7 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, frame.shadowMatrix.m);
     DrawMeshes(frame, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
@@ -603,11 +637,7 @@ void SceneRenderer::GatherMeshes(const Engine& engine, Frame& frame) {
         Mat4 model = WorldMatrix(r->transform()) * TRS(r->center, r->rotation, size);
         Vector3 at{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         // Every shape fits in the unit cube the model matrix places.
-        float reach = 0;
-        for (int c = 0; c < 3; ++c)
-            reach += model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) +
-                     model.at(2, c) * model.at(2, c);
-        Item item{r, model, at, 0.5f * std::sqrt(reach), SqrMagnitude(at - frame.eye), MeshKey(*r)};
+        Item item{r, model, at, BoxRadius(model), SqrMagnitude(at - frame.eye), MeshKey(*r)};
         bool glass = r->material->color.a < 0.999f;
         (glass ? frame.transparent : frame.opaque).push_back(item);
         if (!glass) {
@@ -648,6 +678,10 @@ void SceneRenderer::ChooseLights(const Frame& frame, const Item& item, float out
                 float off = std::acos(std::clamp(Dot(toItem, frame.lights[i].direction) / centreDistance, -1.0f, 1.0f));
                 if (off - std::asin(item.radius / centreDistance) > l.spotAngle * 0.5f * kPi / 180.0f) continue;
             }
+            // Then its box, which for a long wall or a wide floor is far smaller than its sphere.
+            Lamp lamp{frame.lights[i].position, frame.lights[i].direction, range,
+                      l.type == LightType::Spot ? l.spotAngle * 0.5f * kPi / 180.0f : 0.0f};
+            if (!LampReachesBox(lamp, item.model)) continue;
             float x = std::max(distance, 0.0f) / range;
             strength /= 1 + 25 * x * x;
         }
@@ -698,8 +732,12 @@ void SceneRenderer::DrawMeshes(const Frame& frame, bool shadowPass) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                  GL_STREAM_DRAW);
-    for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs_[i]);
     opaqueRuns_ = opaqueRuns;
+    DrawOpaque();
+}
+
+void SceneRenderer::DrawOpaque() {
+    for (size_t i = 0; i < opaqueRuns_; ++i) DrawRun(runs_[i]);
 }
 
 void SceneRenderer::DrawRun(const Run& run) {

@@ -43,15 +43,16 @@ private:
     void ChooseLights(const Frame& frame, const Item& item, float out[4]) const;
     // The opaque meshes (and in the main pass the glass's copies, ready for DrawGlass).
     void DrawMeshes(const Frame& frame, bool shadowPass);
+    // The opaque copies DrawMeshes last wrote, again.
+    void DrawOpaque();
     void DrawGlass();
     void DrawRun(const Run& run);
     void DrawShadowMap(const Frame& frame);
     void DrawEffects(const Engine& engine, const Frame& frame);
 
-    Shader lit_, depth_, unlit_, sky_;
+    Shader lit_, litOccluded_, depth_, unlit_, sky_;  // litOccluded_: lit_ darkened by ambient occlusion
     GLuint emptyVao_ = 0;
     std::unique_ptr<OcclusionPass> occlusion_;  // made when a camera first asks for it
-    GLuint target_ = 0;                         // where this frame's scene is drawn
     std::map<int, std::unique_ptr<GpuMesh>> meshes_;
     StreamMesh stream_{{3, 4, 2}};
     GLuint instanceBuffer_ = 0;

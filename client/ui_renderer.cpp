@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/engine.h"
@@ -33,14 +34,15 @@ void main() {
 
 // Plain rectangles with rounded corners, text from a texture, a generated moving picture for
 // videos (no video files ship with the game), a scrolling pattern for textured images, and the
-// colour picker's pictures: its saturation and value area, its hues and its ring.
+// colour picker's pictures: its saturation and value area, its hues and its ring. MODE (a Mode)
+// picks one when the program is built: a software rasteriser works through every branch of a
+// shader whichever is taken, so each quad pays for its own picture only.
 const char* UiRenderer::kFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec2 uSize, uOffset;
 uniform float uRadius, uTime, uSeed, uRaised;
-uniform int uMode;
 uniform sampler2D uTexture;
 
 vec3 Hue(float h) { return clamp(abs(mod(h * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0); }
@@ -68,26 +70,26 @@ vec3 Video(vec2 uv) {
 
 void main() {
     vec4 c = uColor;
-    if (uMode == 1) {
-        c.a *= texture(uTexture, vUv).a;
-    } else if (uMode == 2) {
-        c.rgb *= Video(vUv);
-    } else if (uMode == 3) {
-        vec2 p = vUv * uSize / 48.0 + uOffset * 8.0;
-        float band = step(0.5, fract(p.x + p.y));
-        c.rgb *= mix(0.92, 1.04, band);
-    } else if (uMode == 4) {
-        // Saturation grows to the right, value upwards (the picture's rows run from the top).
-        c.rgb = mix(vec3(1.0), c.rgb, vUv.x) * (1.0 - vUv.y);
-    } else if (uMode == 5) {
-        c.rgb *= Hue(1.0 - vUv.y);
-    } else if (uMode == 6) {
-        // A light ring between two dark edges, so it shows on white as on black.
-        float d = length(vUv - 0.5) * 2.0, aa = 2.0 / min(uSize.x, uSize.y);
-        float light = smoothstep(0.62 - aa, 0.62, d) * (1.0 - smoothstep(0.84, 0.84 + aa, d));
-        c.rgb = mix(vec3(0.08), c.rgb, light);
-        c.a *= smoothstep(0.45 - aa, 0.45, d) * (1.0 - smoothstep(1.0 - aa, 1.0, d));
-    }
+#if MODE == 1
+    c.a *= texture(uTexture, vUv).a;
+#elif MODE == 2
+    c.rgb *= Video(vUv);
+#elif MODE == 3
+    vec2 p = vUv * uSize / 48.0 + uOffset * 8.0;
+    float band = step(0.5, fract(p.x + p.y));
+    c.rgb *= mix(0.92, 1.04, band);
+#elif MODE == 4
+    // Saturation grows to the right, value upwards (the picture's rows run from the top).
+    c.rgb = mix(vec3(1.0), c.rgb, vUv.x) * (1.0 - vUv.y);
+#elif MODE == 5
+    c.rgb *= Hue(1.0 - vUv.y);
+#elif MODE == 6
+    // A light ring between two dark edges, so it shows on white as on black.
+    float d = length(vUv - 0.5) * 2.0, aa = 2.0 / min(uSize.x, uSize.y);
+    float light = smoothstep(0.62 - aa, 0.62, d) * (1.0 - smoothstep(0.84, 0.84 + aa, d));
+    c.rgb = mix(vec3(0.08), c.rgb, light);
+    c.a *= smoothstep(0.45 - aa, 0.45, d) * (1.0 - smoothstep(1.0 - aa, 1.0, d));
+#endif
     if (uRadius > 0.0) {
         vec2 p = (vUv - 0.5) * uSize;
         vec2 q = abs(p) - (uSize * 0.5 - uRadius);
@@ -127,6 +129,13 @@ float Seed(std::string_view name) { return static_cast<float>(std::hash<std::str
 
 }  // namespace
 
+UiRenderer::UiRenderer() {
+    for (int mode = 0; mode < kModes; ++mode) {
+        std::string source = "#define MODE " + std::to_string(mode) + "\n" + kFragment;
+        programs_[mode] = std::make_unique<Shader>(kVertex, source.c_str());
+    }
+}
+
 UiRenderer::Mode UiRenderer::SpriteMode(std::string_view sprite) {
     if (sprite == picker_sprite::SaturationValue) return kSaturationValue;
     if (sprite == picker_sprite::Hues) return kHues;
@@ -139,22 +148,32 @@ void UiRenderer::Begin(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    glUniform2f(shader_.Uniform("uWindow"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(shader_.Uniform("uTexture"), 0);
+    window_ = {static_cast<float>(width), static_cast<float>(height)};
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
+}
+
+Shader& UiRenderer::Program(Mode mode) {
+    Shader& s = *programs_[mode];
+    if (current_ != &s) {
+        current_ = &s;
+        s.Use();
+        glUniform2f(s.Uniform("uWindow"), window_.x, window_.y);
+        glUniform1i(s.Uniform("uTexture"), 0);
+    }
+    return s;
 }
 
 void UiRenderer::Fill(const Quad& q) {
     if (q.w <= 0 || q.h <= 0 || q.color.a <= 0) return;
-    glUniform4f(shader_.Uniform("uColor"), q.color.r, q.color.g, q.color.b, q.color.a);
-    glUniform2f(shader_.Uniform("uSize"), q.w, q.h);
-    glUniform2f(shader_.Uniform("uOffset"), q.offsetX, q.offsetY);
-    glUniform1f(shader_.Uniform("uRadius"), std::min(q.radius, std::min(q.w, q.h) * 0.5f));
-    glUniform1f(shader_.Uniform("uTime"), q.time);
-    glUniform1f(shader_.Uniform("uSeed"), q.seed);
-    glUniform1f(shader_.Uniform("uRaised"), q.raised ? 1.0f : 0.0f);
-    glUniform1i(shader_.Uniform("uMode"), q.mode);
+    Shader& shader = Program(q.mode);
+    glUniform4f(shader.Uniform("uColor"), q.color.r, q.color.g, q.color.b, q.color.a);
+    glUniform2f(shader.Uniform("uSize"), q.w, q.h);
+    glUniform2f(shader.Uniform("uOffset"), q.offsetX, q.offsetY);
+    glUniform1f(shader.Uniform("uRadius"), std::min(q.radius, std::min(q.w, q.h) * 0.5f));
+    glUniform1f(shader.Uniform("uTime"), q.time);
+    glUniform1f(shader.Uniform("uSeed"), q.seed);
+    glUniform1f(shader.Uniform("uRaised"), q.raised ? 1.0f : 0.0f);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     float x0 = q.x, y0 = q.y, x1 = q.x + q.w, y1 = q.y + q.h;
     stream_.Draw({x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y0, 0, 0, x1, y1, 1, 1, x0, y1, 0, 1});

@@ -2,6 +2,8 @@
 // Draws the interface over the scene: every interface object in its window rectangle, back to
 // front, with its canvas groups' alpha: images and panels as tinted rectangles, text, sliders,
 // toggles, input fields and the video players' pictures.
+#include <array>
+#include <memory>
 #include <string_view>
 
 #include "client/gpu_mesh.h"
@@ -9,6 +11,7 @@
 #include "client/text.h"
 #include "platform/core/ref.h"
 #include "platform/math/color.h"
+#include "platform/math/vector.h"
 #include "platform/ui/pointer_input.h"
 
 namespace carpark {
@@ -23,14 +26,15 @@ using carpark::PointerState;
 
 class UiRenderer {
 public:
-    UiRenderer() = default;
+    // Throws std::runtime_error when a program does not build.
+    UiRenderer();
     void Draw(const Engine& engine, int width, int height, const PointerState& pointer, double clock);
     // Full-window pictures of the video players that draw on a camera's far or near plane.
     void DrawCameraVideos(const Engine& engine, int width, int height, bool nearPlane);
     const std::string& textProblem() const { return text_.problem(); }
 
 private:
-    enum Mode { kPlain = 0, kText = 1, kVideo = 2, kPattern = 3, kSaturationValue = 4, kHues = 5, kRing = 6 };
+    enum Mode { kPlain = 0, kText = 1, kVideo = 2, kPattern = 3, kSaturationValue = 4, kHues = 5, kRing = 6, kModes };
     // The pictures the client draws itself, by an image's sprite name; any other is a plain face.
     static Mode SpriteMode(std::string_view sprite);
     struct Quad {
@@ -47,7 +51,11 @@ private:
     void Fill(const Quad& q);
     void DrawText(const std::string& text, const Rect& r, float pixelSize, Color color, TextAlign align, float alpha);
 
-    Shader shader_{kVertex, kFragment};
+    // The program of a mode, in use from now on.
+    Shader& Program(Mode mode);
+    std::array<std::unique_ptr<Shader>, kModes> programs_;
+    Shader* current_ = nullptr;  // in use since Begin
+    Vector2 window_;
     StreamMesh stream_{{2, 2}};
     TextRenderer text_;
     static const char* kVertex;

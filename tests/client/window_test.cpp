@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio_listener.h"
 #include "platform/media/audio_source.h"
+#include "platform/render/ambient_occlusion.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -167,6 +168,34 @@ TEST(Window, DrawsTheSceneAndTheInterface) {
     // The car stands in the middle of the picture, red and lit.
     Color carColor = p.At(640, 400);
     EXPECT_GT(carColor.r, carColor.g + 0.2f) << p.Describe(640, 400);
+}
+
+// Ambient occlusion only darkens, and only in creases: where the car meets the ground and its cabin
+// its body; the same frame drawn without it is nowhere darker, and the sky and the interface are
+// the same in both.
+TEST(Window, AmbientOcclusionDarkensTheCreasesAndNothingElse) {
+    REQUIRE_XVFB();
+    Session s(BuildStreet);
+    ASSERT_TRUE(s.client) << s.error;
+    s.engine.Find("Main Camera")->Add<AmbientOcclusion>().intensity = 2;
+    s.Frames(10);
+    Pixels with{1280, 720, s.client->Capture()};
+    s.engine.Find("Main Camera")->Get<AmbientOcclusion>()->SetEnabled(false);
+    Pixels without{1280, 720, s.client->Capture()};  // the same frame
+    int darker = 0, brighter = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            Color a = with.At(x, y), b = without.At(x, y);
+            float change = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+            darker += change < -0.03f;
+            brighter += change > 3 / 255.0f;
+        }
+    EXPECT_GT(darker, 300) << "the creases darken";
+    EXPECT_LT(darker, 1280 * 720 / 10) << "and only they";
+    EXPECT_EQ(brighter, 0);
+    EXPECT_TRUE(Pixels::Near(with.At(640, 5), without.At(640, 5), 1 / 255.0f)) << "the sky";
+    Rect next = s.RectOf("Next");
+    EXPECT_EQ(with.CountNear(next, kButton, 0.12f), without.CountNear(next, kButton, 0.12f)) << "the interface";
 }
 
 TEST(Window, ButtonsShowHoverPressAndDisabledTints) {
@@ -340,8 +369,8 @@ TEST(Window, OnlyTheMeshesInViewAreDrawnAndCopiesOfOneShapeTogether) {
     TakeDrawn();
     s.client->Capture();
     DrawCount drawn = TakeDrawn();
-    EXPECT_EQ(drawn.calls, 2) << "the sky and one call for the three boxes";
-    EXPECT_EQ(drawn.triangles, 1 + 3 * 12);
+    EXPECT_EQ(drawn.calls, 3) << "the sky, and for the three boxes one call for their depths and one lit";
+    EXPECT_EQ(drawn.triangles, 1 + 2 * 3 * 12);
 }
 
 TEST(Window, ScreenshotIsWrittenAfterItsGameTime) {
