@@ -88,7 +88,6 @@ private:
     bool lastWantedState_ = false;
     DrivingRoute route_;
     float sinceQuery_ = 0;   // seconds since the last route query
-    bool queried_ = false;   // a route was asked for since the target last changed
     float slowFor_ = 0;      // seconds under stuckSpeed while far from the target
     float reverseLeft_ = 0;  // seconds of reversing still to go
     int routeQueries_ = 0;

@@ -34,6 +34,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (watchCount_ > 0) parent_->AddWatches(-watchCount_, listener);
     }
     parent_ = parent;
+    NewHierarchy();
     if (parent_) {
         parent_->childList().push_back(this);
         if (watchCount_ > 0) parent_->AddWatches(watchCount_, listener);

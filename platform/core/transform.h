@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +30,15 @@ protected:
 // The children and the watcher live with the object (see SceneObject).
 class Transform : public Pooled {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) { NewHierarchy(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return owner_; }
     Transform* parent() const { return parent_; }
+    // Moves on whenever a transform is made or any transform gets a new parent: what a walk up
+    // the parents found holds while it stands still.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
     // Inline, in scene_object.h.
     const std::vector<Transform*>& children() const;
     int childCount() const { return static_cast<int>(children().size()); }
@@ -107,6 +112,9 @@ private:
     Quaternion LocalRotationOf(Quaternion world) const;
     void AddWatches(int count, TransformListener* listener);  // here and above
     std::vector<Transform*>& childList();
+
+    static void NewHierarchy() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+    inline static std::atomic<uint64_t> hierarchyVersion_{0};
 
     int watchCount_ = 0;
     Vector3 localPosition_;

@@ -59,7 +59,6 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->applyTorque(Bt(r.torque));
             body->activate(true);
         }
-        if (r.wake) body->activate(true);
         if (body->isActive()) {
             // Bullet reads it only while the body is awake; one that an island wakes in the step
             // gets it here before the next.

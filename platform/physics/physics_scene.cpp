@@ -29,6 +29,7 @@ PhysicsScene::PhysicsScene() {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(btVector3(0, 0, 0));  // each body gets its own when stepped
     world_.setForceUpdateAllAabbs(false);   // bounds are updated for what moved
+    BodiesChanged();
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -98,6 +99,13 @@ BodyRec* PhysicsScene::OwnerOf(const SceneObject& o) const {
     return nullptr;
 }
 
+BodyRec* PhysicsScene::OwnerOf(const SceneObject& o, OwnerCache& cache) const {
+    const uint64_t hierarchy = Transform::HierarchyVersion();
+    if (cache.object != &o || cache.bodies != bodiesVersion_ || cache.hierarchy != hierarchy)
+        cache = {&o, OwnerOf(o), bodiesVersion_, hierarchy};
+    return cache.owner;
+}
+
 // ---- registration ----
 
 void PhysicsScene::Register(Rigidbody& body) {
@@ -107,6 +115,7 @@ void PhysicsScene::Register(Rigidbody& body) {
     rec->id = ++nextId_;
     bodyIndex_[&body] = rec.get();
     nodes_[&body.transform()].bodies.push_back(rec.get());
+    BodiesChanged();
     body.transform().Watch(*this);
     Mark(*rec, DirtyAll);
     // The colliders below may belong to it now.
@@ -125,6 +134,7 @@ void PhysicsScene::Unregister(Rigidbody& body) {
     }
     Node& node = nodes_[&body.transform()];
     std::erase(node.bodies, rec);
+    BodiesChanged();
     if (node.bodies.empty() && node.colliders.empty()) nodes_.erase(&body.transform());
     body.transform().Unwatch();
     std::erase(dirtyBodies_, rec);
@@ -238,6 +248,7 @@ void PhysicsScene::Sync() {
         bool in = b.rb->isActiveAndEnabled();
         if (in == b.inScene) continue;
         b.inScene = in;
+        BodiesChanged();
         b.dirty |= DirtyAll;
         MarkCollidersBelow(b.rb->transform());
     }

@@ -4,6 +4,7 @@
 //
 // Nothing is scanned: components and transforms report their changes, the records they touch
 // are queued, and Sync() looks at the queued ones only.
+#include <atomic>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -109,6 +110,14 @@ public:
     ColliderRec* Find(const Collider* c) const;
     // The nearest body in the scene on the object or above it.
     BodyRec* OwnerOf(const SceneObject& o) const;
+    // OwnerOf as last found for `object`, kept until a body comes, goes, enters or leaves the
+    // scene, or a parent changes anywhere: a wheel asks every step.
+    struct OwnerCache {
+        const SceneObject* object = nullptr;
+        BodyRec* owner = nullptr;
+        uint64_t bodies = 0, hierarchy = 0;
+    };
+    BodyRec* OwnerOf(const SceneObject& o, OwnerCache& cache) const;
     const std::vector<std::unique_ptr<BodyRec>>& bodies() const { return bodies_; }
 
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
@@ -162,6 +171,11 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;  // before the world, which keeps a pointer to it
     DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+    void BodiesChanged() { bodiesVersion_ = nextBodiesVersion_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // Drawn from one count for every scene, so that a cache never takes one scene's for another's.
+    inline static std::atomic<uint64_t> nextBodiesVersion_{0};
+    uint64_t bodiesVersion_ = 0;
 
     uint64_t nextId_ = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order

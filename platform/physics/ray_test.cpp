@@ -1,5 +1,6 @@
 #include "platform/physics/ray_test.h"
 
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -90,6 +91,23 @@ struct CollectLeaves : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
 };
 
+// How far the ray must keep from a plane, on one side of it, for the plane to be passed over:
+// far above the rounding of Bullet's own test, which meets the plane as two triangles built round
+// the ray, so that every hit it would report is still its own.
+constexpr btScalar kPlaneClearance = 1e-3f;
+
+// True when the ray from `from` to the point at `fraction` along it towards `to` keeps clear of
+// the plane on one side: the plane holds no hit nearer than `fraction`.
+bool ClearOfPlane(const btCollisionObject& object, const btStaticPlaneShape& plane, const btVector3& from,
+                  const btVector3& to, btScalar fraction) {
+    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();  // unit, as the shape keeps it
+    const btScalar offset = plane.getPlaneConstant() + normal.dot(pose.getOrigin());
+    const btScalar start = normal.dot(from) - offset, end = normal.dot(from.lerp(to, fraction)) - offset;
+    return (start > kPlaneClearance && end > kPlaneClearance) || (start < -kPlaneClearance && end < -kPlaneClearance);
+}
+
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
 // it could touch; the rays' own tests below reject the rest.
 constexpr btScalar kGatherPad = 1e-3f;
@@ -135,8 +153,12 @@ bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit&
         if (!btRayAabb2(q.from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
         auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (!q.needsCollision(object->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), q);
+        const btCollisionShape* shape = object->getCollisionShape();
+        // A wheel on a kerb has met the kerb before the ground below it.
+        if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE &&
+            ClearOfPlane(*object, *static_cast<const btStaticPlaneShape*>(shape), q.from, to, q.m_closestHitFraction))
+            continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);
 }

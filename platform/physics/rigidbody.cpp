@@ -76,9 +76,9 @@ void Rigidbody::OnDestroyed() {
 void Rigidbody::OnActiveChanged() { Changed(); }
 
 Rigidbody::Requests Rigidbody::TakeRequests() {
-    Requests r{force_, acceleration_, torque_, velocityChanged_, wakeRequested_, movePosition_, moveRotation_};
+    Requests r{force_, acceleration_, torque_, velocityChanged_, movePosition_, moveRotation_};
     force_ = acceleration_ = torque_ = Vector3::Zero();
-    velocityChanged_ = wakeRequested_ = false;
+    velocityChanged_ = false;
     movePosition_.reset();
     moveRotation_.reset();
     return r;

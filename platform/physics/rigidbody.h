@@ -66,13 +66,12 @@ public:
     struct Requests {
         Vector3 force, acceleration, torque;  // world axes
         bool velocityChanged = false;         // velocity() and angularVelocity() were set
-        bool wake = false;
         std::optional<Vector3> movePosition;
         std::optional<Quaternion> moveRotation;
     };
     Requests TakeRequests();
     bool HasRequests() const {
-        return velocityChanged_ || wakeRequested_ || movePosition_ || moveRotation_ || force_ != Vector3::Zero() ||
+        return velocityChanged_ || movePosition_ || moveRotation_ || force_ != Vector3::Zero() ||
                acceleration_ != Vector3::Zero() || torque_ != Vector3::Zero();
     }
     void SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
@@ -87,7 +86,6 @@ private:
     Vector3 velocity_, angularVelocity_;
     Vector3 force_, acceleration_, torque_;  // gathered for the next step
     bool velocityChanged_ = false;
-    bool wakeRequested_ = false;
     bool sleeping_ = false;
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;

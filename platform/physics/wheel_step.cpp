@@ -47,9 +47,11 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     std::vector<WheelWork>& work = scratch.work;
     work.clear();
     for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
-    for (WheelCollider* w : wheels) {
+    scratch.owners.resize(wheels.size());
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider* w = wheels[i];
         BodyRec* b = nullptr;
-        if (w->isActiveAndEnabled()) b = scene.OwnerOf(w->object());
+        if (w->isActiveAndEnabled()) b = scene.OwnerOf(w->object(), scratch.owners[i]);
         if (!b || !b->rigid()) {
             w->ClearGround();
             continue;

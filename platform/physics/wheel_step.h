@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/physics/ray_test.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace carpark {
 
-class PhysicsScene;
 struct BodyRec;
 struct SimObject;
 
@@ -26,6 +26,7 @@ struct WheelWork {
 // What the wheel step keeps from step to step, so that a step allocates nothing.
 struct WheelScratch {
     std::vector<WheelWork> work;
+    std::vector<PhysicsScene::OwnerCache> owners;  // one for each wheel, in the wheels' order
     NearbyRays rays;
 };
 

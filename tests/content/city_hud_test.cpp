@@ -77,9 +77,10 @@ struct CityHud : ::testing::Test {
     void ExpectAllClickable(const std::string& where) {
         for (Vector2 window : kWindows)
             for (SceneObject* o : ShownControls())
-                if (const Selectable* s = o->Get<Selectable>(); !s || s->IsInteractable())
+                if (const Selectable* s = o->Get<Selectable>(); !s || s->IsInteractable()) {
                     EXPECT_TRUE(PlayerCanClick(engine, *o, window))
                         << where << ": " << o->name() << " at " << Size(window);
+                }
     }
     // No two shown controls share a pixel.
     void ExpectApart(const std::string& where) {
@@ -174,7 +175,9 @@ TEST_F(CityHud, HideHudHidesEveryElementButShowHudAndShowHudBringsItAllBack) {
             continue;
         ++seen;
         EXPECT_EQ(GroupAlpha(*o), 0) << o->name() << " still shows";
-        if (IsControl(*o)) EXPECT_FALSE(PlayerCanClick(engine, *o)) << o->name() << " still takes a tap";
+        if (IsControl(*o)) {
+            EXPECT_FALSE(PlayerCanClick(engine, *o)) << o->name() << " still takes a tap";
+        }
     }
     EXPECT_GT(seen, 20);
     for (const char* name : {"WantedBadge", "WantedButton", "MoneyText", "SpeedText", "Location", "Pause", "HideHUD"})

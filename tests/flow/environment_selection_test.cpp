@@ -169,7 +169,7 @@ struct WeatherManagerTest : EnvironmentTest {
     void Start(const std::string& weather, const std::string& time) {
         WeatherSelector::SelectedWeatherName = weather;
         WeatherSelector::SelectedTimeOfDay = time;
-        engine.scenes().Register("Scene_Morning", [this](SceneBuilder& s) {
+        engine.scenes().Register("Scene_Morning", [](SceneBuilder& s) {
             auto& manager = s.Object("WeatherManager").Add<WeatherManager>();
             auto& shared = s.Object("Puddles");  // wet streets: rain and the afternoon list it
             for (const char* name : {"Clear", "Rainy", "Overcast"}) {

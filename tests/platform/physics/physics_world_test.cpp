@@ -7,10 +7,12 @@
 #include <random>
 #include <tuple>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/physics/rigidbody.h"
 
 namespace carpark {
@@ -687,6 +689,42 @@ TEST_F(PhysicsTest, MassChangedAfterTheFirstStepTakesEffect) {
     rb.AddForce({10, 0, 0});
     Run(1);
     EXPECT_NEAR(rb.velocity().x, 10.0f / 4 * kDt, 1e-5f);
+}
+
+// The owner a wheel keeps from step to step is the one a fresh walk up its parents finds, after
+// each change that moves it: a new parent, a body added, turned off, destroyed, or one in between.
+TEST(OwnerCacheTest, FollowsEveryChangeAboveTheObject) {
+    Engine engine;
+    auto& physics = engine.System<PhysicsWorld>();
+    auto& carA = engine.CreateObject("CarA");
+    Rigidbody& bodyA = carA.Add<Rigidbody>();
+    auto& carB = engine.CreateObject("CarB");
+    carB.Add<Rigidbody>();
+    auto& axle = engine.CreateObject("Axle");
+    auto& wheel = engine.CreateObject("Wheel");
+    axle.transform().SetParent(&carA.transform());
+    wheel.transform().SetParent(&axle.transform());
+    PhysicsScene& scene = physics.scene();
+    PhysicsScene::OwnerCache cache;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"first", [] {}},
+        {"unchanged", [] {}},
+        {"axle moved to the other car", [&] { axle.transform().SetParent(&carB.transform()); }},
+        {"a body on the axle", [&] { axle.Add<Rigidbody>(); }},
+        {"the axle's body off", [&] { axle.Get<Rigidbody>()->SetEnabled(false); }},
+        {"the axle's body on", [&] { axle.Get<Rigidbody>()->SetEnabled(true); }},
+        {"the axle's body gone", [&] { engine.Destroy(*axle.Get<Rigidbody>()); }},
+        {"the wheel taken off", [&] { wheel.transform().SetParent(nullptr); }},
+        {"back on the first car", [&] { wheel.transform().SetParent(&carA.transform()); }},
+        {"its body gone", [&] { engine.Destroy(bodyA); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        engine.RunFrames(1, 0.02f);  // destroyed components go, changes reach the scene
+        scene.Sync();
+        EXPECT_EQ(scene.OwnerOf(wheel, cache), scene.OwnerOf(wheel)) << what;
+    }
+    EXPECT_EQ(scene.OwnerOf(wheel, cache), nullptr);
 }
 
 }  // namespace
