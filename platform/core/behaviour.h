@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
@@ -48,7 +49,7 @@ public:
     SequenceId StartSequence(Sequence sequence);
     void StopSequence(SequenceId id);
     void StopAllSequences();
-    int RunningSequences() const { return liveSequences_; }
+    int RunningSequences() const { return static_cast<int>(sequences_.size()); }
 
     // Delayed calls of one of this behaviour's operations, in scaled time.
     template <class T>
@@ -90,7 +91,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     uint8_t hooked_ = (1u << kFrameHookCount) - 1;
-    int liveSequences_ = 0;
+    std::vector<SequenceSlot*> sequences_;  // its live sequences, kept by the scheduler
     int liveInvokes_ = 0;
     ListSlot hookSlots_[kFrameHookCount] = {kNoSlot, kNoSlot, kNoSlot};
     ListSlot unstartedSlot_ = kNoSlot;

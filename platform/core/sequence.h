@@ -8,10 +8,13 @@
 //       co_await OtherSequence();      // runs the sub-sequence to its end
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/coroutine_frames.h"
 
 namespace carpark {
 
@@ -38,6 +41,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t size) { return coroutine_frames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { coroutine_frames::Free(frame, size); }
     };
 
     Sequence() = default;

@@ -1,5 +1,7 @@
 #include "platform/core/sequence_scheduler.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 
 namespace carpark {
@@ -11,7 +13,14 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence s) {
                           "' is inactive!");
         return 0;
     }
-    auto slot = std::make_unique<SequenceSlot>();
+    std::unique_ptr<SequenceSlot> slot;
+    if (spare_.empty()) {
+        slot = std::make_unique<SequenceSlot>();
+    } else {
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+        *slot = SequenceSlot{};
+    }
     SequenceSlot& ref = *slot;
     ref.id = ++lastId_;
     ref.engine = &engine_;
@@ -19,10 +28,8 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence s) {
     ref.root = std::move(s);
     ref.leaf = ref.root.handle();
     ref.leaf.promise().slot = &ref;
-    ++owner.liveSequences_;
     slots_.push_back(std::move(slot));
-    byId_.emplace(ref.id, &ref);
-    byOwner_[&owner].push_back(&ref);
+    owner.sequences_.push_back(&ref);
     SequenceId id = ref.id;
 
     ref.running = true;
@@ -39,11 +46,13 @@ void SequenceScheduler::Settle(SequenceSlot& s) {
 void SequenceScheduler::Finish(SequenceSlot& s) {
     s.finished = true;
     s.root = Sequence();
-    --s.owner->liveSequences_;
-    byId_.erase(s.id);
-    auto it = byOwner_.find(s.owner);
-    std::erase(it->second, &s);
-    if (it->second.empty()) byOwner_.erase(it);
+    std::erase(s.owner->sequences_, &s);
+}
+
+SequenceSlot* SequenceScheduler::Live(SequenceId id) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const std::unique_ptr<SequenceSlot>& s, SequenceId i) { return s->id < i; });
+    return it != slots_.end() && (*it)->id == id && !(*it)->finished ? it->get() : nullptr;
 }
 
 void SequenceScheduler::Stop(SequenceSlot& s) {
@@ -54,16 +63,21 @@ void SequenceScheduler::Stop(SequenceSlot& s) {
 }
 
 void SequenceScheduler::Stop(SequenceId id) {
-    if (auto it = byId_.find(id); it != byId_.end()) Stop(*it->second);
+    if (SequenceSlot* s = Live(id)) Stop(*s);
 }
 
 void SequenceScheduler::StopAll(Behaviour& owner) {
-    if (owner.liveSequences_ == 0) return;
-    auto it = byOwner_.find(&owner);
-    if (it == byOwner_.end()) return;
-    std::vector<SequenceSlot*> slots = it->second;  // Finish edits the owner's list
-    for (SequenceSlot* s : slots)
-        if (!s->stopRequested) Stop(*s);
+    // In start order; Finish takes each from the owner's list, a running one stays in it until
+    // its next wait.
+    for (size_t i = 0; i < owner.sequences_.size();) {
+        SequenceSlot& s = *owner.sequences_[i];
+        if (s.running || s.stopRequested) {
+            s.stopRequested = true;
+            ++i;
+        } else {
+            Finish(s);
+        }
+    }
 }
 
 void SequenceScheduler::Resume() {
@@ -89,13 +103,22 @@ void SequenceScheduler::Resume() {
         s.leaf.resume();
         Settle(s);
     }
-    std::erase_if(slots_, [](const std::unique_ptr<SequenceSlot>& s) { return s->finished && !s->running; });
+    size_t kept = 0;
+    for (auto& s : slots_) {
+        if (s->finished && !s->running)
+            spare_.push_back(std::move(s));
+        else
+            slots_[kept++] = std::move(s);
+    }
+    slots_.resize(kept);
 }
 
 void SequenceScheduler::Clear() {
-    byId_.clear();
-    byOwner_.clear();
+    // The owners outlive this (objects go after the scheduler's clear): they forget their slots.
+    for (auto& s : slots_)
+        if (!s->finished) s->owner->sequences_.clear();
     slots_.clear();
+    spare_.clear();
 }
 
 }  // namespace carpark

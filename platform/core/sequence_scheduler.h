@@ -2,8 +2,8 @@
 // Runs the timed sequences of behaviours: started at once up to their first wait, resumed once a
 // frame when their wait is over, and ended when they return or are stopped. Each owner's live
 // sequences are kept with it, so stopping one owner's sequences does not look at the others.
+// Ended slots are kept for the next start, so a sequence started again and again needs no heap.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/sequence.h"
@@ -29,11 +29,12 @@ private:
     void Stop(SequenceSlot& s);
     void Finish(SequenceSlot& s);  // ends it and forgets it everywhere but slots_
     void Settle(SequenceSlot& s);  // after a resume: ends it if it returned or was stopped
+    SequenceSlot* Live(SequenceId id) const;
 
     Engine& engine_;
-    std::vector<std::unique_ptr<SequenceSlot>> slots_;  // start order; finished ones go each frame
-    std::unordered_map<SequenceId, SequenceSlot*> byId_;
-    std::unordered_map<const Behaviour*, std::vector<SequenceSlot*>> byOwner_;
+    // Start order, which is the order of their ids; finished ones move to spare_ each frame.
+    std::vector<std::unique_ptr<SequenceSlot>> slots_;
+    std::vector<std::unique_ptr<SequenceSlot>> spare_;
     SequenceId lastId_ = 0;
 };
 

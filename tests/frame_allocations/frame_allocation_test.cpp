@@ -1,5 +1,5 @@
-// No frame of a started scene allocates: the garage, the shop, the course and the city, their
-// player car driving, and the city with the chase on, each count the heap allocations of 100
+// No frame of a started scene allocates: the menu, the garage, the shop, the course and the city,
+// their player car driving, and the city with the chase on, each count the heap allocations of 100
 // frames. Its own test binary, because it replaces the global operator new to count.
 #include <gtest/gtest.h>
 
@@ -73,9 +73,9 @@ TEST_P(FrameAllocations, NoneIn100FramesOnceStarted) {
     EXPECT_EQ(AllocationsOf100Frames(engine), 0) << GetParam();
 }
 
-// The menu is left out: its connectivity check starts a fade every five seconds, as its rule asks
-// even when the notice already rests, and a started sequence allocates its coroutine's frame.
-INSTANTIATE_TEST_SUITE_P(Scenes, FrameAllocations, ::testing::Values("Garage", "Shop", "Day_Scene", "Scene_Morning"),
+// The menu's connectivity check starts a fade every five seconds, inside the counted frames.
+INSTANTIATE_TEST_SUITE_P(Scenes, FrameAllocations,
+                         ::testing::Values("MainMenu", "Garage", "Shop", "Day_Scene", "Scene_Morning"),
                          [](const auto& info) { return info.param; });
 
 // The city with the police after the car.

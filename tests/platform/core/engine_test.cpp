@@ -202,6 +202,21 @@ TEST_F(SequenceTest, AConditionThatStopsItsSequenceEndsItWithoutResuming) {
     EXPECT_EQ(w->RunningSequences(), 0);
 }
 
+// An ended sequence's slot serves the next start: stopping by the old id leaves the new one be.
+TEST_F(SequenceTest, StoppingAnEndedSequenceByItsIdLeavesTheOneInItsSlotRunning) {
+    w->seconds = 0;
+    SequenceId ended = w->StartSequence(w->WaitThenMark());
+    engine.RunFrames(2, kDt);
+    ASSERT_EQ(w->RunningSequences(), 0);
+    SequenceId running = w->StartSequence(w->Forever());
+    EXPECT_NE(running, ended);
+    w->StopSequence(ended);
+    engine.RunFrames(2, kDt);
+    EXPECT_EQ(w->RunningSequences(), 1);
+    w->StopSequence(running);
+    EXPECT_EQ(w->RunningSequences(), 0);
+}
+
 TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
     obj->SetActive(false);
     EXPECT_EQ(w->StartSequence(w->Forever()), 0u);
