@@ -12,7 +12,6 @@ constexpr float kMinCornerSpeed = 2.0f;  // m/s: even a hairpin is taken rolling
 constexpr int kCornersAhead = 4;         // a corner further ahead never limits the speed now
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
-float FlatDistance(Vector3 a, Vector3 b) { return Magnitude(Flat(b - a)); }
 
 // The turn between two headings on the ground, in degrees; 0 when either is (nearly) nil.
 float Turn(Vector3 from, Vector3 to) {

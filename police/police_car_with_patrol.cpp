@@ -22,12 +22,6 @@ namespace {
 constexpr float kBrakeMargin = 0.5f;      // m/s over the speed limit before it brakes, not just coasts
 constexpr float kMaxReverseSpeed = 3.0f;  // m/s
 constexpr float kGoalOffMesh = 0.5f;      // metres: a target further from its route's end is driven on to
-
-float FlatDistance(Vector3 a, Vector3 b) {
-    Vector3 d = b - a;
-    d.y = 0;
-    return Magnitude(d);
-}
 }  // namespace
 
 void PoliceCarWithPatrol::OnStarted() {

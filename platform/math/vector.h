@@ -138,6 +138,8 @@ constexpr Vector3 Cross(Vector3 a, Vector3 b) {
 constexpr float SqrMagnitude(Vector3 v) { return Dot(v, v); }
 inline float Magnitude(Vector3 v) { return std::sqrt(SqrMagnitude(v)); }
 inline float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
+// Distance on the ground: the heights left out.
+inline float FlatDistance(Vector3 a, Vector3 b) { return Magnitude(Vector3{b.x - a.x, 0, b.z - a.z}); }
 // No component is NaN or infinite.
 inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline Vector3 Normalized(Vector3 v) {

@@ -30,8 +30,6 @@ struct CourseRun : GamePlay {
     std::vector<std::string> Dumps() const { return DumpTexts(out, "Day_Scene"); }
 };
 
-float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 TEST(CourseRun, FirstRunShowsTheTutorialThenItIsRememberedAndCanBeReplayed) {
     auto store = SettingsStore::OpenInMemory();
     CourseRun first(

@@ -22,12 +22,6 @@
 namespace carpark {
 namespace {
 
-float Flat(Vector3 a, Vector3 b) {
-    Vector3 d = a - b;
-    d.y = 0;
-    return Magnitude(d);
-}
-
 // A police car of the city on a test ground of its own, chasing a marker tagged "Player".
 // The ground, walkable over `walkable` metres when that is not zero, the player's marker and the
 // police car at the origin facing +z, its one patrol point 40 m behind it.
@@ -207,7 +201,7 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
             for (int i : {1, 2}) {
                 PoliceCarWithPatrol& p = city.Police(i);
                 longestRoute = std::max(longestRoute, p.route().corners().size());
-                if (Flat(p.transform().Position(), parked) <= p.stopDistance + 0.5f &&
+                if (FlatDistance(p.transform().Position(), parked) <= p.stopDistance + 0.5f &&
                     Magnitude(p.object().Get<Rigidbody>()->velocity()) < 0.5f)
                     caught = &p;
             }
@@ -219,7 +213,7 @@ TEST(CityPursuit, FromTheirPatrolThePoliceReachACarParkedBehindABlockWithinAMinu
         // Stopped short, not rammed: neither by the second car nor by one driving off once the
         // chase ends.
         city.engine.RunFrames(5 * 60, kDt);
-        EXPECT_LT(Flat(city.Car().transform().Position(), parked), 0.5f);
+        EXPECT_LT(FlatDistance(city.Car().transform().Position(), parked), 0.5f);
     }
 }
 

@@ -32,12 +32,6 @@ constexpr char kSafe[] = "✅ Player is now SAFE! Police and Helicopter stand do
 const char* const kCityScenes[] = {"Scene_Morning", "Scene_Afternoon", "Scene_Clear weather", "Scene_Rainy",
                                    "scene_overcast"};
 
-float Flat(Vector3 a, Vector3 b) {
-    Vector3 d = a - b;
-    d.y = 0;
-    return Magnitude(d);
-}
-
 // A run of the game in one city scene, frame by frame.
 struct City {
     Engine engine;
@@ -167,14 +161,14 @@ TEST(CityChase, WantedBringsThePoliceAndTheHelicopterAndSafeSendsThemBack) {
         city.Run(1);
         for (int i : {1, 2}) {
             PoliceCarWithPatrol& p = city.Police(i);
-            if (Flat(p.transform().Position(), city.Car().transform().Position()) < 10.5f &&
+            if (FlatDistance(p.transform().Position(), city.Car().transform().Position()) < 10.5f &&
                 Magnitude(p.object().Get<Rigidbody>()->velocity()) < 0.5f)
                 caught = &p;
         }
     }
     ASSERT_NE(caught, nullptr);
     city.Run(1);
-    EXPECT_LT(Flat(city.Car().transform().Position(), parked), 0.5f);  // not rammed
+    EXPECT_LT(FlatDistance(city.Car().transform().Position(), parked), 0.5f);  // not rammed
     for (auto* w : {caught->wheelFL.get(), caught->wheelFR.get(), caught->wheelRL.get(), caught->wheelRR.get()}) {
         EXPECT_GT(w->brakeTorque, 0);
         EXPECT_EQ(w->motorTorque, 0);
