@@ -16,8 +16,10 @@
 #include "app/play_script.h"
 #include "app/runner.h"
 #include "client/client.h"
+#include "client/mat4.h"
 #include "content/game.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
 #include "tests/support/frame_time.h"
@@ -25,6 +27,19 @@
 namespace carpark::client {
 
 inline constexpr float kDelta = kDt;  // the name client tests knew it by
+
+// Where the main camera draws a point of the world in a 1280x720 window, y down.
+inline Vector2 OnScreen(Engine& engine, Vector3 at) {
+    const Camera* camera = Camera::Main(engine);
+    const Transform& eye = camera->transform();
+    Mat4 viewProj = Perspective(camera->fieldOfView, 1280.0f / 720, camera->nearClipPlane, camera->farClipPlane) *
+                    View(eye.Position(), eye.Rotation());
+    float clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z +
+                    viewProj.at(row, 3);
+    return {(clip[0] / clip[3] * 0.5f + 0.5f) * 1280, (0.5f - clip[1] / clip[3] * 0.5f) * 720};
+}
 
 struct GameWindow {
     Engine engine;

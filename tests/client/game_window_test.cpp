@@ -57,14 +57,7 @@ TEST(GameWindow, GarageShowsTheCarTheWalletAndTheButtons) {
     Camera* camera = Camera::Main(g.engine);
     ASSERT_TRUE(car && camera);
     Vector3 at = car->transform().Position() + Vector3{0, 0.6f, 0};  // the body, above the wheels' axle
-    const Transform& eye = camera->transform();
-    Mat4 viewProj = Perspective(camera->fieldOfView, 1280.0f / 720, camera->nearClipPlane, camera->farClipPlane) *
-                    View(eye.Position(), eye.Rotation());
-    float clip[4];
-    for (int row = 0; row < 4; ++row)
-        clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z +
-                    viewProj.at(row, 3);
-    float x = (clip[0] / clip[3] * 0.5f + 0.5f) * 1280, y = (0.5f - clip[1] / clip[3] * 0.5f) * 720;
+    const auto [x, y] = OnScreen(g.engine, at);
     ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << "the car is in view";
     EXPECT_FALSE(Pixels::Near(p.At(x, y), floorColor, 0.08f)) << p.Describe(x, y);
     // And it is the car that is drawn there: without it the pixel changes.

@@ -22,37 +22,18 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
+#include "tests/client/game_window.h"
 #include "tests/client/pixels.h"
 #include "tests/client/xvfb.h"
 
 namespace carpark::client {
 namespace {
 
-constexpr float kDelta = 1.0f / 60;
-
-struct PaintShop {
-    Engine engine;
-    std::unique_ptr<Client> client;
-    std::string error;
-
-    PaintShop() {
-        RegisterGame(engine);
-        ClientOptions options;
-        options.fixedDelta = kDelta;
-        options.audio = false;
-        client = Client::Open(engine, options, &error);
-        engine.LoadScene("Garage");
-        engine.Frame(kDelta);
+struct PaintShop : GameWindow {
+    PaintShop() : GameWindow("Garage") {
         Frames(30);
         if (SceneObject* customize = engine.Find("Customize")) ClickObject(*customize);
         Frames(3);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n && client; ++i) client->Frame();
-    }
-    void Push(SDL_Event e) {
-        e.button.windowID = SDL_GetWindowID(client->window().sdl());
-        SDL_PushEvent(&e);
     }
     void Mouse(Uint32 type, Vector2 at, Vector2 from = {}) {
         SDL_Event e{};
@@ -91,16 +72,7 @@ struct PaintShop {
         const MeshRenderer* shape = body ? body->object().Get<MeshRenderer>() : nullptr;
         EXPECT_TRUE(shape);
         if (!shape) return {};
-        Camera* camera = Camera::Main(engine);
-        Vector3 at = body->Position() - car->transform().Forward() * (shape->size.z / 2 + 0.01f);
-        const Transform& eye = camera->transform();
-        Mat4 viewProj = Perspective(camera->fieldOfView, 1280.0f / 720, camera->nearClipPlane, camera->farClipPlane) *
-                        View(eye.Position(), eye.Rotation());
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = viewProj.at(row, 0) * at.x + viewProj.at(row, 1) * at.y + viewProj.at(row, 2) * at.z +
-                        viewProj.at(row, 3);
-        return {(clip[0] / clip[3] * 0.5f + 0.5f) * 1280, (0.5f - clip[1] / clip[3] * 0.5f) * 720};
+        return OnScreen(engine, body->Position() - car->transform().Forward() * (shape->size.z / 2 + 0.01f));
     }
 };
 

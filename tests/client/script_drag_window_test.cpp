@@ -14,33 +14,16 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/slider.h"
+#include "tests/client/game_window.h"
 #include "tests/client/xvfb.h"
 #include "tests/support/frame_time.h"
 
 namespace carpark::client {
 namespace {
 
-struct Garage {
-    Engine engine;
-    std::unique_ptr<Client> client;
-    std::string error;
-    Garage() {
-        RegisterGame(engine);
-        ClientOptions options;
-        options.fixedDelta = kDt;
-        options.audio = false;
-        client = Client::Open(engine, options, &error);
-        engine.LoadScene("Garage");
-        engine.Frame(kDt);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n && client; ++i) client->Frame();
-    }
-};
-
 TEST(ScriptDragWindow, ADraggedSliderEndsWhereTheMouseLeavesIt) {
     REQUIRE_XVFB();
-    Garage g;
+    GameWindow g("Garage");
     ASSERT_TRUE(g.client) << g.error;
     ClickObject(*g.engine.Find("Customize"));
     g.Frames(3);
