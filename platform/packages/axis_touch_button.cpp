@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/ui/hit_test.h"
 #include "platform/ui/image.h"
+#include "platform/ui/touch_reach.h"
 
 namespace carpark {
 
@@ -28,10 +28,9 @@ public:
             if (lifted || !b->isActiveAndEnabled()) b->Release();
         }
         // A finger that lands this frame goes to the button it reaches, if that is one of these.
-        const Vector2 screen = input.screenSize;
         for (const Touch& t : touches) {
             if (t.phase != TouchPhase::Began) continue;
-            SceneObject* reached = WidgetAt(engine_, {t.position.x, screen.y - t.position.y}, screen);
+            SceneObject* reached = WidgetUnderTouch(engine_, t);
             if (!reached) continue;
             for (AxisTouchButton* b : buttons)
                 if (&b->object() == reached && b->isActiveAndEnabled() && !b->held()) {

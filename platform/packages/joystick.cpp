@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/touch_reach.h"
 
 namespace carpark {
 
@@ -33,7 +34,6 @@ void Joystick::Sync() {
     syncedFrame_ = engine().frame();
     const Input& input = engine().input;
     const Vector2 screen = input.screenSize;
-    auto toWindow = [screen](Vector2 p) { return Vector2{p.x, screen.y - p.y}; };
 
     if (held()) {
         const auto& touches = input.Touches();
@@ -45,7 +45,7 @@ void Joystick::Sync() {
             const RectTransform* ring = Ring();
             auto rect = ring ? WindowRect(ring->object(), screen) : std::nullopt;
             float radius = rect ? std::min(rect->width, rect->height) / 2 : 0;
-            Vector2 offset = toWindow(it->position) - centre_;
+            Vector2 offset = TouchWindowPoint(engine(), *it) - centre_;
             touchValue_ = radius > 0 ? ClampMagnitude(Vector2{offset.x, -offset.y} / radius, 1) : Vector2{};
             PlaceHandle();
             return;
@@ -55,11 +55,11 @@ void Joystick::Sync() {
     auto area = WindowRect(object(), screen);
     if (!area || !isActiveAndEnabled()) return;
     for (const Touch& t : input.Touches()) {
-        if (t.phase != TouchPhase::Began || !area->Contains(toWindow(t.position))) continue;
+        if (t.phase != TouchPhase::Began || !area->Contains(TouchWindowPoint(engine(), t))) continue;
         finger_ = t.fingerId;
         touchValue_ = {};
         if (kind == JoystickKind::Floating) {
-            centre_ = toWindow(t.position);
+            centre_ = TouchWindowPoint(engine(), t);
             PlaceRing(centre_);
         } else {
             const RectTransform* ring = Ring();
