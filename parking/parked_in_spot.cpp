@@ -19,7 +19,7 @@ void ParkedInSpot::OnStarted() {
 }
 
 bool ParkedInSpot::Inside(const SceneObject& car) const {
-    const BoxCollider* box = car.Get<BoxCollider>();
+    const BoxCollider* box = box_.On(car);
     if (!box) return false;
     const Transform& carPose = car.transform();
     const Transform& spot = transform();
@@ -41,7 +41,7 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
 }
 
 bool ParkedInSpot::Parked(const SceneObject& car) const {
-    const Rigidbody* body = car.Get<Rigidbody>();
+    const Rigidbody* body = body_.On(car);
     float speedKmh = body ? Magnitude(body->velocity()) * kKmhPerMs : 0.0f;
     return speedKmh < maxSpeedKmh && Inside(car);
 }

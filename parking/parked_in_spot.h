@@ -5,12 +5,15 @@
 // `holdSeconds` of game time. A pause neither counts nor breaks the hold; leaving the
 // rectangle or moving off breaks it.
 #include "platform/core/behaviour.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
 
+class BoxCollider;
 class CourseResult;
+class Rigidbody;
 class SceneObject;
 
 class ParkedInSpot : public Behaviour {
@@ -35,6 +38,9 @@ private:
     bool holding_ = false;
     double heldSince_ = 0;      // scaled time of the first parked frame of the hold
     mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
+    // The car's body and box, looked at every frame.
+    KeptComponent<Rigidbody> body_;
+    KeptComponent<BoxCollider> box_;
 };
 
 }  // namespace carpark

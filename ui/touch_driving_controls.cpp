@@ -13,8 +13,17 @@ bool TouchDrivingControls::ShouldShow() const {
     if (e.System<CarPackage>().controlMode() != ControlMode::Mobile) return false;
     if (e.time.timeScale <= 0) return false;
     if (const ImageTransparencyToggle* h = hud.get(); h && h->isTransparent) return false;
-    return std::none_of(blockingPanels.begin(), blockingPanels.end(),
-                        [&e](const std::string& name) { return e.Find(name) != nullptr; });
+    return !Blocked();
+}
+
+bool TouchDrivingControls::Blocked() const {
+    Engine& e = engine();
+    if (e.sceneVersion() == blockedVersion_ && blockingPanels == blockedPanels_) return blocked_;
+    blocked_ = std::any_of(blockingPanels.begin(), blockingPanels.end(),
+                           [&e](const std::string& name) { return e.Find(name) != nullptr; });
+    blockedVersion_ = e.sceneVersion();
+    blockedPanels_ = blockingPanels;
+    return blocked_;
 }
 
 void TouchDrivingControls::OnStarted() {

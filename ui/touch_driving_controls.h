@@ -3,6 +3,7 @@
 // package is in its touch control mode, the game runs (not paused: time scale above 0), the HUD
 // is shown, and no panel that stops the drive is up. Decided at the end of every frame, so what is
 // drawn matches what happened in the frame; hidden controls let their fingers go.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
 protected:
     void OnStarted() override;  // without controls: one warning, and the behaviour stays idle
     void OnLateFrame() override;
+
+private:
+    bool Blocked() const;
+
+    // Whether a blocking panel is shown, for these panels at this scene version: it changes only
+    // with the scene.
+    mutable uint64_t blockedVersion_ = 0;
+    mutable std::vector<std::string> blockedPanels_;
+    mutable bool blocked_ = false;
 };
 
 }  // namespace carpark

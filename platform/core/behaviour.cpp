@@ -1,7 +1,5 @@
 #include "platform/core/behaviour.h"
 
-#include <vector>
-
 #include "platform/core/engine.h"
 
 namespace carpark {
@@ -19,11 +17,12 @@ void Behaviour::Cancel(const std::string& key) { EngineAccess::Calls(engine()).C
 bool Behaviour::Invoking(const std::string& key) const { return EngineAccess::Calls(engine()).Has(*this, key); }
 
 void ForEachActiveBehaviour(SceneObject& object, const std::function<void(Behaviour&)>& fn) {
-    std::vector<Behaviour*> targets;
-    for (auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
-    for (Behaviour* b : targets)
-        if (b->isActiveAndEnabled()) fn(*b);
+    // By index up to the count at the start: components added meanwhile come after it, and none
+    // leaves the list before the frame's end.
+    const auto& components = object.components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = AsBehaviour(*components[i]); b && b->isActiveAndEnabled()) fn(*b);
 }
 
 }  // namespace carpark

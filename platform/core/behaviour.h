@@ -22,6 +22,8 @@ inline constexpr int kFrameHookCount = 3;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { behaviour_ = true; }
+
     // Hooks, called only by the host. The base versions of the per-frame hooks take the behaviour
     // off that hook's list the first time they run, so the host calls only real overrides each
     // frame; an override never calls them.
@@ -95,7 +97,11 @@ private:
     int liveInvokes_ = 0;
     ListSlot hookSlots_[kFrameHookCount] = {kNoSlot, kNoSlot, kNoSlot};
     ListSlot unstartedSlot_ = kNoSlot;
+    uint64_t order_ = 0;  // its place in creation order among the behaviours
 };
+
+// The component as a behaviour, or null: what a dynamic_cast to Behaviour gives, without one.
+inline Behaviour* AsBehaviour(Component& c) { return c.behaviour_ ? static_cast<Behaviour*>(&c) : nullptr; }
 
 // Calls `fn` for each behaviour of `object`, in the order they were added, that is active and
 // enabled when its turn comes; behaviours added meanwhile wait for the next call.

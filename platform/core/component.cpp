@@ -7,11 +7,14 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/engine.h"
+
 namespace carpark {
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    EngineAccess::Objects(*engine_).Changed();
     Refresh();
 }
 
@@ -19,6 +22,7 @@ void Component::Refresh() {
     bool live = enabled_ && !destroying_ && !object().destroying() && object().activeInHierarchy();
     if (live == live_) return;
     live_ = live;
+    if (Behaviour* b = AsBehaviour(*this)) EngineAccess::Objects(*engine_).LiveChanged(*b);
     OnActiveChanged();
 }
 

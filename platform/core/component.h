@@ -8,6 +8,7 @@
 
 namespace carpark {
 
+class Behaviour;
 class Engine;
 class SceneObject;
 class Transform;
@@ -43,6 +44,8 @@ public:
 private:
     friend class SceneObject;
     friend class ObjectRegistry;
+    friend class Behaviour;
+    friend Behaviour* AsBehaviour(Component& c);
     void Refresh();  // recomputes live_ from the flags it depends on
 
     // Its object is reached through the transform; the engine is kept too, so a behaviour
@@ -52,6 +55,7 @@ private:
     bool enabled_ = true;
     bool destroying_ = false;
     bool live_ = false;
+    bool behaviour_ = false;  // a Behaviour: the host's lists and hooks without a dynamic_cast
     ListSlot typeSlot_ = kNoSlot;
 };
 

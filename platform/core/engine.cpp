@@ -21,6 +21,10 @@ Engine::~Engine() {
     sequences_.Clear();
     calls_.Clear();
     objects_.Clear();
+    // Newest first: a system may use those made before it.
+    for (size_t i = systemOrder_.size(); i-- > 0;)
+        for (auto& s : systems_)
+            if (s.get() == systemOrder_[i]) s.reset();
     systemOrder_.clear();
     systems_.clear();
 }

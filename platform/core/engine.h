@@ -29,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence_scheduler.h"
 #include "platform/core/time.h"
+#include "platform/core/type_slot.h"
 #include "platform/device/device.h"
 
 namespace carpark {
@@ -80,6 +81,10 @@ public:
     size_t ObjectCount() const { return objects_.count(); }
     // Every object in creation order (an object marked for destruction stays until the frame's end).
     const ObjectRegistry::Objects& objects() const { return objects_.objects(); }
+    // Moves on whenever an object or component is made or marked for destruction, an object is
+    // renamed, retagged, re-parented, re-ordered among its siblings, activated or deactivated, or
+    // a component enabled or disabled: what a lookup found holds while it stands still.
+    uint64_t sceneVersion() const { return objects_.version(); }
 
     // Lookups (active objects only unless said otherwise).
     SceneObject* FindWithTag(std::string_view tag) const;
@@ -95,7 +100,7 @@ public:
     std::vector<Behaviour*> FindBehaviours(std::string_view className, bool includeInactive = false) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* c : objects_.OfType(typeid(T)))
+        for (Component* c : objects_.OfType<T>())
             if (Visible(*c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
@@ -109,7 +114,7 @@ public:
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
-        for (Component* c : objects_.OfType(typeid(T)))
+        for (Component* c : objects_.OfType<T>())
             if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(c));
     }
 
@@ -123,21 +128,23 @@ public:
     SettingsStore& prefs();
     void SetPrefs(SettingsStore* store) { prefs_ = store; }
 
-    // Host systems, created on first use and kept for the engine's life.
+    // Host systems, created on first use and kept for the engine's life (a reference to one
+    // holds as long as the engine).
     template <class S>
     S& System() {
-        auto it = systems_.find(typeid(S));
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        if (S* s = FindSystem<S>()) return *s;
         auto s = std::make_unique<S>(*this);
         S& ref = *s;
+        const size_t slot = TypeSlot<HostSystem>::Of<S>();
+        if (systems_.size() <= slot) systems_.resize(slot + 1);
         systemOrder_.push_back(s.get());
-        systems_.emplace(typeid(S), std::move(s));
+        systems_[slot] = std::move(s);
         return ref;
     }
     template <class S>
     S* FindSystem() const {
-        auto it = systems_.find(typeid(S));
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const size_t slot = TypeSlot<HostSystem>::Of<S>();
+        return slot < systems_.size() ? static_cast<S*>(systems_[slot].get()) : nullptr;
     }
 
     // Interface events (clicks, value changes from the player) run at the start of step 5.
@@ -162,8 +169,8 @@ private:
     ObjectRegistry objects_;
     std::vector<std::function<void()>> uiEvents_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<HostSystem>> systems_;
-    std::vector<HostSystem*> systemOrder_;
+    std::vector<std::unique_ptr<HostSystem>> systems_;  // by TypeSlot<HostSystem>
+    std::vector<HostSystem*> systemOrder_;              // creation order
     double fixedAccumulator_ = 0;
 
     SettingsStore* prefs_ = nullptr;
@@ -174,7 +181,9 @@ private:
 // behaviours and game code cannot.
 class EngineAccess {
     friend class SceneObject;
+    friend class Component;
     friend class Behaviour;
+    friend class Transform;
     static ObjectRegistry& Objects(Engine& e) { return e.objects_; }
     static SequenceScheduler& Sequences(Engine& e) { return e.sequences_; }
     static DelayedCalls& Calls(Engine& e) { return e.calls_; }

@@ -54,6 +54,8 @@ public:
     // Walking by index, holes included: entries added meanwhile come at the end.
     size_t extent() const { return items_.size(); }
     const P& operator[](size_t i) const { return items_[i]; }
+    // An entry to change in place; emptying it is Take's.
+    P& operator[](size_t i) { return items_[i]; }
 
     // Walking the live entries.
     class Iterator {

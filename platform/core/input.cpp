@@ -134,15 +134,21 @@ std::optional<Vector2> Input::PutFingerPosition(int fingerId) const {
 
 void Input::BeginFrame(bool suspended) {
     suspended_ = suspended;
-    onScreenAxes_.clear();
-    // A key pressed for one frame is released at the start of the following one.
-    up_ = std::move(pendingUp_);
-    pendingUp_.clear();
+    if (!onScreenAxes_.empty()) onScreenAxes_.clear();
+    // A key pressed for one frame is released at the start of the following one. Most frames
+    // have no key at all: the sets are left alone then, and a held set is copied only when it
+    // changed (a copy makes its nodes anew).
+    if (!up_.empty() || !pendingUp_.empty()) {
+        up_ = std::move(pendingUp_);
+        pendingUp_.clear();
+    }
     for (Key k : down_)
         if (!pendingHeld_.count(k) && !held_.count(k)) up_.insert(k);
-    down_ = std::move(pendingDown_);
-    pendingDown_.clear();
-    held_ = pendingHeld_;
+    if (!down_.empty() || !pendingDown_.empty()) {
+        down_ = std::move(pendingDown_);
+        pendingDown_.clear();
+    }
+    if (held_ != pendingHeld_) held_ = pendingHeld_;
     touches_ = std::move(pendingTouches_);
     pendingTouches_.clear();
     // The put fingers' events in the order given, then, by id, those still down that were given

@@ -1,6 +1,7 @@
 #include "platform/core/object_registry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/delayed_calls.h"
 #include "platform/core/engine.h"
@@ -14,6 +15,7 @@ SceneObject& ObjectRegistry::Create(std::string name, SceneObject* parent) {
     auto o = std::make_unique<SceneObject>(engine_, std::move(name));
     SceneObject& ref = *o;
     objects_.Add(std::move(o), ref.objectSlot_);
+    Changed();
     Index(byName_, ref.name_, ref, &SceneObject::nameSlot_);
     Index(byTag_, ref.tag_, ref, &SceneObject::tagSlot_);
     if (parent) ref.transform_->SetParent(parent->transform_.get(), false);
@@ -21,23 +23,22 @@ SceneObject& ObjectRegistry::Create(std::string name, SceneObject* parent) {
 }
 
 void ObjectRegistry::Attached(Component& c, const std::type_info& type) {
+    Changed();
     auto [list, fresh] = byType_.try_emplace(type);
     list->second.Add(&c, c.typeSlot_);
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = AsBehaviour(c);
     if (fresh && b) behaviourTypesByName_[std::string(c.ClassName())].push_back(type);
     if (b) {
-        for (int h = 0; h < kFrameHookCount; ++h) hooked_[h].Add(b, b->hookSlots_[h]);
-        unstarted_.Add(b, b->unstartedSlot_);
+        // Not due to start until it is created; on the hook lists from its start.
+        b->order_ = nextOrder_++;
+        unstarted_.Add({b, false}, b->unstartedSlot_);
     }
     if (batch_ > 0) {
         pendingCreated_.push_back(&c);
         return;
     }
     c.OnAttached();
-    if (b && c.object().activeInHierarchy() && !b->created_) {
-        b->created_ = true;
-        b->OnCreated();
-    }
+    if (b && c.object().activeInHierarchy() && !b->created_) Create(*b);
 }
 
 void ObjectRegistry::EndBatch() {
@@ -48,11 +49,10 @@ void ObjectRegistry::EndBatch() {
         if (!c->destroying_) c->OnAttached();
     // Created hooks in creation order, for the objects that are active.
     for (Component* c : pending) {
-        auto* b = dynamic_cast<Behaviour*>(c);
+        Behaviour* b = AsBehaviour(*c);
         if (!b || b->created_ || b->destroying_ || c->object().destroying_ || !c->object().activeInHierarchy())
             continue;
-        b->created_ = true;
-        b->OnCreated();
+        Create(*b);
     }
 }
 
@@ -60,7 +60,7 @@ void ObjectRegistry::Activated(SceneObject& o) { RunCreated(o); }
 
 void ObjectRegistry::RunCreated(SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        Behaviour* b = AsBehaviour(*o.components_[i]);
         if (!b || b->created_ || b->destroying_) continue;
         if (batch_ > 0) {
             if (std::find(pendingCreated_.begin(), pendingCreated_.end(), b) == pendingCreated_.end())
@@ -68,47 +68,87 @@ void ObjectRegistry::RunCreated(SceneObject& o) {
             continue;
         }
         if (!o.activeInHierarchy() || o.destroying_) return;  // a created hook may deactivate its object
-        b->created_ = true;
-        b->OnCreated();
+        Create(*b);
     }
     auto children = o.children_;
     for (Transform* t : children)
         if (t->owner_.active_ && o.activeInHierarchy()) RunCreated(t->owner_);
 }
 
+void ObjectRegistry::Create(Behaviour& b) {
+    b.created_ = true;
+    Due(b);
+    b.OnCreated();
+}
+
 // ---- hooks ----
 
+void ObjectRegistry::Due(Behaviour& b) {
+    const bool live = b.live_;
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (b.hookSlots_[h] != kNoSlot) hooked_[h][b.hookSlots_[h]].due = live && b.started_;
+    if (b.unstartedSlot_ != kNoSlot) {
+        HookEntry& e = unstarted_[b.unstartedSlot_];
+        const bool due = live && b.created_;
+        if (due != e.due) dueToStart_ += due ? 1 : -1;
+        e.due = due;
+    }
+}
+
+void ObjectRegistry::Enlist(Behaviour& b) {
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        HoleList<HookEntry>& list = hooked_[h];
+        ListSlot& slot = b.hookSlots_[h];
+        list.Add({&b, b.live_}, slot);
+        // Behaviours mostly start in the order they were made, and the new one is the last. One
+        // that starts late (its object activated later) moves back among the others to its place
+        // in creation order, past the holes in between.
+        size_t i = slot;
+        while (i > 0 && (!list[i - 1] || list[i - 1].behaviour->order_ > b.order_)) {
+            std::swap(list[i - 1], list[i]);
+            if (list[i]) list[i].behaviour->hookSlots_[h] = static_cast<ListSlot>(i);
+            --i;
+        }
+        slot = static_cast<ListSlot>(i);
+    }
+}
+
 void ObjectRegistry::RunStarted() {
+    // Behaviours that cannot start (on inactive objects, disabled) wait without being looked at.
+    if (dueToStart_ == 0) return;
     size_t n = unstarted_.extent();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = unstarted_[i];
-        if (!b || !b->created_ || !b->live_) continue;
+        if (!unstarted_[i].due) continue;
+        Behaviour* b = unstarted_[i].behaviour;
         unstarted_.Take(b->unstartedSlot_);
+        --dueToStart_;
         b->started_ = true;
+        Enlist(*b);
         b->OnStarted();
     }
-    unstarted_.Compact([](Behaviour* b) -> ListSlot& { return b->unstartedSlot_; });
+    unstarted_.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour->unstartedSlot_; });
 }
 
 template <FrameHook H>
 void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
-    HoleList<Behaviour*>& list = hooked_[h];
+    HoleList<HookEntry>& list = hooked_[h];
     {
         const auto walking = list.Walking();
         size_t n = list.extent();
         // No software prefetch: behaviours and transforms each lie in creation order in the pool,
-        // which the hardware's own prefetch follows better.
+        // which the hardware's own prefetch follows better. Behaviours that are not due are passed
+        // on their entry's flag, without reading them.
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = list[i];
-            if (!b || !b->started_ || !b->live_) continue;
+            if (!list[i].due) continue;
+            Behaviour* b = list[i].behaviour;
             if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
             if constexpr (H == FrameHook::Frame) b->OnFrame();
             if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
             if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
         }
     }
-    list.Compact([](Behaviour* b) -> ListSlot& { return b->hookSlots_[h]; });
+    list.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour->hookSlots_[h]; });
 }
 
 void ObjectRegistry::Dispatch(FrameHook hook) {
@@ -122,9 +162,10 @@ void ObjectRegistry::Dispatch(FrameHook hook) {
 // ---- destroying ----
 
 void ObjectRegistry::Doom(Component& c) {
+    Changed();
     c.destroying_ = true;
     c.Refresh();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = AsBehaviour(c)) {
         sequences_.StopAll(*b);
         calls_.Cancel(*b, {});
     }
@@ -138,6 +179,7 @@ void ObjectRegistry::Destroy(Component& c) {
 
 void ObjectRegistry::Destroy(SceneObject& o) {
     if (o.destroying_) return;
+    Changed();
     o.destroying_ = true;
     doomedObjects_.push_back(&o);
     for (auto& c : o.components_)
@@ -162,16 +204,17 @@ void ObjectRegistry::Unlist(Component& c) {
     auto type = byType_.find(typeid(c));
     type->second.Take(c.typeSlot_);
     type->second.Compact([](Component* x) -> ListSlot& { return x->typeSlot_; });
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = AsBehaviour(c);
     if (!b) return;
     for (int h = 0; h < kFrameHookCount; ++h) {
         if (b->hookSlots_[h] == kNoSlot) continue;
         hooked_[h].Take(b->hookSlots_[h]);
-        hooked_[h].Compact([h](Behaviour* x) -> ListSlot& { return x->hookSlots_[h]; });
+        hooked_[h].Compact([h](HookEntry& x) -> ListSlot& { return x.behaviour->hookSlots_[h]; });
     }
     if (b->unstartedSlot_ != kNoSlot) {
+        if (unstarted_[b->unstartedSlot_].due) --dueToStart_;
         unstarted_.Take(b->unstartedSlot_);
-        unstarted_.Compact([](Behaviour* x) -> ListSlot& { return x->unstartedSlot_; });
+        unstarted_.Compact([](HookEntry& x) -> ListSlot& { return x.behaviour->unstartedSlot_; });
     }
 }
 
@@ -225,7 +268,9 @@ void ObjectRegistry::Clear() {
     pendingCreated_.clear();
     for (auto& list : hooked_) list.Clear();
     unstarted_.Clear();
+    dueToStart_ = 0;
     byType_.clear();
+    typeLists_.clear();
     behaviourTypesByName_.clear();
     byName_.clear();
     byTag_.clear();
@@ -288,11 +333,13 @@ void ObjectRegistry::Unindex(ObjectIndex& index, const std::string& key, SceneOb
 }
 
 void ObjectRegistry::NameChanged(SceneObject& o, const std::string& oldName) {
+    Changed();
     Unindex(byName_, oldName, o, &SceneObject::nameSlot_);
     Index(byName_, o.name_, o, &SceneObject::nameSlot_);
 }
 
 void ObjectRegistry::TagChanged(SceneObject& o, const std::string& oldTag) {
+    Changed();
     Unindex(byTag_, oldTag, o, &SceneObject::tagSlot_);
     Index(byTag_, o.tag_, o, &SceneObject::tagSlot_);
 }

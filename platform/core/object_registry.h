@@ -2,6 +2,7 @@
 // The scene objects of an engine: creating them and their components, created and started hooks,
 // the per-hook dispatch lists, destroying at the end of the frame, and the indexes by name, tag and
 // type. Every index entry comes out in constant time, so destroying costs what is destroyed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +14,22 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/hole_list.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_slot.h"
 
 namespace carpark {
 
 class DelayedCalls;
 class Engine;
 class SequenceScheduler;
+
+// An entry of a hook list or of the start list: the behaviour, and whether that list calls it now
+// (it has started, or for the start list been created, and it is live), so that a walk passes the
+// others without reading them.
+struct HookEntry {
+    Behaviour* behaviour = nullptr;
+    bool due = false;
+    explicit operator bool() const { return behaviour != nullptr; }
+};
 
 class ObjectRegistry {
 public:
@@ -37,7 +48,8 @@ public:
     void EndBatch();
 
     // Frame steps 3, 4, 5 and 8: started hooks, then the per-frame hooks of behaviours that override
-    // them, each in creation order. Behaviours added meanwhile wait for the next frame.
+    // them, each in creation order. Behaviours added meanwhile wait for the next frame. Only
+    // started behaviours are on the hook lists, so those that never start cost nothing a frame.
     void RunStarted();
     void Dispatch(FrameHook hook);
 
@@ -66,12 +78,28 @@ public:
         ForLive(byTag_, tag, includeInactive, visit);
     }
     const Components& OfType(std::type_index type) const;
+    // The same for a type known here, without hashing its name once the type has been seen.
+    template <class T>
+    const Components& OfType() const {
+        const size_t slot = TypeSlot<Component>::Of<T>();
+        if (slot < typeLists_.size() && typeLists_[slot]) return *typeLists_[slot];
+        auto it = byType_.find(typeid(T));
+        if (it == byType_.end()) return OfType(typeid(T));  // none attached yet: the empty list
+        if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+        typeLists_[slot] = &it->second;  // the map's entries stay put until Clear
+        return it->second;
+    }
     // Every type of behaviour attached so far whose simple class name is `className`.
     const std::vector<std::type_index>& BehaviourTypesNamed(std::string_view className) const;
 
+    // See Engine::sceneVersion.
+    uint64_t version() const { return version_; }
+    void Changed() { ++version_; }
+
     // From the object model.
     void Attached(Component& c, const std::type_info& type);
-    void Activated(SceneObject& o);  // just became active in hierarchy
+    void LiveChanged(Behaviour& b) { Due(b); }  // its isActiveAndEnabled() just changed
+    void Activated(SceneObject& o);             // just became active in hierarchy
     void NameChanged(SceneObject& o, const std::string& oldName);
     void TagChanged(SceneObject& o, const std::string& oldTag);
 
@@ -94,6 +122,9 @@ private:
     template <FrameHook H>
     void DispatchHook();
     void RunCreated(SceneObject& o);
+    void Create(Behaviour& b);  // its created hook
+    void Due(Behaviour& b);     // brings its entries' due flags up to date
+    void Enlist(Behaviour& b);  // onto the hook lists, at its start
     void Doom(Component& c);
     void Unlist(Component& c);
     void Free(std::vector<SceneObject*>& objects);
@@ -104,13 +135,17 @@ private:
     Objects objects_;
     ObjectIndex byName_, byTag_;
     std::unordered_map<std::type_index, Components> byType_;
+    mutable std::vector<const Components*> typeLists_;  // byType_'s lists by TypeSlot<Component>
     std::unordered_map<std::string, std::vector<std::type_index>, KeyHash, std::equal_to<>> behaviourTypesByName_;
-    HoleList<Behaviour*> hooked_[kFrameHookCount];
-    HoleList<Behaviour*> unstarted_;
+    HoleList<HookEntry> hooked_[kFrameHookCount];
+    HoleList<HookEntry> unstarted_;
+    size_t dueToStart_ = 0;   // unstarted_'s due entries
+    uint64_t nextOrder_ = 0;  // behaviours' creation order
     std::vector<Component*> pendingCreated_;
     std::vector<SceneObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;  // destroyed alone, on objects that may stay
     int batch_ = 0;
+    uint64_t version_ = 1;
 };
 
 }  // namespace carpark

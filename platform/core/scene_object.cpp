@@ -39,6 +39,7 @@ void SceneObject::RefreshActive() {
     SceneObject* p = parent();
     bool active = active_ && (!p || p->activeInHierarchy_);
     if (active == activeInHierarchy_) return;
+    EngineAccess::Objects(engine_).Changed();
     PropagateActive(active);
     if (active && !destroying_) EngineAccess::Objects(engine_).Activated(*this);
 }
@@ -49,7 +50,7 @@ void SceneObject::PropagateActive(bool active) {
         Component& c = *components_[i];
         c.Refresh();
         if (!active)
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) EngineAccess::Sequences(engine_).StopAll(*b);
+            if (Behaviour* b = AsBehaviour(c)) EngineAccess::Sequences(engine_).StopAll(*b);
     }
     for (Transform* t : children_)
         if (t->owner_.active_) t->owner_.PropagateActive(active);

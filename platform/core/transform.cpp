@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
+#include "platform/core/engine.h"
 
 namespace carpark {
 
@@ -35,6 +35,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     NewHierarchy();
+    EngineAccess::Objects(owner_.engine()).Changed();
     if (parent_) {
         parent_->childList().push_back(this);
         if (watchCount_ > 0) parent_->AddWatches(watchCount_, listener);
@@ -46,12 +47,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    EngineAccess::Objects(owner_.engine()).Changed();
     std::erase(parent_->childList(), this);
     parent_->childList().push_back(this);
 }
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    EngineAccess::Objects(owner_.engine()).Changed();
     auto& siblings = parent_->childList();
     std::erase(siblings, this);
     siblings.insert(siblings.begin(), this);

@@ -18,7 +18,7 @@ constexpr float kPedalDeadZone = 0.05f;
 constexpr float kSpinningTorqueShare = 0.3f;
 }  // namespace
 
-Rigidbody* CarController::body() const { return object().Get<Rigidbody>(); }
+Rigidbody* CarController::body() const { return body_.On(object()); }
 
 float CarController::forwardSpeed() const {
     Rigidbody* b = body();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -112,8 +113,9 @@ private:
     void PushAir();
     void HelpSteer();
 
-    std::optional<Tuning> own_;  // while a preset overrides the car's own set-up
-    bool presetPending_ = true;  // the package's preset is taken at the first physics step
+    KeptComponent<Rigidbody> body_;  // asked for several times a step
+    std::optional<Tuning> own_;      // while a preset overrides the car's own set-up
+    bool presetPending_ = true;      // the package's preset is taken at the first physics step
     bool engineRunning_ = false;
     bool canControl_ = false;
     float throttle_ = 0, brake_ = 0, steer_ = 0;

@@ -38,6 +38,15 @@ void CarPackage::RegisterPlayerVehicle(CarController& car) {
 }
 
 bool CarPackage::DriverInputHeld() const {
+    // It can only change with the scene: which camera is main, and what it carries.
+    if (const uint64_t version = engine_.sceneVersion(); version != heldVersion_) {
+        held_ = LookUpDriverInputHeld();
+        heldVersion_ = version;
+    }
+    return held_;
+}
+
+bool CarPackage::LookUpDriverInputHeld() const {
     const Camera* main = Camera::Main(engine_);
     if (!main) return false;
     const DriverInputCamera* camera = main->object().Get<DriverInputCamera>();

@@ -5,6 +5,7 @@
 //
 //   auto& cars = engine.System<CarPackage>();
 //   CarController* car = cars.Spawn(*template, position, rotation, true, true, false);
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,12 +66,17 @@ public:
     int SelectedVehicle(int absent = 0) const;
 
 private:
+    bool LookUpDriverInputHeld() const;
+
     Engine& engine_;
     std::shared_ptr<const VehicleList> vehicleList_;
     Ref<CarController> activePlayerVehicle_;
     ControlMode controlMode_ = ControlMode::Keyboard;
     std::vector<BehaviourPreset> presets_;
     int presetIndex_ = kSimulationPreset;
+    // DriverInputHeld's answer, asked by every car every step, and the scene version it holds for.
+    mutable uint64_t heldVersion_ = 0;
+    mutable bool held_ = false;
 };
 
 }  // namespace carpark

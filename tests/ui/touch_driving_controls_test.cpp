@@ -36,6 +36,8 @@ struct TouchDrivingControlsTest : ::testing::Test {
 
 TEST_F(TouchDrivingControlsTest, TheControlsHideWhileTheyCannotDriveAndComeBackAfter) {
     EXPECT_TRUE(pads.activeSelf());
+    SceneObject& other = engine.CreateObject("Other");
+    SceneObject* made = nullptr;
     struct Case {
         const char* what;
         std::function<void(bool)> set;  // true: the state that hides the controls
@@ -51,6 +53,12 @@ TEST_F(TouchDrivingControlsTest, TheControlsHideWhileTheyCannotDriveAndComeBackA
         {"the win panel", [this](bool on) { winPanel.SetActive(on); }},
         {"the pause menu", [this](bool on) { pauseMenu.SetActive(on); }},
         {"a panel the scene names", [this](bool on) { flyControls.SetActive(on); }},
+        // What is shown is kept between frames: these must reach it too.
+        {"an object renamed to a panel's name", [&other](bool on) { other.SetName(on ? "FailPanel" : "Other"); }},
+        {"a panel named while it runs",
+         [this](bool on) { on ? driving.blockingPanels.push_back("Other") : driving.blockingPanels.pop_back(); }},
+        {"a panel made, then destroyed",
+         [this, &made](bool on) { on ? void(made = &engine.CreateObject("PauseMenu")) : engine.Destroy(*made); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

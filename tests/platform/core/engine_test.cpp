@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -574,6 +575,159 @@ TEST_F(EngineTest, ComponentsOfEverySizeAndAlignmentComeAndGo) {
         engine.Frame(kDt);
         EXPECT_TRUE(o.components().empty());
     }
+}
+
+// Behaviours made in one order start in another (objects activated late, behaviours enabled
+// late); every frame's hooks still go to exactly the started, live ones, in creation order. The
+// model is the whole list of behaviours filtered, against the host's hook lists.
+TEST_F(EngineTest, HooksFollowCreationOrderWhateverOrderBehavioursStartIn) {
+    std::vector<Recorder*> made;
+    std::vector<SceneObject*> objects;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto make = [&] {
+        SceneObject& parent = objects.empty() || next(3) ? engine.CreateObject("o")
+                                                         : *objects[next(static_cast<uint32_t>(objects.size()))];
+        SceneObject& o = engine.CreateObject("o", parent.destroying() ? nullptr : &parent);
+        if (next(2)) o.SetActive(false);
+        Recorder& r = AddRecorder(o, std::to_string(made.size()));
+        if (next(3) == 0) r.SetEnabled(false);
+        made.push_back(&r);
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 20; ++i) make();
+    for (int frame = 0; frame < 150; ++frame) {
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t pick = next(static_cast<uint32_t>(made.size()));
+            Recorder* r = made[pick];
+            if (r->destroying()) continue;
+            switch (next(6)) {
+                case 0: objects[pick]->SetActive(!objects[pick]->activeSelf()); break;
+                case 1:
+                case 2: r->SetEnabled(!r->enabled()); break;
+                case 3: make(); break;
+                case 4: objects[pick]->transform().SetParent(nullptr); break;
+                case 5:
+                    if (next(4) == 0) engine.Destroy(*objects[pick]);
+                    break;
+            }
+        }
+        // Those destroyed go at the frame's end.
+        std::erase_if(made, [](Recorder* r) { return r->destroying(); });
+        objects.clear();
+        for (Recorder* r : made) objects.push_back(&r->object());
+        events.clear();
+        engine.Frame(kDt);
+        const std::string at = "@" + std::to_string(engine.time.frameCount);
+        std::vector<std::string> frames, lates;
+        for (const std::string& e : events) {
+            if (e.find(":frame@") != std::string::npos) frames.push_back(e);
+            if (e.find(":late@") != std::string::npos) lates.push_back(e);
+        }
+        std::vector<std::string> wantFrames, wantLates;
+        for (Recorder* r : made)
+            if (r->HasStarted() && r->isActiveAndEnabled()) {
+                wantFrames.push_back(r->id + ":frame" + at);
+                wantLates.push_back(r->id + ":late" + at);
+            }
+        ASSERT_EQ(frames, wantFrames) << "frame " << frame;
+        ASSERT_EQ(lates, wantLates) << "frame " << frame;
+    }
+}
+
+// One behaviour's hook turns others on and off: the change counts in the same walk, as each
+// behaviour is reached.
+struct Switcher : Behaviour {
+    Behaviour* on = nullptr;
+    Behaviour* off = nullptr;
+    void OnFrame() override {
+        if (on) on->SetEnabled(true);
+        if (off) off->SetEnabled(false);
+    }
+};
+
+TEST_F(EngineTest, ABehaviourSwitchedOnOrOffByAnEarlierOneCountsInTheSameFrame) {
+    auto& switcher = engine.CreateObject("switch").Add<Switcher>();
+    Recorder& later = AddRecorder(engine.CreateObject("later"), "later");
+    Recorder& stopped = AddRecorder(engine.CreateObject("stopped"), "stopped");
+    engine.Frame(kDt);  // all three started
+    later.SetEnabled(false);
+    switcher.on = &later;
+    switcher.off = &stopped;
+    events.clear();
+    engine.Frame(kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"later:frame@2", "later:late@2"}));
+}
+
+TEST_F(EngineTest, TheSceneVersionMovesWithEveryChangeALookupSeesAndOnlyThen) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& o = engine.CreateObject("o", &parent);
+    SceneObject& sibling = engine.CreateObject("sibling", &parent);
+    Recorder& r = AddRecorder(o, "r");
+    engine.Frame(kDt);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"a frame", [&] { engine.Frame(kDt); }, false},
+        {"a move",
+         [&] {
+             o.transform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"a rename to the same name", [&] { o.SetName("o"); }, false},
+        {"an object made", [&] { engine.CreateObject("new"); }, true},
+        {"a component added", [&] { o.Add<Caller>(); }, true},
+        {"renamed", [&] { o.SetName("renamed"); }, true},
+        {"retagged", [&] { o.SetTag("T"); }, true},
+        {"deactivated", [&] { parent.SetActive(false); }, true},
+        {"activated", [&] { parent.SetActive(true); }, true},
+        {"disabled", [&] { r.SetEnabled(false); }, true},
+        {"disabled again", [&] { r.SetEnabled(false); }, false},
+        {"re-parented", [&] { o.transform().SetParent(nullptr); }, true},
+        {"moved among siblings", [&] { sibling.transform().SetAsFirstSibling(); }, true},
+        {"a component destroyed", [&] { engine.Destroy(r); }, true},
+        {"an object destroyed", [&] { engine.Destroy(o); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = engine.sceneVersion();
+        c.change();
+        EXPECT_EQ(engine.sceneVersion() != before, c.moves) << c.what;
+    }
+}
+
+// Lookups by type keep each type's list at hand: they must still see the first component of a
+// type that was asked for before it existed, and each engine its own.
+TEST_F(EngineTest, TypeLookupsSeeComponentsOfATypeFirstAskedForBeforeItExisted) {
+    struct Late : Component {};
+    EXPECT_EQ(engine.FindFirst<Late>(), nullptr);
+    Late& first = engine.CreateObject("a").Add<Late>();
+    EXPECT_EQ(engine.FindFirst<Late>(), &first);
+    Engine other;
+    EXPECT_EQ(other.FindFirst<Late>(), nullptr);
+    Late& there = other.CreateObject("b").Add<Late>();
+    EXPECT_EQ(other.FindFirst<Late>(), &there);
+    EXPECT_EQ(engine.FindAll<Late>(), (std::vector<Late*>{&first}));
+    engine.Destroy(first);
+    EXPECT_EQ(engine.FindFirst<Late>(), nullptr);
+}
+
+struct Counted : HostSystem {
+    explicit Counted(Engine&) {}
+};
+
+TEST_F(EngineTest, ASystemIsMadeOncePerEngine) {
+    EXPECT_EQ(engine.FindSystem<Counted>(), nullptr);
+    Counted& s = engine.System<Counted>();
+    EXPECT_EQ(&engine.System<Counted>(), &s);
+    EXPECT_EQ(engine.FindSystem<Counted>(), &s);
+    Engine other;
+    EXPECT_EQ(other.FindSystem<Counted>(), nullptr);
+    EXPECT_NE(&other.System<Counted>(), &s);
 }
 
 }  // namespace

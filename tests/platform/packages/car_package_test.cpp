@@ -217,6 +217,34 @@ TEST_F(CarPackageTest, NoDriverInputReachesTheCarWhileACameraThatTakesItIsTheMai
     EXPECT_GT(Distance(car.transform().Position(), start), 2.0f);
 }
 
+// The answer is kept between changes of the scene: each change below must reach it at once.
+TEST_F(CarPackageTest, WhetherACameraHoldsTheInputFollowsCamerasMadeRetaggedAndDestroyed) {
+    EXPECT_FALSE(cars.DriverInputHeld());  // the road's camera is not tagged as the main one
+    auto& free = engine.CreateObject("FreeCam");
+    free.Add<Camera>();
+    free.Add<DriverInputCamera>();
+    EXPECT_FALSE(cars.DriverInputHeld()) << "not tagged yet";
+    free.SetTag("MainCamera");
+    EXPECT_TRUE(cars.DriverInputHeld()) << "tagged";
+    auto& follow = engine.CreateObject("FollowCam");
+    follow.SetTag("MainCamera");
+    follow.Add<Camera>();
+    EXPECT_TRUE(cars.DriverInputHeld()) << "a later camera is not the first";
+    engine.Destroy(*free.Get<DriverInputCamera>());
+    EXPECT_FALSE(cars.DriverInputHeld()) << "its behaviour destroyed";
+    engine.Frame(kDt);
+    free.Add<DriverInputCamera>();
+    EXPECT_TRUE(cars.DriverInputHeld()) << "another added";
+    free.SetName("Renamed");
+    free.transform().SetParent(&follow.transform());
+    EXPECT_TRUE(cars.DriverInputHeld()) << "renamed and re-parented, still the first";
+    follow.SetActive(false);
+    EXPECT_FALSE(cars.DriverInputHeld()) << "its parent hidden";
+    follow.SetActive(true);
+    engine.Destroy(free);
+    EXPECT_FALSE(cars.DriverInputHeld()) << "destroyed: the follow camera is the main one";
+}
+
 TEST_F(CarPackageTest, PresetsRetuneEveryCarAndChangeHowItSlides) {
     EXPECT_EQ(cars.behaviourPresetIndex(), kSimulationPreset);
     ASSERT_EQ(cars.presets().size(), 3u);
