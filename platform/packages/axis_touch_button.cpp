@@ -1,6 +1,7 @@
 #include "platform/packages/axis_touch_button.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
@@ -16,7 +17,11 @@ public:
 
     void OnTime(float) override {
         std::vector<AxisTouchButton*>& buttons = buttons_;
-        engine_.FindAll(buttons, true);
+        // The buttons come and go only with the scene.
+        if (const uint64_t version = engine_.sceneVersion(); version != listed_) {
+            engine_.FindAll(buttons, true);
+            listed_ = version;
+        }
         if (buttons.empty()) return;
         Input& input = engine_.input;
         const auto& touches = input.Touches();
@@ -44,7 +49,8 @@ public:
 
 private:
     Engine& engine_;
-    std::vector<AxisTouchButton*> buttons_;  // this frame's, kept so that the lookup allocates nothing
+    std::vector<AxisTouchButton*> buttons_;  // kept so that the lookup allocates nothing
+    uint64_t listed_ = 0;                     // the scene version buttons_ holds for
 };
 
 void AxisTouchButton::OnCreated() { engine().System<AxisTouchButtons>(); }

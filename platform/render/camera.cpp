@@ -1,16 +1,49 @@
 #include "platform/render/camera.h"
 
+#include <cstdint>
+
 #include "platform/core/engine.h"
 
 namespace carpark {
 
-Camera* Camera::Main(const Engine& engine) {
+namespace {
+
+Camera* LookUpMain(const Engine& engine) {
     Camera* main = nullptr;
     engine.ForEachWithTag("MainCamera", [&](SceneObject* o) {
         if (Camera* c = o->Get<Camera>(); c && c->enabled()) main = c;
         return !main;
     });
     return main;
+}
+
+// The main camera as last looked up, and the scene version it holds for: it is asked for every
+// frame and changes only with the scene. Made with the first camera.
+class MainCameraCache : public HostSystem {
+public:
+    explicit MainCameraCache(Engine&) {}
+
+    Camera* Main(const Engine& engine) {
+        // While the version stands still nothing was destroyed either: the camera is still there.
+        if (const uint64_t version = engine.sceneVersion(); version != version_) {
+            main_ = LookUpMain(engine);
+            version_ = version;
+        }
+        return main_;
+    }
+
+private:
+    uint64_t version_ = 0;
+    Camera* main_ = nullptr;
+};
+
+}  // namespace
+
+void Camera::OnAttached() { engine().System<MainCameraCache>(); }
+
+Camera* Camera::Main(const Engine& engine) {
+    MainCameraCache* cache = engine.FindSystem<MainCameraCache>();
+    return cache ? cache->Main(engine) : LookUpMain(engine);
 }
 
 }  // namespace carpark

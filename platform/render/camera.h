@@ -17,6 +17,8 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera", or none.
     static Camera* Main(const Engine& engine);
+
+    void OnAttached() override;
 };
 
 }  // namespace carpark

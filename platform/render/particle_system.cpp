@@ -78,19 +78,13 @@ void ParticleSystem::Simulate(float dt) {
         awakePending_ = false;
         if (playOnAwake) Play(false);
     }
-    // Ages, moves and retires in one pass, the survivors kept in order.
     Vector3 fall = Vector3{0, -9.81f, 0} * gravityModifier * dt;
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle& p = particles_[i];
+    for (Particle& p : particles_) {
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
         p.velocity += fall;
         p.position += p.velocity * dt;
-        if (kept != i) particles_[kept] = p;
-        ++kept;
     }
-    particles_.resize(kept);
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (isEmitting()) {
         // Particles owed for the part of the step that lies within the duration.
