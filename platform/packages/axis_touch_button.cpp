@@ -50,7 +50,7 @@ public:
 private:
     Engine& engine_;
     std::vector<AxisTouchButton*> buttons_;  // kept so that the lookup allocates nothing
-    uint64_t listed_ = 0;                     // the scene version buttons_ holds for
+    uint64_t listed_ = 0;                    // the scene version buttons_ holds for
 };
 
 void AxisTouchButton::OnCreated() { engine().System<AxisTouchButtons>(); }
