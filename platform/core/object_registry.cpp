@@ -220,10 +220,12 @@ void ObjectRegistry::Unlist(Component& c) {
 
 void ObjectRegistry::Flush() {
     if (doomedObjects_.empty() && doomedComponents_.empty()) return;
-    auto components = std::move(doomedComponents_);
-    auto objects = std::move(doomedObjects_);
-    doomedComponents_.clear();
-    doomedObjects_.clear();
+    // Taken by swapping with lists kept for it, so that no frame that destroys allocates; what is
+    // destroyed meanwhile waits for the next flush.
+    std::vector<Component*>& components = flushComponents_;
+    std::vector<SceneObject*>& objects = flushObjects_;
+    components.swap(doomedComponents_);
+    objects.swap(doomedObjects_);
     if (!pendingCreated_.empty()) std::erase_if(pendingCreated_, [](Component* c) { return c->destroying_; });
 
     // Components destroyed alone, on objects that stay.
@@ -235,6 +237,8 @@ void ObjectRegistry::Flush() {
         std::erase_if(o.components_, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
     }
     Free(objects);
+    components.clear();
+    objects.clear();
     CheckIndexes();
 }
 
@@ -246,8 +250,7 @@ void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
     for (SceneObject* o : objects)
         for (auto& c : o->components_) c->OnDestroyed();
 
-    std::vector<std::unique_ptr<SceneObject>> freed;
-    freed.reserve(objects.size());
+    std::vector<std::unique_ptr<SceneObject>>& freed = freed_;
     for (SceneObject* o : objects) {
         for (auto& c : o->components_) Unlist(*c);
         Unindex(byName_, o->name_, *o, &SceneObject::nameSlot_);
@@ -257,6 +260,7 @@ void ObjectRegistry::Free(std::vector<SceneObject*>& objects) {
         freed.push_back(objects_.Take(o->objectSlot_));
     }
     objects_.Compact([](std::unique_ptr<SceneObject>& o) -> ListSlot& { return o->objectSlot_; });
+    freed.clear();  // the objects go here, their components with them
 }
 
 void ObjectRegistry::Clear() {

@@ -144,6 +144,10 @@ private:
     std::vector<Component*> pendingCreated_;
     std::vector<SceneObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;  // destroyed alone, on objects that may stay
+    // Flush's lists, kept with their room between frames.
+    std::vector<SceneObject*> flushObjects_;
+    std::vector<Component*> flushComponents_;
+    std::vector<std::unique_ptr<SceneObject>> freed_;
     int batch_ = 0;
     uint64_t version_ = 1;
 };

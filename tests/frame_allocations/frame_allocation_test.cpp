@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "content/game.h"
 #include "platform/core/engine.h"
@@ -86,6 +87,40 @@ TEST(FrameAllocationsChase, NoneIn100FramesOfAChase) {
     engine.RunFrames(60, kDt);
     EXPECT_EQ(AllocationsOf100Frames(engine), 0);
     PlayerWantedToggle::SetWanted(engine, false);
+}
+
+// Objects destroyed every frame: the end of the frame that frees them needs no heap of its own
+// once its lists have grown.
+struct Hooked : Behaviour {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+};
+
+TEST(FrameAllocationsDestroying, NoneInFramesThatOnlyDestroy) {
+    Engine engine;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 120; ++i) {
+        SceneObject& o = engine.CreateObject("Crate");
+        o.Add<Hooked>();
+        engine.CreateObject("Child", &o);
+        made.push_back(&o);
+    }
+    engine.Frame(kDt);
+    auto destroyFrame = [&] {
+        for (int k = 0; k < 10; ++k) {
+            engine.Destroy(*made.back());
+            made.pop_back();
+        }
+        engine.Frame(kDt);
+    };
+    destroyFrame();  // the lists grow over the first two
+    destroyFrame();
+    allocations = 0;
+    counting = true;
+    for (int f = 0; f < 10; ++f) destroyFrame();
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
 }  // namespace
