@@ -31,7 +31,7 @@ void ObjectRegistry::Attached(Component& c, const std::type_info& type) {
     if (b) {
         // Not due to start until it is created; on the hook lists from its start.
         b->order_ = nextOrder_++;
-        unstarted_.Add({b, false}, b->unstartedSlot_);
+        unstarted_.Add(HookEntry(b, false), b->unstartedSlot_);
     }
     if (batch_ > 0) {
         pendingCreated_.push_back(&c);
@@ -86,12 +86,12 @@ void ObjectRegistry::Create(Behaviour& b) {
 void ObjectRegistry::Due(Behaviour& b) {
     const bool live = b.live_;
     for (int h = 0; h < kFrameHookCount; ++h)
-        if (b.hookSlots_[h] != kNoSlot) hooked_[h][b.hookSlots_[h]].due = live && b.started_;
+        if (b.hookSlots_[h] != kNoSlot) hooked_[h][b.hookSlots_[h]].SetDue(live && b.started_);
     if (b.unstartedSlot_ != kNoSlot) {
         HookEntry& e = unstarted_[b.unstartedSlot_];
         const bool due = live && b.created_;
-        if (due != e.due) dueToStart_ += due ? 1 : -1;
-        e.due = due;
+        if (due != e.due()) dueToStart_ += due ? 1 : -1;
+        e.SetDue(due);
     }
 }
 
@@ -99,14 +99,14 @@ void ObjectRegistry::Enlist(Behaviour& b) {
     for (int h = 0; h < kFrameHookCount; ++h) {
         HoleList<HookEntry>& list = hooked_[h];
         ListSlot& slot = b.hookSlots_[h];
-        list.Add({&b, b.live_}, slot);
+        list.Add(HookEntry(&b, b.live_), slot);
         // Behaviours mostly start in the order they were made, and the new one is the last. One
         // that starts late (its object activated later) moves back among the others to its place
         // in creation order, past the holes in between.
         size_t i = slot;
-        while (i > 0 && (!list[i - 1] || list[i - 1].behaviour->order_ > b.order_)) {
+        while (i > 0 && (!list[i - 1] || list[i - 1].behaviour()->order_ > b.order_)) {
             std::swap(list[i - 1], list[i]);
-            if (list[i]) list[i].behaviour->hookSlots_[h] = static_cast<ListSlot>(i);
+            if (list[i]) list[i].behaviour()->hookSlots_[h] = static_cast<ListSlot>(i);
             --i;
         }
         slot = static_cast<ListSlot>(i);
@@ -118,15 +118,15 @@ void ObjectRegistry::RunStarted() {
     if (dueToStart_ == 0) return;
     size_t n = unstarted_.extent();
     for (size_t i = 0; i < n; ++i) {
-        if (!unstarted_[i].due) continue;
-        Behaviour* b = unstarted_[i].behaviour;
+        if (!unstarted_[i].due()) continue;
+        Behaviour* b = unstarted_[i].behaviour();
         unstarted_.Take(b->unstartedSlot_);
         --dueToStart_;
         b->started_ = true;
         Enlist(*b);
         b->OnStarted();
     }
-    unstarted_.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour->unstartedSlot_; });
+    unstarted_.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour()->unstartedSlot_; });
 }
 
 template <FrameHook H>
@@ -140,15 +140,15 @@ void ObjectRegistry::DispatchHook() {
         // which the hardware's own prefetch follows better. Behaviours that are not due are passed
         // on their entry's flag, without reading them.
         for (size_t i = 0; i < n; ++i) {
-            if (!list[i].due) continue;
-            Behaviour* b = list[i].behaviour;
+            if (!list[i].due()) continue;
+            Behaviour* b = list[i].behaviour();
             if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
             if constexpr (H == FrameHook::Frame) b->OnFrame();
             if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
             if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
         }
     }
-    list.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour->hookSlots_[h]; });
+    list.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour()->hookSlots_[h]; });
 }
 
 void ObjectRegistry::Dispatch(FrameHook hook) {
@@ -209,12 +209,12 @@ void ObjectRegistry::Unlist(Component& c) {
     for (int h = 0; h < kFrameHookCount; ++h) {
         if (b->hookSlots_[h] == kNoSlot) continue;
         hooked_[h].Take(b->hookSlots_[h]);
-        hooked_[h].Compact([h](HookEntry& x) -> ListSlot& { return x.behaviour->hookSlots_[h]; });
+        hooked_[h].Compact([h](HookEntry& x) -> ListSlot& { return x.behaviour()->hookSlots_[h]; });
     }
     if (b->unstartedSlot_ != kNoSlot) {
-        if (unstarted_[b->unstartedSlot_].due) --dueToStart_;
+        if (unstarted_[b->unstartedSlot_].due()) --dueToStart_;
         unstarted_.Take(b->unstartedSlot_);
-        unstarted_.Compact([](HookEntry& x) -> ListSlot& { return x.behaviour->unstartedSlot_; });
+        unstarted_.Compact([](HookEntry& x) -> ListSlot& { return x.behaviour()->unstartedSlot_; });
     }
 }
 

@@ -24,12 +24,21 @@ class SequenceScheduler;
 
 // An entry of a hook list or of the start list: the behaviour, and whether that list calls it now
 // (it has started, or for the start list been created, and it is live), so that a walk passes the
-// others without reading them.
-struct HookEntry {
-    Behaviour* behaviour = nullptr;
-    bool due = false;
-    explicit operator bool() const { return behaviour != nullptr; }
+// others without reading them. The flag rides in the pointer's lowest bit, which a behaviour's
+// alignment leaves free: an entry is one word, as the bare pointer was.
+class HookEntry {
+public:
+    HookEntry() = default;
+    HookEntry(Behaviour* b, bool due) : bits_(reinterpret_cast<uintptr_t>(b) | (due ? 1u : 0u)) {}
+    Behaviour* behaviour() const { return reinterpret_cast<Behaviour*>(bits_ & ~uintptr_t{1}); }
+    bool due() const { return bits_ & 1u; }
+    void SetDue(bool due) { bits_ = (bits_ & ~uintptr_t{1}) | (due ? 1u : 0u); }
+    explicit operator bool() const { return bits_ != 0; }
+
+private:
+    uintptr_t bits_ = 0;
 };
+static_assert(alignof(Behaviour) > 1 && sizeof(HookEntry) == sizeof(Behaviour*));
 
 class ObjectRegistry {
 public:
