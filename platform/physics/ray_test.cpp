@@ -1,5 +1,7 @@
 #include "platform/physics/ray_test.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -9,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shape_rays.h"
 
 namespace carpark {
 
@@ -91,21 +94,51 @@ struct CollectLeaves : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
 };
 
-// How far the ray must keep from a plane, on one side of it, for the plane to be passed over:
-// far above the rounding of Bullet's own test, which meets the plane as two triangles built round
-// the ray, so that every hit it would report is still its own.
-constexpr btScalar kPlaneClearance = 1e-3f;
+// One shape hit reported as Bullet's ray test reports it: through the same callback, which keeps
+// every rule of what may be hit (layers, triggers, a start inside, the nearest first).
+void Report(ClosestHit& q, const btCollisionObject* object, int part, const ShapeRayHit& hit) {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult result(object, &info, hit.normal, hit.fraction);
+    q.addSingleResult(result, true);
+}
 
-// True when the ray from `from` to the point at `fraction` along it towards `to` keeps clear of
-// the plane on one side: the plane holds no hit nearer than `fraction`.
-bool ClearOfPlane(const btCollisionObject& object, const btStaticPlaneShape& plane, const btVector3& from,
-                  const btVector3& to, btScalar fraction) {
-    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
-    const btTransform& pose = object.getWorldTransform();
-    const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();  // unit, as the shape keeps it
-    const btScalar offset = plane.getPlaneConstant() + normal.dot(pose.getOrigin());
-    const btScalar start = normal.dot(from) - offset, end = normal.dot(from.lerp(to, fraction)) - offset;
-    return (start > kPlaneClearance && end > kPlaneClearance) || (start < -kPlaneClearance && end < -kPlaneClearance);
+// The closed-form test for the shapes it knows, a unit-scaled plane, a box, a compound of boxes;
+// false for any other, which Bullet's own test then takes.
+bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btCollisionShape* shape,
+                    const btVector3& to) {
+    const btTransform& pose = object->getWorldTransform();
+    ShapeRayHit hit;
+    switch (shape->getShapeType()) {
+        case STATIC_PLANE_PROXYTYPE: {
+            auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+            if (plane->getLocalScaling() != btVector3(1, 1, 1)) return false;
+            const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
+            const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
+            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit)) Report(q, object, 0, hit);
+            return true;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+            if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
+                       q.from, to, q.m_closestHitFraction, hit))
+                Report(q, object, 0, hit);
+            return true;
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int n = compound->getNumChildShapes();
+            for (int i = 0; i < n; ++i)
+                if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            for (int i = 0; i < n; ++i) {
+                auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+                if (RayBox(pose * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), box->getMargin(),
+                           q.from, to, q.m_closestHitFraction, hit))
+                    Report(q, object, i, hit);
+            }
+            return true;
+        }
+        default: return false;
+    }
 }
 
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
@@ -154,11 +187,8 @@ bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit&
         auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (!q.needsCollision(object->getBroadphaseHandle())) continue;
         const btCollisionShape* shape = object->getCollisionShape();
-        // A wheel on a kerb has met the kerb before the ground below it.
-        if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE &&
-            ClearOfPlane(*object, *static_cast<const btStaticPlaneShape*>(shape), q.from, to, q.m_closestHitFraction))
-            continue;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
+        if (!CastClosedForm(q, object, shape, to))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);
 }

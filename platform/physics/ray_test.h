@@ -27,8 +27,10 @@ struct RayTest {
 bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr);
 
 // Short rays close together (a car's wheels): one broadphase query for the box round them all,
-// then each ray against the few objects found, with the same hits as CastRay. The objects found
-// hold until the simulation next changes; the lists are kept, so a query allocates nothing.
+// then each ray against the few objects found, by the same rules as CastRay. Planes, boxes and
+// bodies of boxes are met in closed form, every other shape by Bullet's own test: a hit on a box
+// may lie up to a millimetre beyond where CastRay's (whose cast stops that near) lies. The objects
+// found hold until the simulation next changes; the lists are kept, so a query allocates nothing.
 class NearbyRays {
 public:
     // Everything whose broadphase box touches the box from `min` to `max`.
