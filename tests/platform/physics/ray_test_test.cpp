@@ -217,5 +217,83 @@ TEST(NearbyRaysTest, HitWhatWholeWorldRaysHit) {
     EXPECT_LT(worstPlane, kRounding);
 }
 
+// The cases that matter for a wheel, one at a time, against a kerb on the ground (its edges
+// rounded by a 2 cm margin), a turned and stretched block, and a car-like body of two boxes: what
+// is hit, where, and that Bullet's whole-world test agrees.
+TEST(NearbyRaysTest, EdgeCasesAgreeWithBullet) {
+    Engine engine;
+    auto& physics = engine.System<PhysicsWorld>();
+    engine.CreateObject("Ground").Add<PlaneCollider>();
+    auto& kerb = engine.CreateObject("Kerb");
+    kerb.transform().SetPosition({0, 0.1f, 0});
+    kerb.Add<BoxCollider>().SetSize({4, 0.2f, 1});  // top at 0.2, sides at z = +-0.5
+    auto& block = engine.CreateObject("Block");
+    block.transform().SetPosition({10, 0.5f, 0});
+    block.transform().SetLocalEulerAngles({0, 30, 10});
+    block.transform().SetLocalScale({2, 1, 1});
+    block.Add<BoxCollider>().SetSize({1, 0.4f, 2});
+    auto& car = engine.CreateObject("Car");
+    car.transform().SetPosition({0, 1, 10});
+    car.Add<BoxCollider>().SetSize({2, 0.5f, 4});
+    auto& rb = car.Add<Rigidbody>();
+    rb.SetKinematic(true);
+    auto& roof = engine.CreateObject("Roof");
+    roof.transform().SetParent(&car.transform(), false);
+    roof.transform().SetLocalPosition({0, 0.5f, 0});  // top at 1.75
+    roof.Add<BoxCollider>().SetSize({1.5f, 0.5f, 2});
+    engine.RunFrames(1, 0.02f);
+    PhysicsScene& scene = physics.scene();
+    scene.Sync();
+    const BodyRec* carBody = scene.OwnerOf(car);
+    const Vector3 down{0, -1, 0};
+    // On the kerb's rounding 5 mm in from its side: the rounding's centre is 2 cm in and 2 cm down.
+    const float rounded = 1 - (0.18f + std::sqrt(0.02f * 0.02f - 0.015f * 0.015f));
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        float length;
+        bool ignoreCar;
+        const char* hits;  // nullptr: nothing
+        float distance;    // < 0: not checked beyond Bullet's
+    } cases[] = {
+        {"onto the kerb, the ground beneath", {0, 1, 0}, down, 2, false, "Kerb", 0.8f},
+        {"beside the kerb", {0, 1, 1}, down, 2, false, "Ground", 1},
+        {"parallel to the kerb's top, a centimetre over it", {-3, 0.21f, 0}, {1, 0, 0}, 6, false, nullptr, -1},
+        {"parallel to its side, 5 mm off", {-3, 0.1f, 0.505f}, {1, 0, 0}, 6, false, nullptr, -1},
+        {"starting on its top, heading in", {0, 0.2f, 0}, down, 1, false, "Kerb", 0},
+        {"starting on its top, heading out", {0, 0.2f, 0}, {0, 1, 0}, 1, false, nullptr, -1},
+        {"starting inside it", {0, 0.1f, 0}, down, 1, false, "Ground", 0.1f},
+        {"just past its edge", {0, 1, 0.501f}, down, 2, false, "Ground", 1},
+        {"on its edge's rounding", {0, 1, 0.495f}, down, 2, false, "Kerb", rounded},
+        {"slanting onto its side", {1, 0.15f, 2}, Normalized({0, -0.05f, -1}), 3, false, "Kerb", -1},
+        {"onto the turned, stretched block", {10, 3, 0}, down, 5, false, "Block", -1},
+        {"onto the top part of a body", {0, 3, 10}, down, 3, false, "Roof", 1.25f},
+        {"through the body it belongs to", {0, 3, 10}, down, 4, true, "Ground", 3},
+        {"from under the ground", {5, -0.5f, 5}, {0, 1, 0}, 1, false, nullptr, -1},
+    };
+    NearbyRays nearby;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RayTest ray;
+        ray.origin = c.origin;
+        ray.direction = c.direction;
+        ray.distance = c.length;
+        ray.ignore = c.ignoreCar ? carBody : nullptr;
+        Vector3 end = ray.origin + ray.direction * ray.distance;
+        nearby.Gather(scene, Min(ray.origin, end), Max(ray.origin, end));
+        RaycastHit ours, bullet;
+        bool got = nearby.Cast(scene, ray, ours);
+        ASSERT_EQ(CastRay(scene, ray, bullet), got);
+        ASSERT_EQ(got, c.hits != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(ours.collider->object().name(), c.hits);
+        EXPECT_EQ(bullet.collider, ours.collider);
+        EXPECT_GT(ours.distance - bullet.distance, -kRounding);
+        EXPECT_LT((ours.distance - bullet.distance) * -Dot(ray.direction, ours.normal), kCastStop + kRounding);
+        EXPECT_LT(Angle(ours.normal, bullet.normal), 3.0f);  // on the rounding, the turn over a millimetre
+        if (c.distance >= 0) EXPECT_NEAR(ours.distance, c.distance, kRounding);
+    }
+}
+
 }  // namespace
 }  // namespace carpark
