@@ -90,8 +90,8 @@ bool Finish(const ClosestHit& q, const RayTest& ray, RaycastHit& out, const SimO
 }
 
 struct CollectLeaves : btDbvt::ICollide {
-    std::vector<const btDbvtNode*>* leaves = nullptr;
-    void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
+    std::vector<btBroadphaseProxy*>* proxies = nullptr;
+    void Process(const btDbvtNode* leaf) override { proxies->push_back(static_cast<btBroadphaseProxy*>(leaf->data)); }
 };
 
 // One shape hit reported as Bullet's ray test reports it: through the same callback, which keeps
@@ -155,11 +155,11 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
 }
 
 void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
-    leaves_.clear();
+    proxies_.clear();
     const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
     btDbvtVolume box = btDbvtVolume::FromMM(Bt(min) - pad, Bt(max) + pad);
     CollectLeaves collect;
-    collect.leaves = &leaves_;
+    collect.proxies = &proxies_;
     // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
     for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
 }
@@ -167,25 +167,12 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
     ClosestHit q;
     btVector3 to = Prepare(q, scene, ray);
-    // The leaf test of Bullet's broadphase ray walk, with its numbers: the unit direction's
-    // inverse and the length along it.
-    btVector3 dir = to - q.from;
-    dir.normalize();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
-    const btScalar lambdaMax = dir.dot(to - q.from);
     const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
-    for (const btDbvtNode* leaf : leaves_) {
+    for (btBroadphaseProxy* proxy : proxies_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
-        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-        btScalar tmin = 1;
-        if (!btRayAabb2(q.from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
-        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        if (!q.needsCollision(object->getBroadphaseHandle())) continue;
+        // The object's own box, tighter than its leaf's, is the one test before the shape's.
+        if (!q.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
         if (!CastClosedForm(q, object, shape, to))
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);

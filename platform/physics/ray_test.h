@@ -1,5 +1,6 @@
 #pragma once
 // The closest accepted collider along a ray, against the Bullet objects of a physics scene.
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     bool Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr) const;
 
 private:
-    std::vector<const btDbvtNode*> leaves_;  // in the order Bullet's own ray walk visits them
+    std::vector<btBroadphaseProxy*> proxies_;  // in the order Bullet's own ray walk visits them
     btNodeStack stack_;
 };
 

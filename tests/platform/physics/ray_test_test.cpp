@@ -291,7 +291,9 @@ TEST(NearbyRaysTest, EdgeCasesAgreeWithBullet) {
         EXPECT_GT(ours.distance - bullet.distance, -kRounding);
         EXPECT_LT((ours.distance - bullet.distance) * -Dot(ray.direction, ours.normal), kCastStop + kRounding);
         EXPECT_LT(Angle(ours.normal, bullet.normal), 3.0f);  // on the rounding, the turn over a millimetre
-        if (c.distance >= 0) EXPECT_NEAR(ours.distance, c.distance, kRounding);
+        if (c.distance >= 0) {
+            EXPECT_NEAR(ours.distance, c.distance, kRounding);
+        }
     }
 }
 
