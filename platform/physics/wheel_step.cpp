@@ -96,8 +96,9 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             }
             c.velocity = V(v);
             float share = static_cast<float>(std::max(b.groundedWheels, 1));
-            btVector3 fwd = Bt(Normalized(ProjectOnPlane(c.forward, c.normal)));
-            btVector3 side = Bt(Normalized(Cross(c.normal, V(fwd))));
+            c.rolling = Normalized(ProjectOnPlane(c.forward, c.normal));
+            c.across = Normalized(Cross(c.normal, c.rolling));
+            const btVector3 fwd = Bt(c.rolling), side = Bt(c.across);
             auto massAlong = [&](const btVector3& dir) {
                 if (b.kinematic || dir.length2() < 1e-12f) return 0.0f;
                 btScalar denom = body->computeImpulseDenominator(Bt(c.point), dir);
