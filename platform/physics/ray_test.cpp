@@ -26,6 +26,7 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     const SimObject* sim = nullptr;
     btVector3 normal{0, 1, 0};
+    bool startTested = false;  // the result's own shape is known not to hold the ray's start
 
     void SetSpan(const btVector3& to) {
         btVector3 span = to - from;
@@ -52,9 +53,11 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         if (!c || !(ray->layerMask & LayerBit(LayerOf(c->object())))) return m_closestHitFraction;
         if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s)))
             return m_closestHitFraction;
-        btTransform pose;
-        if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
-            return m_closestHitFraction;
+        if (!startTested) {
+            btTransform pose;
+            if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
+                return m_closestHitFraction;
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
@@ -96,12 +99,18 @@ struct CollectLeaves : btDbvt::ICollide {
 
 // One shape hit reported as Bullet's ray test reports it: through the same callback, which keeps
 // every rule of what may be hit (layers, triggers, a start inside, the nearest first).
-void Report(ClosestHit& q, const btCollisionObject* object, int part, const ShapeRayHit& hit) {
+// The shape and its pose are at hand here: the start is tested against them without looking
+// them up again.
+void Report(ClosestHit& q, const btCollisionObject* object, int part, const btCollisionShape& shape,
+            const btTransform& pose, const ShapeRayHit& hit) {
+    if (PointInside(shape, pose, q.from)) return;
     btCollisionWorld::LocalShapeInfo info;
     info.m_shapePart = -1;
     info.m_triangleIndex = part;
     btCollisionWorld::LocalRayResult result(object, &info, hit.normal, hit.fraction);
+    q.startTested = true;
     q.addSingleResult(result, true);
+    q.startTested = false;
 }
 
 // The closed-form test for the shapes it knows, a unit-scaled plane, a box, a compound of boxes;
@@ -116,13 +125,14 @@ bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btColl
             if (plane->getLocalScaling() != btVector3(1, 1, 1)) return false;
             const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
             const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
-            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit)) Report(q, object, 0, hit);
+            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit))
+                Report(q, object, 0, *shape, pose, hit);
             return true;
         }
         case BOX_SHAPE_PROXYTYPE:
             if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
                        q.from, to, q.m_closestHitFraction, hit))
-                Report(q, object, 0, hit);
+                Report(q, object, 0, *shape, pose, hit);
             return true;
         case COMPOUND_SHAPE_PROXYTYPE: {
             auto* compound = static_cast<const btCompoundShape*>(shape);
@@ -131,9 +141,10 @@ bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btColl
                 if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
             for (int i = 0; i < n; ++i) {
                 auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-                if (RayBox(pose * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), box->getMargin(),
-                           q.from, to, q.m_closestHitFraction, hit))
-                    Report(q, object, i, hit);
+                const btTransform childPose = pose * compound->getChildTransform(i);
+                if (RayBox(childPose, box->getHalfExtentsWithMargin(), box->getMargin(), q.from, to,
+                           q.m_closestHitFraction, hit))
+                    Report(q, object, i, *box, childPose, hit);
             }
             return true;
         }
@@ -167,15 +178,15 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
     ClosestHit q;
     btVector3 to = Prepare(q, scene, ray);
-    const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
     for (btBroadphaseProxy* proxy : proxies_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
         // The object's own box, tighter than its leaf's, is the one test before the shape's.
         if (!q.needsCollision(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
-        if (!CastClosedForm(q, object, shape, to))
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
+        if (CastClosedForm(q, object, shape, to)) continue;
+        const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);
 }

@@ -56,7 +56,9 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             continue;
         }
         const Transform& t = w->transform();
-        WheelWork& item = work.emplace_back(WheelWork{w, b, {}, nullptr, {}, {}});
+        WheelWork& item = work.emplace_back();  // built in place: no copy of a whole step's record
+        item.wheel = w;
+        item.body = b;
         item.rotation = t.Rotation();
         WheelCollider::Contact& c = item.contact;
         c.up = Normalized(item.rotation * Vector3::Up());
