@@ -98,9 +98,8 @@ struct CollectLeaves : btDbvt::ICollide {
 };
 
 // One shape hit reported as Bullet's ray test reports it: through the same callback, which keeps
-// every rule of what may be hit (layers, triggers, a start inside, the nearest first).
-// The shape and its pose are at hand here: the start is tested against them without looking
-// them up again.
+// every rule of what may be hit (layers, triggers, the nearest first). The rule that a shape the
+// ray starts inside is not hit is kept here, with the shape and pose at hand.
 void Report(ClosestHit& q, const btCollisionObject* object, int part, const btCollisionShape& shape,
             const btTransform& pose, const ShapeRayHit& hit) {
     if (PointInside(shape, pose, q.from)) return;
