@@ -55,9 +55,9 @@ void WheelStepOnAStreet(benchmark::State& state) {
     WheelScratch scratch;
     PhysicsScene& scene = physics.scene();
     for (auto _ : state) StepWheels(scene, wheels, physics.gravity, kDt, scratch);
-    state.counters["per_wheel_ns"] =
-        benchmark::Counter(static_cast<double>(wheels.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["per_wheel_ns"] = benchmark::Counter(
+        static_cast<double>(wheels.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(WheelStepOnAStreet)->ArgName("kerbs")->Arg(0)->Arg(1);
 

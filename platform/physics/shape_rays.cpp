@@ -48,8 +48,8 @@ btVector3 RoundedNormal(const btVector3& point, const btVector3& core) {
 
 }  // namespace
 
-bool RayBox(const btTransform& pose, const btVector3& half, btScalar margin, const btVector3& from,
-            const btVector3& to, btScalar before, ShapeRayHit& hit) {
+bool RayBox(const btTransform& pose, const btVector3& half, btScalar margin, const btVector3& from, const btVector3& to,
+            btScalar before, ShapeRayHit& hit) {
     // In the box's own frame the square box is three slabs; the ray is in it from the last slab
     // it enters to the first it leaves.
     const btMatrix3x3& basis = pose.getBasis();

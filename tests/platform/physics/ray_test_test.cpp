@@ -17,7 +17,6 @@
 namespace carpark {
 namespace {
 
-
 // Where a box collider hit on a Bullet object sits, with its half extents and margin; false for
 // another shape.
 bool BoxOf(const SimObject& sim, const Collider& collider, btTransform& pose, btVector3& half, btScalar& margin) {
@@ -42,7 +41,8 @@ bool OfBoxes(const SimObject& sim) {
 
 // How far a world point lies from a box's rounded skin (negative inside), and how far from where
 // its rounding begins (zero on a flat face).
-float SkinGap(const btTransform& pose, const btVector3& half, btScalar margin, Vector3 point, float* rounding = nullptr) {
+float SkinGap(const btTransform& pose, const btVector3& half, btScalar margin, Vector3 point,
+              float* rounding = nullptr) {
     btVector3 p = pose.invXform(Bt(point));
     btVector3 beyond;
     for (int i = 0; i < 3; ++i) beyond[i] = std::max(std::fabs(p[i]) - (half[i] - margin), btScalar(0));
@@ -57,7 +57,7 @@ float SkinGap(const btTransform& pose, const btVector3& half, btScalar margin, V
 // across the face, and reports the box's nearest direction there, which near an edge leans
 // towards the other face. Planes it meets as two triangles: only rounding apart.
 constexpr float kCastStop = 1e-3f;
-constexpr float kRounding = 2e-5f;  // metres, on coordinates of some metres in single precision
+constexpr float kRounding = 2e-5f;      // metres, on coordinates of some metres in single precision
 constexpr float kNormalDegrees = 0.1f;  // a float cosine resolves some 0.02 degrees
 
 // Clusters of short rays through a random world of every shape, still and moving, solid and
@@ -163,8 +163,9 @@ TEST(NearbyRaysTest, HitWhatWholeWorldRaysHit) {
                 // Only a ray that grazes a box may tell the two apart: Bullet's cast counts a
                 // pass within its stopping distance as a hit.
                 const RaycastHit& grazed = got ? whole : near;
-                ASSERT_TRUE(BoxOf(got ? *wholeGround : *nearGround, *grazed.collider, pose, half, margin)) << grazed.collider->object().name();
-                                EXPECT_LT(SkinGap(pose, half, margin, grazed.point), kCastStop + kRounding);
+                ASSERT_TRUE(BoxOf(got ? *wholeGround : *nearGround, *grazed.collider, pose, half, margin))
+                    << grazed.collider->object().name();
+                EXPECT_LT(SkinGap(pose, half, margin, grazed.point), kCastStop + kRounding);
                 EXPECT_LT(std::fabs(Dot(rays[r].direction, grazed.normal)), 0.25f);
                 ++grazes;
                 continue;
