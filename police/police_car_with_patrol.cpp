@@ -66,7 +66,7 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     bool arrived = distance <= stopDistance;
     float motor = arrived ? 0 : (PlayerWantedAlert::isPlayerWanted ? chaseSpeed : patrolSpeed);
     float brake = arrived ? brakeForce : 0;
-    if (Rigidbody* body = object().Get<Rigidbody>(); body && !body->isKinematic()) {
+    if (Rigidbody* body = Body(); body && !body->isKinematic()) {
         if (!arrived) KeepPace(*body, motor, brake);
         Recover(*body, std::max(distance, route_.RemainingDistance(here)), steer, motor, brake);
     }
@@ -87,10 +87,20 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     lastWantedState_ = PlayerWantedAlert::isPlayerWanted;
 }
 
+Rigidbody* PoliceCarWithPatrol::Body() {
+    Rigidbody* body = body_.get();
+    if (!body || body->destroying()) {
+        body = object().Get<Rigidbody>();
+        body_ = body;
+    }
+    return body;
+}
+
 void PoliceCarWithPatrol::UpdateRoute(Vector3 target) {
     Vector3 here = transform().Position();
     NavMeshAgent* nav = agent.get();
-    const NavMesh* mesh = nav ? engine().System<NavSystem>().Mesh() : nullptr;
+    if (nav && !navSystem_) navSystem_ = &engine().System<NavSystem>();
+    const NavMesh* mesh = nav ? navSystem_->Mesh() : nullptr;
     if (!mesh || !IsFinite(target) || !IsFinite(here)) {
         route_.Set({here, target});  // straight at it
         return;
@@ -130,7 +140,7 @@ CornerPlan PoliceCarWithPatrol::Plan() const {
     return plan;
 }
 
-void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) const {
+void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) {
     float speed = Dot(body.velocity(), transform().Forward());
     float cap = PlayerWantedAlert::isPlayerWanted ? topSpeed : patrolTopSpeed;
     if (cap > 0 && speed >= cap) motor = 0;
@@ -143,7 +153,7 @@ void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) 
     }
 }
 
-float PoliceCarWithPatrol::GapLimit() const {
+float PoliceCarWithPatrol::GapLimit() {
     float limit = std::numeric_limits<float>::infinity();
     // Ahead and aside are measured along its own axes, in metres, with two products a car.
     const Transform& t = transform();
@@ -163,9 +173,11 @@ float PoliceCarWithPatrol::GapLimit() const {
     };
     if (const SceneObject* p = player_.get()) keepBehind(p, p->transform().Position(), nullptr);
     const std::string& own = object().tag();
-    if (!own.empty() && own != "Untagged")
-        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own))
+    if (!own.empty() && own != "Untagged") {
+        if (!taggedCars_) taggedCars_ = &engine().System<TaggedCars>();
+        for (const TaggedCars::Car& car : taggedCars_->Of(own))
             keepBehind(car.object, car.position, &car);
+    }
     return limit;
 }
 
