@@ -188,6 +188,8 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 
 Quaternion Inverse(const Quaternion& q) {
     float n = Dot(q, q);
+    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
+    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
     if (!(n > 0.0f)) return Quaternion::Identity();
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }

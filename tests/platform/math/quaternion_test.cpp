@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "tests/support/near.h"
 
 namespace carpark {
@@ -121,6 +126,30 @@ TEST(Quaternion, InverseAndComposition) {
     EXPECT_EQ(Normalize(Quaternion{0, 0, 0, 0}), Quaternion::Identity());
     Quaternion n = Normalize(Quaternion{0, 2, 0, 2});
     EXPECT_NEAR(Dot(n, n), 1.0f, 1e-6f);
+}
+
+// The inverse is the conjugate over the squared norm, to the last bit (signed zeros too), whether
+// the turn is unit to the last bit, a little off it, or far from it.
+TEST(Quaternion, InverseIsTheConjugateOverTheNormBitForBit) {
+    std::vector<Quaternion> turns{Quaternion::Identity(), {-0.0f, 0.0f, -0.0f, 1}, {0, 0, 0, -1}, {0, 2, 0, 2},
+                                  {0.1f, -0.2f, 0.3f, 0.4f}, {1e-20f, 0, 0, 1e-20f}};
+    for (int i = 0; i < 200; ++i) {
+        float a = static_cast<float>(i);
+        turns.push_back(Euler(a * 7.3f, a * 13.1f - 400, a * 3.7f));
+        turns.push_back(AngleAxis(a * 1.9f, {0.3f, 1, -a}));
+    }
+    int unit = 0;
+    for (const Quaternion& q : turns) {
+        float n = Dot(q, q);
+        unit += n == 1.0f;
+        Quaternion want{-q.x / n, -q.y / n, -q.z / n, q.w / n};
+        Quaternion got = Inverse(q);
+        using Bits = std::array<uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(got), std::bit_cast<Bits>(want)) << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+    }
+    // Both kinds are met.
+    EXPECT_GT(unit, 10);
+    EXPECT_LT(unit, static_cast<int>(turns.size()) - 10);
 }
 
 TEST(Quaternion, FromToRotation) {
