@@ -87,6 +87,29 @@ TEST(Quaternion, LookRotation) {
     EXPECT_TRUE(Near(EulerAngles(LookRotation(Vector3::Up())), {270, 0, 0}, 1e-3f));
 }
 
+// One cache asked in turn for the directions of a walk (repeats, the same way at other lengths,
+// reversals, up along forward, zero) gives LookRotation's turn for each, bit for bit.
+TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
+    struct Ask {
+        Vector3 forward, up;
+    };
+    const Vector3 up = Vector3::Up();
+    const Ask asks[] = {
+        {{0, 0, 0.021f}, up},         {{0, 0, 0.021f}, up},          {{0, 0, 0.0217f}, up},
+        {{0, 0, -0.0217f}, up},       {{0.3f, 0, 0.4f}, up},          {{0.6f, 0, 0.8f}, up},
+        {{0.6f, 0, 0.8f}, {1, 0, 0}}, {{0, 2, 0}, up},                {{0, 5, 0}, up},
+        {{0, 5, 0}, up},              {{0, -1e-3f, 0}, up},           {{0, -1e-3f, 0}, {0, 0, 0}},
+        {{1, 2, 3}, {0, 0, 0}},       {{0, 0, 0}, up},                {{1e-12f, 0, 0}, up},
+        {{-3, 1e-30f, -0.0f}, up},    {{-3, 1e-30f, -0.0f}, {0, -1, 0}}, {{0.3f, 0, 0.4f}, up},
+    };
+    LookRotationCache cache;
+    using Bits = std::array<uint32_t, 4>;
+    for (size_t i = 0; i < std::size(asks); ++i) {
+        const Ask& a = asks[i];
+        EXPECT_EQ(std::bit_cast<Bits>(cache(a.forward, a.up)), std::bit_cast<Bits>(LookRotation(a.forward, a.up))) << i;
+    }
+}
+
 TEST(Quaternion, SlerpClampsAndTakesTheShortWay) {
     Quaternion a = Quaternion::Identity(), b = Euler(0, 90, 0);
     EXPECT_TRUE(SameTurn(Slerp(a, b, 0.5f), Euler(0, 45, 0)));
