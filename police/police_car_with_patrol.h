@@ -80,9 +80,12 @@ private:
     void HandleSiren();
     void UpdateRoute(Vector3 target);
     CornerPlan Plan() const;
-    void KeepPace(Rigidbody& body, float& motor, float& brake);
-    float GapLimit();  // the speed it can still stop from behind the nearest car ahead
-    void Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake);
+    struct Pose {
+        Vector3 here, forward, right;  // world
+    };
+    void KeepPace(Rigidbody& body, const Pose& pose, float& motor, float& brake);
+    float GapLimit(const Pose& pose);  // the speed it can still stop from behind the nearest car ahead
+    void Recover(Rigidbody& body, const Pose& pose, float distance, float& steer, float& motor, float& brake);
 
     int currentPoint_ = 0;
     Ref<SceneObject> player_;

@@ -122,8 +122,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
 
-void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
-    Quaternion q = Quaternion::Euler(eulerDegrees);
+void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) { Rotate(Quaternion::Euler(eulerDegrees), worldSpace); }
+
+void Transform::Rotate(Quaternion q, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * Rotation());
     else

@@ -1,6 +1,7 @@
 #include "platform/math/quaternion.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -101,7 +102,8 @@ Quaternion AngleAxis(float angleDeg, Vector3 axis) {
     double len = std::sqrt(ax * ax + ay * ay + az * az);
     if (!(len > 1e-9)) return Quaternion::Identity();
     double h = angleDeg * kD2R * 0.5;
-    double s = std::sin(h) / len;
+    // The axes of the world are the usual ones, and over exactly 1 the division changes nothing.
+    double s = len == 1.0 ? std::sin(h) : std::sin(h) / len;
     return ToFloat({ax * s, ay * s, az * s, std::cos(h)});
 }
 
@@ -123,6 +125,12 @@ Quaternion FromToRotation(Vector3 fromV, Vector3 toV) {
 }
 
 namespace {
+
+// Equal to the last bit: 0 and -0 differ, as they may in what is made of them.
+bool SameBits(Vector3 a, Vector3 b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
 
 // `forward` to unit length in double; false when it is too short to have a direction.
 [[gnu::always_inline]] inline bool UnitForward(Vector3 forward, double f[3]) {
@@ -159,13 +167,19 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
     return LookRotationOfUnit(f, forward, up, ofForward);
 }
 
+Quaternion EulerCache::operator()(Vector3 degrees) {
+    if (has_ && SameBits(degrees, degrees_)) return turn_;
+    has_ = true;
+    degrees_ = degrees;
+    turn_ = Euler(degrees);
+    return turn_;
+}
+
 Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
     double f[3];
     if (!UnitForward(forward, f)) return Quaternion::Identity();
     // The rest depends on the unit forward and up alone, except where up runs along forward.
-    bool same = has_ && std::bit_cast<uint32_t>(up.x) == std::bit_cast<uint32_t>(up_.x) &&
-                std::bit_cast<uint32_t>(up.y) == std::bit_cast<uint32_t>(up_.y) &&
-                std::bit_cast<uint32_t>(up.z) == std::bit_cast<uint32_t>(up_.z);
+    bool same = has_ && SameBits(up, up_);
     for (int i = 0; i < 3 && same; ++i) same = std::bit_cast<uint64_t>(f[i]) == std::bit_cast<uint64_t>(f_[i]);
     if (same) return turn_;
     bool ofForward;

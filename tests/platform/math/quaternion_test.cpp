@@ -110,6 +110,17 @@ TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
     }
 }
 
+// One cache asked for angles that hold, change, come back and differ only in the zero's sign gives
+// Euler's turn for each, bit for bit.
+TEST(Quaternion, EulerCacheGivesEulersTurnBitForBit) {
+    const Vector3 asks[] = {{0, 0, 0},   {0, 0, 0},    {-0.0f, 0, 0},     {0, 6, 0},  {0, 6, 0},
+                            {0, 6.0000005f, 0}, {15, 200, 0}, {15, 200, -0.0f}, {0, 6, 0}, {1e-30f, -720, 359.99f}};
+    EulerCache cache;
+    using Bits = std::array<uint32_t, 4>;
+    for (size_t i = 0; i < std::size(asks); ++i)
+        EXPECT_EQ(std::bit_cast<Bits>(cache(asks[i])), std::bit_cast<Bits>(Euler(asks[i]))) << i;
+}
+
 TEST(Quaternion, SlerpClampsAndTakesTheShortWay) {
     Quaternion a = Quaternion::Identity(), b = Euler(0, 90, 0);
     EXPECT_TRUE(SameTurn(Slerp(a, b, 0.5f), Euler(0, 45, 0)));
