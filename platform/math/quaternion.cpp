@@ -102,9 +102,10 @@ Quaternion AngleAxis(float angleDeg, Vector3 axis) {
     double len = std::sqrt(ax * ax + ay * ay + az * az);
     if (!(len > 1e-9)) return Quaternion::Identity();
     double h = angleDeg * kD2R * 0.5;
+    double sinH = std::sin(h), cosH = std::cos(h);  // side by side: one call works out both
     // The axes of the world are the usual ones, and over exactly 1 the division changes nothing.
-    double s = len == 1.0 ? std::sin(h) : std::sin(h) / len;
-    return ToFloat({ax * s, ay * s, az * s, std::cos(h)});
+    double s = len == 1.0 ? sinH : sinH / len;
+    return ToFloat({ax * s, ay * s, az * s, cosH});
 }
 
 Quaternion FromToRotation(Vector3 fromV, Vector3 toV) {
