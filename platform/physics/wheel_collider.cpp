@@ -70,7 +70,7 @@ void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& p
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
     position = top - Normalized(up) * length;
-    rotation = frame * SteerRotation() * Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    rotation = frame * SteerRotation() * SpinRotation();
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
@@ -117,6 +117,15 @@ Quaternion WheelCollider::SteerRotation() const {
         steer_ = Quaternion::AngleAxis(steerAngle, Vector3::Up());
     }
     return steer_;
+}
+
+Quaternion WheelCollider::SpinRotation() const {
+    // A model is posed every step; a wheel at rest (a parked or stopped car) keeps its angle.
+    if (uint32_t bits = std::bit_cast<uint32_t>(spinAngle_); bits != spinBits_) {
+        spinBits_ = bits;
+        spin_ = Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    }
+    return spin_;
 }
 
 WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
