@@ -13,10 +13,23 @@ void Drawers::Toggle(size_t i) {
         if (SceneObject* panel = drawers[j].panel.get()) panel->SetActive(j == i && open);
 }
 
+Image* Drawers::FaceOf(size_t i, Button* button) {
+    if (!button) return nullptr;
+    if (faces_.size() < drawers.size()) faces_.resize(drawers.size());
+    Face& f = faces_[i];
+    Image* image = f.image.get();
+    // A face found earlier stays the object's first image: later ones are added behind it.
+    if (f.button.get() != button || !image || image->destroying()) {
+        image = button->object().Get<Image>();
+        f = {button, image};
+    }
+    return image;
+}
+
 void Drawers::OnLateFrame() {
-    for (const Drawer& d : drawers) {
-        Button* button = d.button.get();
-        Image* face = button ? button->object().Get<Image>() : nullptr;
+    for (size_t i = 0; i < drawers.size(); ++i) {
+        const Drawer& d = drawers[i];
+        Image* face = FaceOf(i, d.button.get());
         if (!face || !d.panel) continue;
         const Color& wanted = d.panel->activeSelf() ? openColor : shutColor;
         // The alpha is left alone: the HUD switch fades the faces.

@@ -11,6 +11,7 @@
 namespace carpark {
 
 class Button;
+class Image;
 class SceneBuilder;
 class SceneObject;
 
@@ -29,6 +30,15 @@ public:
 protected:
     // However a drawer was closed (a choice in it, or code), its button shows it.
     void OnLateFrame() override;
+
+private:
+    // Each button's face, looked up once and again only when the button or its face goes.
+    struct Face {
+        Ref<Button> button;
+        Ref<Image> image;
+    };
+    Image* FaceOf(size_t i, Button* button);
+    std::vector<Face> faces_;
 };
 
 // An empty drawer below `parent`, closed; its controls are built into it.

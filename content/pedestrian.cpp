@@ -7,9 +7,10 @@ namespace carpark {
 void Pedestrian::OnFrame() {
     Transform& t = transform();
     Vector3 target = returning_ ? from : to;
-    Vector3 next = MoveTowards(t.Position(), target, speed * engine().time.deltaTime);
-    Vector3 step = next - t.Position();
-    if (SqrMagnitude(step) > 0) t.SetPositionAndRotation(next, Quaternion::LookRotation(step));
+    Vector3 here = t.Position();
+    Vector3 next = MoveTowards(here, target, speed * engine().time.deltaTime);
+    Vector3 step = next - here;
+    if (SqrMagnitude(step) > 0) t.SetPositionAndRotation(next, facing_(step));
     if (next == target) returning_ = !returning_;
 }
 

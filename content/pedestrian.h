@@ -1,6 +1,7 @@
 #pragma once
 // Scene glue: a figure that walks back and forth between two points on the ground.
 #include "platform/core/behaviour.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
@@ -15,6 +16,7 @@ protected:
 
 private:
     bool returning_ = false;
+    LookRotationCache facing_;  // the same every frame along a straight leg
 };
 
 }  // namespace carpark

@@ -58,7 +58,7 @@ void HelicopterChaseAI::OnFrame() {
 }
 
 void HelicopterChaseAI::RotateRotor() {
-    if (SceneObject* rotor = mainRotor.get()) rotor->transform().Rotate({0, currentRotorSpeed_ * dt(), 0});
+    if (SceneObject* rotor = mainRotor.get()) rotor->transform().Rotate(rotorTurn_({0, currentRotorSpeed_ * dt(), 0}));
 }
 
 void HelicopterChaseAI::SpinRotor() {

@@ -7,6 +7,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
@@ -74,6 +75,7 @@ private:
     float currentRotorSpeed_ = 0;
     bool isLanding_ = false;
     bool landed_ = false;
+    EulerCache rotorTurn_;  // a frame's turn of the rotor: the same at a steady speed and frame time
 };
 
 }  // namespace carpark

@@ -54,7 +54,10 @@ float PoliceCarWithPatrol::GetSteering(Vector3 direction) const {
 }
 
 void PoliceCarWithPatrol::OnPhysicsStep() {
-    Vector3 here = transform().Position();
+    // Where it stands and faces holds through the step: worked out once for every use below.
+    const Transform& t = transform();
+    const Pose pose{t.Position(), t.Forward(), t.Right()};
+    const Vector3 here = pose.here;
     Vector3 target = GetTargetPosition();
     UpdateRoute(target);
     Vector3 direction = route_.SteeringTarget() - here;
@@ -66,9 +69,9 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     bool arrived = distance <= stopDistance;
     float motor = arrived ? 0 : (PlayerWantedAlert::isPlayerWanted ? chaseSpeed : patrolSpeed);
     float brake = arrived ? brakeForce : 0;
-    if (Rigidbody* body = object().Get<Rigidbody>(); body && !body->isKinematic()) {
-        if (!arrived) KeepPace(*body, motor, brake);
-        Recover(*body, std::max(distance, route_.RemainingDistance(here)), steer, motor, brake);
+    if (Rigidbody* body = Body(); body && !body->isKinematic()) {
+        if (!arrived) KeepPace(*body, pose, motor, brake);
+        Recover(*body, pose, std::max(distance, route_.RemainingDistance(here)), steer, motor, brake);
     }
 
     for (WheelCollider* w : {wheelFL.get(), wheelFR.get()})
@@ -87,10 +90,20 @@ void PoliceCarWithPatrol::OnPhysicsStep() {
     lastWantedState_ = PlayerWantedAlert::isPlayerWanted;
 }
 
+Rigidbody* PoliceCarWithPatrol::Body() {
+    Rigidbody* body = body_.get();
+    if (!body || body->destroying()) {
+        body = object().Get<Rigidbody>();
+        body_ = body;
+    }
+    return body;
+}
+
 void PoliceCarWithPatrol::UpdateRoute(Vector3 target) {
     Vector3 here = transform().Position();
     NavMeshAgent* nav = agent.get();
-    const NavMesh* mesh = nav ? engine().System<NavSystem>().Mesh() : nullptr;
+    if (nav && !navSystem_) navSystem_ = &engine().System<NavSystem>();
+    const NavMesh* mesh = nav ? navSystem_->Mesh() : nullptr;
     if (!mesh || !IsFinite(target) || !IsFinite(here)) {
         route_.Set({here, target});  // straight at it
         return;
@@ -130,11 +143,11 @@ CornerPlan PoliceCarWithPatrol::Plan() const {
     return plan;
 }
 
-void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) const {
-    float speed = Dot(body.velocity(), transform().Forward());
+void PoliceCarWithPatrol::KeepPace(Rigidbody& body, const Pose& pose, float& motor, float& brake) {
+    float speed = Dot(body.velocity(), pose.forward);
     float cap = PlayerWantedAlert::isPlayerWanted ? topSpeed : patrolTopSpeed;
     if (cap > 0 && speed >= cap) motor = 0;
-    float limit = std::min(route_.SpeedLimit(transform().Position(), transform().Forward(), Plan()), GapLimit());
+    float limit = std::min(route_.SpeedLimit(pose.here, pose.forward, Plan()), GapLimit(pose));
     if (speed > limit + kBrakeMargin) {
         motor = 0;
         brake = brakeForce;
@@ -143,11 +156,10 @@ void PoliceCarWithPatrol::KeepPace(Rigidbody& body, float& motor, float& brake) 
     }
 }
 
-float PoliceCarWithPatrol::GapLimit() const {
+float PoliceCarWithPatrol::GapLimit(const Pose& pose) {
     float limit = std::numeric_limits<float>::infinity();
     // Ahead and aside are measured along its own axes, in metres, with two products a car.
-    const Transform& t = transform();
-    const Vector3 here = t.Position(), forward = t.Forward(), right = t.Right();
+    const Vector3 here = pose.here, forward = pose.forward, right = pose.right;
     // The tag's cars were gathered at the step's start: one since destroyed or deactivated is
     // passed over, as a walk of the tag now would.
     auto keepBehind = [&](const SceneObject* other, Vector3 at, const TaggedCars::Car* gathered) {
@@ -163,15 +175,17 @@ float PoliceCarWithPatrol::GapLimit() const {
     };
     if (const SceneObject* p = player_.get()) keepBehind(p, p->transform().Position(), nullptr);
     const std::string& own = object().tag();
-    if (!own.empty() && own != "Untagged")
-        for (const TaggedCars::Car& car : engine().System<TaggedCars>().Of(own))
-            keepBehind(car.object, car.position, &car);
+    if (!own.empty() && own != "Untagged") {
+        if (!taggedCars_) taggedCars_ = &engine().System<TaggedCars>();
+        for (const TaggedCars::Car& car : taggedCars_->Of(own)) keepBehind(car.object, car.position, &car);
+    }
     return limit;
 }
 
-void PoliceCarWithPatrol::Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake) {
+void PoliceCarWithPatrol::Recover(Rigidbody& body, const Pose& pose, float distance, float& steer, float& motor,
+                                  float& brake) {
     float dt = engine().time.fixedDeltaTime;
-    float forward = Dot(body.velocity(), transform().Forward());
+    float forward = Dot(body.velocity(), pose.forward);
     if (reverseLeft_ > 0) {
         // Backing out with the wheels turned the other way swings the nose towards the target.
         reverseLeft_ -= dt;

@@ -19,8 +19,10 @@ namespace carpark {
 class AudioSource;
 class Light;
 class NavMeshAgent;
+class NavSystem;
 class Rigidbody;
 class SceneObject;
+class TaggedCars;
 class WheelCollider;
 
 class PoliceCarWithPatrol : public Behaviour {
@@ -78,9 +80,12 @@ private:
     void HandleSiren();
     void UpdateRoute(Vector3 target);
     CornerPlan Plan() const;
-    void KeepPace(Rigidbody& body, float& motor, float& brake) const;
-    float GapLimit() const;  // the speed it can still stop from behind the nearest car ahead
-    void Recover(Rigidbody& body, float distance, float& steer, float& motor, float& brake);
+    struct Pose {
+        Vector3 here, forward, right;  // world
+    };
+    void KeepPace(Rigidbody& body, const Pose& pose, float& motor, float& brake);
+    float GapLimit(const Pose& pose);  // the speed it can still stop from behind the nearest car ahead
+    void Recover(Rigidbody& body, const Pose& pose, float distance, float& steer, float& motor, float& brake);
 
     int currentPoint_ = 0;
     Ref<SceneObject> player_;
@@ -92,6 +97,12 @@ private:
     float reverseLeft_ = 0;  // seconds of reversing still to go
     int routeQueries_ = 0;
     std::vector<Vector3> corners_;  // scratch for the queries
+    // Found once, when first needed: the engine's systems live as long as it does; the body is
+    // looked up again only once it has gone.
+    NavSystem* navSystem_ = nullptr;
+    TaggedCars* taggedCars_ = nullptr;
+    Ref<Rigidbody> body_;
+    Rigidbody* Body();
 };
 
 }  // namespace carpark

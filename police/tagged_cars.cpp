@@ -8,15 +8,32 @@ const std::vector<TaggedCars::Car>& TaggedCars::Of(std::string_view tag) {
     Gathered* g = nullptr;
     for (Gathered& t : tags_)
         if (t.tag == tag) g = &t;
-    if (!g) g = &tags_.emplace_back(Gathered{std::string(tag), -1, {}});
+    if (!g) g = &tags_.emplace_back(Gathered{std::string(tag), -1, {}, {}});
     if (g->step == step_) return g->cars;
     g->step = step_;
-    g->cars.clear();
-    engine_.ForEachWithTag(tag, [g](SceneObject* o) {
-        g->cars.push_back({o, o->transform().Position(), o->Get<Rigidbody>()});
+    size_t n = 0;
+    engine_.ForEachWithTag(tag, [g, &n](SceneObject* o) {
+        Car car{o, o->transform().Position(), BodyOf(*g, n, *o)};
+        if (n < g->cars.size())
+            g->cars[n] = car;
+        else
+            g->cars.push_back(car);
+        ++n;
         return true;
     });
+    g->cars.resize(n);
     return g->cars;
+}
+
+const Rigidbody* TaggedCars::BodyOf(Gathered& g, size_t i, const SceneObject& o) {
+    // The object's first body stays its first: components only join behind it. One that has
+    // gone, or is going, is looked up again, as is an object that had none.
+    if (i < g.cars.size() && g.cars[i].object == &o && i < g.bodies.size())
+        if (Rigidbody* kept = g.bodies[i].get(); kept && !kept->destroying()) return kept;
+    Rigidbody* body = o.Get<Rigidbody>();
+    if (g.bodies.size() <= i) g.bodies.resize(i + 1);
+    g.bodies[i] = body;
+    return body;
 }
 
 }  // namespace carpark

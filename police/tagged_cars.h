@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
@@ -33,7 +34,11 @@ private:
         std::string tag;
         long long step = -1;
         std::vector<Car> cars;
+        // The body found for each car last time: kept while the same object stands at that place
+        // in the tag's order and the body lives.
+        std::vector<Ref<Rigidbody>> bodies;
     };
+    static const Rigidbody* BodyOf(Gathered& g, size_t i, const SceneObject& o);
     Engine& engine_;
     std::vector<Gathered> tags_;
     long long step_ = 0;

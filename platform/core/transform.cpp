@@ -117,15 +117,17 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector3 q = Inverse(localRotation_) * (p - localPosition_);
-    auto safe = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+    // Unscaled levels are the rule: a division by exactly 1 changes nothing and is skipped.
+    auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
     return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Inverse(Rotation()) * world; }
 
-void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
-    Quaternion q = Quaternion::Euler(eulerDegrees);
+void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) { Rotate(Quaternion::Euler(eulerDegrees), worldSpace); }
+
+void Transform::Rotate(Quaternion q, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * Rotation());
     else

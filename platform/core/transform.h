@@ -90,6 +90,7 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const;
 
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+    void Rotate(Quaternion turn, bool worldSpace = false);
     void RotateAround(Vector3 point, Vector3 axis, float angleDegrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
 

@@ -1,6 +1,9 @@
 #include "platform/math/quaternion.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace carpark {
@@ -22,7 +25,7 @@ Quaternion ToFloat(const Q64& q) {
 }
 
 // Orthonormal basis (the columns of the rotation matrix) to a quaternion.
-Quaternion FromBasis(const double r[3], const double u[3], const double f[3]) {
+[[gnu::always_inline]] inline Quaternion FromBasis(const double r[3], const double u[3], const double f[3]) {
     // m[row][col]: columns are r, u, f.
     double m00 = r[0], m10 = r[1], m20 = r[2];
     double m01 = u[0], m11 = u[1], m21 = u[2];
@@ -99,8 +102,10 @@ Quaternion AngleAxis(float angleDeg, Vector3 axis) {
     double len = std::sqrt(ax * ax + ay * ay + az * az);
     if (!(len > 1e-9)) return Quaternion::Identity();
     double h = angleDeg * kD2R * 0.5;
-    double s = std::sin(h) / len;
-    return ToFloat({ax * s, ay * s, az * s, std::cos(h)});
+    double sinH = std::sin(h), cosH = std::cos(h);  // side by side: one call works out both
+    // The axes of the world are the usual ones, and over exactly 1 the division changes nothing.
+    double s = len == 1.0 ? sinH : sinH / len;
+    return ToFloat({ax * s, ay * s, az * s, cosH});
 }
 
 Quaternion FromToRotation(Vector3 fromV, Vector3 toV) {
@@ -120,21 +125,71 @@ Quaternion FromToRotation(Vector3 fromV, Vector3 toV) {
     return ToFloat({cx, cy, cz, 1.0 + d});
 }
 
-Quaternion LookRotation(Vector3 forward, Vector3 up) {
-    double f[3] = {forward.x, forward.y, forward.z};
+namespace {
+
+// Equal to the last bit: 0 and -0 differ, as they may in what is made of them.
+bool SameBits(Vector3 a, Vector3 b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
+
+// `forward` to unit length in double; false when it is too short to have a direction.
+[[gnu::always_inline]] inline bool UnitForward(Vector3 forward, double f[3]) {
+    f[0] = forward.x, f[1] = forward.y, f[2] = forward.z;
     double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    if (!(fl > 1e-9)) return Quaternion::Identity();
-    for (double& c : f) c /= fl;
+    if (!(fl > 1e-9)) return false;
+    for (int i = 0; i < 3; ++i) f[i] /= fl;
+    return true;
+}
+
+// The turn for a unit forward `f`, `forward` being what it was made from; `ofForward` tells
+// whether the turn came from `forward` itself rather than from `f` and `up`.
+[[gnu::always_inline]] inline Quaternion LookRotationOfUnit(const double f[3], Vector3 forward, Vector3 up,
+                                                            bool& ofForward) {
+    ofForward = false;
     // right = up x forward, then the true up = forward x right (left-handed basis).
     double r[3] = {up.y * f[2] - up.z * f[1], up.z * f[0] - up.x * f[2], up.x * f[1] - up.y * f[0]};
     double rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     if (!(rl > 1e-9)) {
         // Up is zero or along forward: take the smallest turn that points Forward at forward.
+        ofForward = true;
         return FromToRotation(Vector3::Forward(), forward);
     }
     for (double& c : r) c /= rl;
     double u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};
     return FromBasis(r, u, f);
+}
+
+}  // namespace
+
+Quaternion LookRotation(Vector3 forward, Vector3 up) {
+    double f[3];
+    if (!UnitForward(forward, f)) return Quaternion::Identity();
+    bool ofForward;
+    return LookRotationOfUnit(f, forward, up, ofForward);
+}
+
+Quaternion EulerCache::operator()(Vector3 degrees) {
+    if (has_ && SameBits(degrees, degrees_)) return turn_;
+    has_ = true;
+    degrees_ = degrees;
+    turn_ = Euler(degrees);
+    return turn_;
+}
+
+Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
+    double f[3];
+    if (!UnitForward(forward, f)) return Quaternion::Identity();
+    // The rest depends on the unit forward and up alone, except where up runs along forward.
+    bool same = has_ && SameBits(up, up_);
+    for (int i = 0; i < 3 && same; ++i) same = std::bit_cast<uint64_t>(f[i]) == std::bit_cast<uint64_t>(f_[i]);
+    if (same) return turn_;
+    bool ofForward;
+    turn_ = LookRotationOfUnit(f, forward, up, ofForward);
+    has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
+    for (int i = 0; i < 3; ++i) f_[i] = f[i];
+    up_ = up;
+    return turn_;
 }
 
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
@@ -188,6 +243,8 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 
 Quaternion Inverse(const Quaternion& q) {
     float n = Dot(q, q);
+    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
+    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
     if (!(n > 0.0f)) return Quaternion::Identity();
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }

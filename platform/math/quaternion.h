@@ -69,6 +69,33 @@ constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a
 
 constexpr float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
+// Euler that remembers its last turn: asked again for the same angles (to the last bit), it gives
+// that turn without working out the sines again. For one caller whose angles mostly hold (a rotor
+// at its speed, a camera the player is not turning).
+class EulerCache {
+public:
+    Quaternion operator()(Vector3 degrees);
+
+private:
+    bool has_ = false;
+    Vector3 degrees_;
+    Quaternion turn_;
+};
+
+// LookRotation that remembers its last turn: asked for a forward that comes to the same unit
+// direction (to the last bit) with the same up, it gives that turn again without working it out.
+// For one caller that faces the same way frame after frame (a walker on a straight path).
+class LookRotationCache {
+public:
+    Quaternion operator()(Vector3 forward, Vector3 up = Vector3::Up());
+
+private:
+    bool has_ = false;
+    double f_[3] = {};
+    Vector3 up_;
+    Quaternion turn_;
+};
+
 // Euler angles in degrees, each in 0..360, such that Euler(EulerAngles(q)) turns as q does.
 // At x = 90 or 270 (gimbal lock) z is 0 and y carries the whole turn about the vertical.
 Vector3 EulerAngles(const Quaternion& q);

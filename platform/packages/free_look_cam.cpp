@@ -18,7 +18,7 @@ void FreeLookCam::OnLateFrame() {
         yaw_ += input.GetAxis("Mouse X") * turnSpeed * dt;
         tilt_ = std::clamp(tilt_ - input.GetAxis("Mouse Y") * turnSpeed * dt, tiltMin, tiltMax);
         Vector3 pivot = followTarget->transform().Position() + Vector3{0, height, 0};
-        t.SetPosition(pivot - Quaternion::Euler(tilt_, yaw_, 0) * Vector3::Forward() * distance);
+        t.SetPosition(pivot - orbit_({tilt_, yaw_, 0}) * Vector3::Forward() * distance);
     }
     SceneObject* look = lookAt_ ? lookAt_.get() : followTarget.get();
     if (!look) return;

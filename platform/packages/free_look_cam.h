@@ -4,6 +4,7 @@
 // it turns smoothly to keep that transform in view instead; with none it looks at what it follows.
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/quaternion.h"
 
 namespace carpark {
 
@@ -32,6 +33,7 @@ protected:
 private:
     Ref<SceneObject> lookAt_;
     float yaw_ = 0, tilt_ = 15;
+    EulerCache orbit_;  // the turn of tilt_ and yaw_, which hold while the player does not turn it
 };
 
 }  // namespace carpark

@@ -70,7 +70,7 @@ void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& p
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
     position = top - Normalized(up) * length;
-    rotation = frame * SteerRotation() * Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    rotation = frame * SteerRotation() * SpinRotation();
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
@@ -119,6 +119,15 @@ Quaternion WheelCollider::SteerRotation() const {
     return steer_;
 }
 
+Quaternion WheelCollider::SpinRotation() const {
+    // A model is posed every step; a wheel at rest (a parked or stopped car) keeps its angle.
+    if (uint32_t bits = std::bit_cast<uint32_t>(spinAngle_); bits != spinBits_) {
+        spinBits_ = bits;
+        spin_ = Quaternion::AngleAxis(spinAngle_, Vector3::Right());
+    }
+    return spin_;
+}
+
 WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     if (!c.hit || dt <= 0) {
         Lift(dt);
@@ -143,10 +152,12 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     if (loadSensitivity > 0 && c.sprungWeight > 0)
         gripLoad = c.sprungWeight * std::pow(load / c.sprungWeight, 1 - Clamp01(loadSensitivity));
 
-    // Rolling and side directions in the ground plane.
-    Vector3 forward = Normalized(ProjectOnPlane(c.forward, c.normal));
-    if (forward == Vector3::Zero()) forward = Normalized(c.forward);
-    Vector3 side = Normalized(Cross(c.normal, forward));
+    // Rolling and side directions in the ground plane, as the wheel step laid them.
+    Vector3 forward = c.rolling, side = c.across;
+    if (forward == Vector3::Zero()) {
+        forward = Normalized(c.forward);
+        side = Normalized(Cross(c.normal, forward));
+    }
     float vLong = Dot(c.velocity, forward);
     float vLat = Dot(c.velocity, side);
     float slipSpeed = std::max(std::fabs(vLong), kMinSlipSpeed);

@@ -88,6 +88,8 @@ public:
         Collider* collider = nullptr;
         Vector3 up;              // suspension axis (world)
         Vector3 forward;         // steered rolling direction (world)
+        Vector3 rolling;         // `forward` laid in the ground plane, unit; zero where it meets the ground square
+        Vector3 across;          // the ground normal across `rolling`, unit
         Vector3 velocity;        // of the body at the contact, relative to the ground
         float forwardMass = 0;   // share of the body's effective mass along the rolling direction
         float sideMass = 0;      // and across it
@@ -109,6 +111,7 @@ private:
     // at `top` and runs down `up`.
     void PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const;
     float Inertia() const;
+    Quaternion SpinRotation() const;  // the turn of spinAngle_ about the object's right, cached like the steer's
 
     float angularVelocity_ = 0;    // radians per second, positive rolling forward
     float spinAngle_ = 0;          // degrees
@@ -118,6 +121,8 @@ private:
     WheelHit hit_;
     mutable uint32_t steerBits_ = 0;  // the angle `steer_` was made for, bit for bit (0 and -0 differ)
     mutable Quaternion steer_ = Quaternion::Identity();
+    mutable uint32_t spinBits_ = 0;  // likewise for `spin_`
+    mutable Quaternion spin_ = Quaternion::Identity();
 };
 
 }  // namespace carpark

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "tests/support/near.h"
 
 namespace carpark {
@@ -82,6 +87,52 @@ TEST(Quaternion, LookRotation) {
     EXPECT_TRUE(Near(EulerAngles(LookRotation(Vector3::Up())), {270, 0, 0}, 1e-3f));
 }
 
+// One cache asked in turn for the directions of a walk (repeats, the same way at other lengths,
+// reversals, up along forward, zero) gives LookRotation's turn for each, bit for bit.
+TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
+    struct Ask {
+        Vector3 forward, up;
+    };
+    const Vector3 up = Vector3::Up();
+    const Ask asks[] = {
+        {{0, 0, 0.021f}, up},
+        {{0, 0, 0.021f}, up},
+        {{0, 0, 0.0217f}, up},
+        {{0, 0, -0.0217f}, up},
+        {{0.3f, 0, 0.4f}, up},
+        {{0.6f, 0, 0.8f}, up},
+        {{0.6f, 0, 0.8f}, {1, 0, 0}},
+        {{0, 2, 0}, up},
+        {{0, 5, 0}, up},
+        {{0, 5, 0}, up},
+        {{0, -1e-3f, 0}, up},
+        {{0, -1e-3f, 0}, {0, 0, 0}},
+        {{1, 2, 3}, {0, 0, 0}},
+        {{0, 0, 0}, up},
+        {{1e-12f, 0, 0}, up},
+        {{-3, 1e-30f, -0.0f}, up},
+        {{-3, 1e-30f, -0.0f}, {0, -1, 0}},
+        {{0.3f, 0, 0.4f}, up},
+    };
+    LookRotationCache cache;
+    using Bits = std::array<uint32_t, 4>;
+    for (size_t i = 0; i < std::size(asks); ++i) {
+        const Ask& a = asks[i];
+        EXPECT_EQ(std::bit_cast<Bits>(cache(a.forward, a.up)), std::bit_cast<Bits>(LookRotation(a.forward, a.up))) << i;
+    }
+}
+
+// One cache asked for angles that hold, change, come back and differ only in the zero's sign gives
+// Euler's turn for each, bit for bit.
+TEST(Quaternion, EulerCacheGivesEulersTurnBitForBit) {
+    const Vector3 asks[] = {{0, 0, 0},          {0, 0, 0},    {-0.0f, 0, 0},    {0, 6, 0}, {0, 6, 0},
+                            {0, 6.0000005f, 0}, {15, 200, 0}, {15, 200, -0.0f}, {0, 6, 0}, {1e-30f, -720, 359.99f}};
+    EulerCache cache;
+    using Bits = std::array<uint32_t, 4>;
+    for (size_t i = 0; i < std::size(asks); ++i)
+        EXPECT_EQ(std::bit_cast<Bits>(cache(asks[i])), std::bit_cast<Bits>(Euler(asks[i]))) << i;
+}
+
 TEST(Quaternion, SlerpClampsAndTakesTheShortWay) {
     Quaternion a = Quaternion::Identity(), b = Euler(0, 90, 0);
     EXPECT_TRUE(SameTurn(Slerp(a, b, 0.5f), Euler(0, 45, 0)));
@@ -121,6 +172,30 @@ TEST(Quaternion, InverseAndComposition) {
     EXPECT_EQ(Normalize(Quaternion{0, 0, 0, 0}), Quaternion::Identity());
     Quaternion n = Normalize(Quaternion{0, 2, 0, 2});
     EXPECT_NEAR(Dot(n, n), 1.0f, 1e-6f);
+}
+
+// The inverse is the conjugate over the squared norm, to the last bit (signed zeros too), whether
+// the turn is unit to the last bit, a little off it, or far from it.
+TEST(Quaternion, InverseIsTheConjugateOverTheNormBitForBit) {
+    std::vector<Quaternion> turns{Quaternion::Identity(), {-0.0f, 0.0f, -0.0f, 1},   {0, 0, 0, -1},
+                                  {0, 2, 0, 2},           {0.1f, -0.2f, 0.3f, 0.4f}, {1e-20f, 0, 0, 1e-20f}};
+    for (int i = 0; i < 200; ++i) {
+        float a = static_cast<float>(i);
+        turns.push_back(Euler(a * 7.3f, a * 13.1f - 400, a * 3.7f));
+        turns.push_back(AngleAxis(a * 1.9f, {0.3f, 1, -a}));
+    }
+    int unit = 0;
+    for (const Quaternion& q : turns) {
+        float n = Dot(q, q);
+        unit += n == 1.0f;
+        Quaternion want{-q.x / n, -q.y / n, -q.z / n, q.w / n};
+        Quaternion got = Inverse(q);
+        using Bits = std::array<uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(got), std::bit_cast<Bits>(want)) << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+    }
+    // Both kinds are met.
+    EXPECT_GT(unit, 10);
+    EXPECT_LT(unit, static_cast<int>(turns.size()) - 10);
 }
 
 TEST(Quaternion, FromToRotation) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -233,6 +234,50 @@ TEST(WheelColliderTest, PoseInTheParentIsTheWorldPoseSeenFromIt) {
             }
         }
     }
+}
+
+// The spin's turn is kept between steps: a wheel asked for its pose every step and one asked only
+// now and then give the same pose, bit for bit, at rest, rolling, braked to a stop and backing up.
+TEST(WheelColliderTest, PoseAskedEveryStepIsThePoseAskedOnce) {
+    CarWorld often, seldom;
+    auto pose = [](WheelCollider* wheel) {
+        std::pair<Vector3, Quaternion> p;
+        wheel->GetWorldPose(p.first, p.second);
+        return p;
+    };
+    auto expectSame = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        for (int i = 0; i < 4; ++i) {
+            auto a = pose(often.wheels()[i]), b = pose(seldom.wheels()[i]);
+            EXPECT_EQ(a.first, b.first) << i;
+            EXPECT_EQ(a.second, b.second) << i;
+        }
+    };
+    auto run = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            often.Run(1);
+            for (WheelCollider* wheel : often.wheels()) pose(wheel);
+            seldom.Run(1);
+        }
+    };
+    struct Phase {
+        const char* name;
+        float motor, steer, brake;
+        int frames;
+    };
+    for (const Phase& p :
+         {Phase{"at rest", 0, 0, 0, 40}, Phase{"rolling", 400, 12, 0, 60}, Phase{"braked", 0, -8, 1500, 80},
+          Phase{"held", 0, -8, 1500, 20}, Phase{"backing", -300, 0, 0, 50}}) {
+        often.Drive(p.motor, p.steer, p.brake);
+        seldom.Drive(p.motor, p.steer, p.brake);
+        run(p.frames);
+        expectSame(p.name);
+    }
+    // At rest the wheel does not turn about its axle: its model turns only as the car and steer do.
+    CarWorld still;
+    still.Run(40);
+    const Quaternion car = still.car->transform().Rotation();
+    for (WheelCollider* wheel : still.wheels()) EXPECT_EQ(pose(wheel).second, car * wheel->SteerRotation());
 }
 
 TEST(WheelColliderTest, SameInputsGiveTheSameRun) {

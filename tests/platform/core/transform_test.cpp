@@ -1,0 +1,60 @@
+#include "platform/core/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "platform/core/engine.h"
+
+namespace carpark {
+namespace {
+
+std::array<uint32_t, 3> Bits(Vector3 v) { return std::bit_cast<std::array<uint32_t, 3>>(v); }
+
+// The point in a transform's space worked out level by level from the root down, dividing by every
+// scale component that is not 0: what the host's walk up the parents must give, bit for bit.
+Vector3 Reference(const Transform& t, Vector3 world) {
+    Vector3 p = t.parent() ? Reference(*t.parent(), world) : world;
+    Vector3 q = Inverse(t.LocalRotation()) * (p - t.LocalPosition());
+    Vector3 s = t.LocalScale();
+    return {s.x == 0 ? 0.0f : q.x / s.x, s.y == 0 ? 0.0f : q.y / s.y, s.z == 0 ? 0.0f : q.z / s.z};
+}
+
+TEST(TransformInverseTransformPoint, MatchesTheDivisionAtEveryLevelBitForBit) {
+    Engine engine;
+    Transform& root = engine.CreateObject("Root").transform();
+    Transform& mid = engine.CreateObject("Mid", &root.object()).transform();
+    Transform& leaf = engine.CreateObject("Leaf", &mid.object()).transform();
+    struct Case {
+        Vector3 rootScale, midScale, leafScale;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {{2, 1, 1}, {1, 0.5f, 1}, {1, 1, 3}},
+        {{1, 1, 1}, {0, 1, -1}, {1, 1, 1}},
+        {{-1, 1, 0.1f}, {1, 1, 1}, {0.3f, 0, 1}},
+    };
+    const Vector3 points[] = {
+        {0, 0, 0}, {-0.0f, 0, -0.0f}, {1.5f, -2.25f, 1e-7f}, {-300, 12, 77.7f}, {1e30f, 0, -1e-30f}};
+    for (const Case& c : cases) {
+        root.SetLocalScale(c.rootScale);
+        mid.SetLocalScale(c.midScale);
+        leaf.SetLocalScale(c.leafScale);
+        for (int turn = 0; turn < 3; ++turn) {
+            float a = 37.0f * static_cast<float>(turn);
+            root.SetLocalRotation(Quaternion::Euler(a, -2 * a, 0.5f * a));
+            root.SetLocalPosition({a, 1, -a});
+            mid.SetLocalRotation(Quaternion::Euler(0, a + 10, 0));
+            mid.SetLocalPosition({0.3f, -a, 2});
+            leaf.SetLocalPosition({-1, 0, a});
+            for (Vector3 p : points)
+                EXPECT_EQ(Bits(leaf.InverseTransformPoint(p)), Bits(Reference(leaf, p)))
+                    << c.midScale.x << ' ' << turn << ' ' << p.x;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace carpark
