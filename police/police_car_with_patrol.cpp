@@ -177,8 +177,7 @@ float PoliceCarWithPatrol::GapLimit(const Pose& pose) {
     const std::string& own = object().tag();
     if (!own.empty() && own != "Untagged") {
         if (!taggedCars_) taggedCars_ = &engine().System<TaggedCars>();
-        for (const TaggedCars::Car& car : taggedCars_->Of(own))
-            keepBehind(car.object, car.position, &car);
+        for (const TaggedCars::Car& car : taggedCars_->Of(own)) keepBehind(car.object, car.position, &car);
     }
     return limit;
 }

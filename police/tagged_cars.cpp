@@ -8,7 +8,7 @@ const std::vector<TaggedCars::Car>& TaggedCars::Of(std::string_view tag) {
     Gathered* g = nullptr;
     for (Gathered& t : tags_)
         if (t.tag == tag) g = &t;
-    if (!g) g = &tags_.emplace_back(Gathered{std::string(tag), -1, {}});
+    if (!g) g = &tags_.emplace_back(Gathered{std::string(tag), -1, {}, {}});
     if (g->step == step_) return g->cars;
     g->step = step_;
     size_t n = 0;

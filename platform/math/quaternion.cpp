@@ -144,7 +144,8 @@ bool SameBits(Vector3 a, Vector3 b) {
 
 // The turn for a unit forward `f`, `forward` being what it was made from; `ofForward` tells
 // whether the turn came from `forward` itself rather than from `f` and `up`.
-[[gnu::always_inline]] inline Quaternion LookRotationOfUnit(const double f[3], Vector3 forward, Vector3 up, bool& ofForward) {
+[[gnu::always_inline]] inline Quaternion LookRotationOfUnit(const double f[3], Vector3 forward, Vector3 up,
+                                                            bool& ofForward) {
     ofForward = false;
     // right = up x forward, then the true up = forward x right (left-handed basis).
     double r[3] = {up.y * f[2] - up.z * f[1], up.z * f[0] - up.x * f[2], up.x * f[1] - up.y * f[0]};

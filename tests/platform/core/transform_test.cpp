@@ -36,7 +36,8 @@ TEST(TransformInverseTransformPoint, MatchesTheDivisionAtEveryLevelBitForBit) {
         {{1, 1, 1}, {0, 1, -1}, {1, 1, 1}},
         {{-1, 1, 0.1f}, {1, 1, 1}, {0.3f, 0, 1}},
     };
-    const Vector3 points[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {1.5f, -2.25f, 1e-7f}, {-300, 12, 77.7f}, {1e30f, 0, -1e-30f}};
+    const Vector3 points[] = {
+        {0, 0, 0}, {-0.0f, 0, -0.0f}, {1.5f, -2.25f, 1e-7f}, {-300, 12, 77.7f}, {1e30f, 0, -1e-30f}};
     for (const Case& c : cases) {
         root.SetLocalScale(c.rootScale);
         mid.SetLocalScale(c.midScale);

@@ -95,12 +95,24 @@ TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
     };
     const Vector3 up = Vector3::Up();
     const Ask asks[] = {
-        {{0, 0, 0.021f}, up},         {{0, 0, 0.021f}, up},          {{0, 0, 0.0217f}, up},
-        {{0, 0, -0.0217f}, up},       {{0.3f, 0, 0.4f}, up},          {{0.6f, 0, 0.8f}, up},
-        {{0.6f, 0, 0.8f}, {1, 0, 0}}, {{0, 2, 0}, up},                {{0, 5, 0}, up},
-        {{0, 5, 0}, up},              {{0, -1e-3f, 0}, up},           {{0, -1e-3f, 0}, {0, 0, 0}},
-        {{1, 2, 3}, {0, 0, 0}},       {{0, 0, 0}, up},                {{1e-12f, 0, 0}, up},
-        {{-3, 1e-30f, -0.0f}, up},    {{-3, 1e-30f, -0.0f}, {0, -1, 0}}, {{0.3f, 0, 0.4f}, up},
+        {{0, 0, 0.021f}, up},
+        {{0, 0, 0.021f}, up},
+        {{0, 0, 0.0217f}, up},
+        {{0, 0, -0.0217f}, up},
+        {{0.3f, 0, 0.4f}, up},
+        {{0.6f, 0, 0.8f}, up},
+        {{0.6f, 0, 0.8f}, {1, 0, 0}},
+        {{0, 2, 0}, up},
+        {{0, 5, 0}, up},
+        {{0, 5, 0}, up},
+        {{0, -1e-3f, 0}, up},
+        {{0, -1e-3f, 0}, {0, 0, 0}},
+        {{1, 2, 3}, {0, 0, 0}},
+        {{0, 0, 0}, up},
+        {{1e-12f, 0, 0}, up},
+        {{-3, 1e-30f, -0.0f}, up},
+        {{-3, 1e-30f, -0.0f}, {0, -1, 0}},
+        {{0.3f, 0, 0.4f}, up},
     };
     LookRotationCache cache;
     using Bits = std::array<uint32_t, 4>;
@@ -113,7 +125,7 @@ TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
 // One cache asked for angles that hold, change, come back and differ only in the zero's sign gives
 // Euler's turn for each, bit for bit.
 TEST(Quaternion, EulerCacheGivesEulersTurnBitForBit) {
-    const Vector3 asks[] = {{0, 0, 0},   {0, 0, 0},    {-0.0f, 0, 0},     {0, 6, 0},  {0, 6, 0},
+    const Vector3 asks[] = {{0, 0, 0},          {0, 0, 0},    {-0.0f, 0, 0},    {0, 6, 0}, {0, 6, 0},
                             {0, 6.0000005f, 0}, {15, 200, 0}, {15, 200, -0.0f}, {0, 6, 0}, {1e-30f, -720, 359.99f}};
     EulerCache cache;
     using Bits = std::array<uint32_t, 4>;
@@ -165,8 +177,8 @@ TEST(Quaternion, InverseAndComposition) {
 // The inverse is the conjugate over the squared norm, to the last bit (signed zeros too), whether
 // the turn is unit to the last bit, a little off it, or far from it.
 TEST(Quaternion, InverseIsTheConjugateOverTheNormBitForBit) {
-    std::vector<Quaternion> turns{Quaternion::Identity(), {-0.0f, 0.0f, -0.0f, 1}, {0, 0, 0, -1}, {0, 2, 0, 2},
-                                  {0.1f, -0.2f, 0.3f, 0.4f}, {1e-20f, 0, 0, 1e-20f}};
+    std::vector<Quaternion> turns{Quaternion::Identity(), {-0.0f, 0.0f, -0.0f, 1},   {0, 0, 0, -1},
+                                  {0, 2, 0, 2},           {0.1f, -0.2f, 0.3f, 0.4f}, {1e-20f, 0, 0, 1e-20f}};
     for (int i = 0; i < 200; ++i) {
         float a = static_cast<float>(i);
         turns.push_back(Euler(a * 7.3f, a * 13.1f - 400, a * 3.7f));

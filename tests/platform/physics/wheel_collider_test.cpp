@@ -265,9 +265,9 @@ TEST(WheelColliderTest, PoseAskedEveryStepIsThePoseAskedOnce) {
         float motor, steer, brake;
         int frames;
     };
-    for (const Phase& p : {Phase{"at rest", 0, 0, 0, 40}, Phase{"rolling", 400, 12, 0, 60},
-                           Phase{"braked", 0, -8, 1500, 80}, Phase{"held", 0, -8, 1500, 20},
-                           Phase{"backing", -300, 0, 0, 50}}) {
+    for (const Phase& p :
+         {Phase{"at rest", 0, 0, 0, 40}, Phase{"rolling", 400, 12, 0, 60}, Phase{"braked", 0, -8, 1500, 80},
+          Phase{"held", 0, -8, 1500, 20}, Phase{"backing", -300, 0, 0, 50}}) {
         often.Drive(p.motor, p.steer, p.brake);
         seldom.Drive(p.motor, p.steer, p.brake);
         run(p.frames);
