@@ -220,7 +220,7 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
     if (auto it = nodes_.find(&t); it != nodes_.end()) {
         Node& node = it->second;
         for (BodyRec* b : node.bodies) {
-            Mark(*b, DirtyPose);
+            if (b != writing_) Mark(*b, DirtyPose);
             belowBody = belowBody || b->inScene;
         }
         for (ColliderRec* c : node.colliders)
@@ -228,6 +228,15 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
     }
     for (const Transform* child : t.children())
         if (child->watchCount() > 0) MarkBelow(*child, belowBody);
+}
+
+void PhysicsScene::WritePose(BodyRec& b, Vector3 position, Quaternion rotation) {
+    Transform& t = b.rb->transform();
+    writing_ = &b;
+    t.SetPositionAndRotation(position, rotation);
+    writing_ = nullptr;
+    b.lastPosition = t.Position();
+    b.lastRotation = t.Rotation();
 }
 
 void PhysicsScene::MarkCollidersBelow(const Transform& t) {

@@ -38,6 +38,9 @@ struct SimObject {
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
     BodyRec* body = nullptr;
     bool trigger = false;
+    // The poses its broadphase bounds were last set from by this scene (see SetBounds).
+    btTransform boundsWorld, boundsInterpolation;
+    bool boundsKnown = false;
 
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
@@ -61,6 +64,8 @@ struct BodyRec {
     bool asleep = false;  // asleep as the step began
     bool idle = false;    // and asleep through the last step too, with nothing asked of it since
     float builtMass = -1;
+    btVector3 gravitySet{0, 0, 0};  // the gravity last given to Bullet's body
+    bool gravityKnown = false;      // since its mass was last set
     Vector3 builtScale;
     Vector3 lastPosition;  // the transform as this world last left it
     Quaternion lastRotation;
@@ -104,8 +109,18 @@ public:
     void RebuildAll();
     // Broadphase bounds of a body and its triggers after it moved.
     void UpdateBounds(BodyRec& b);
+    // The same just before a step, for an awake body: Bullet sets the bounds of every awake object
+    // again at the start of its step, so an object whose bounds already stand for its pose is left
+    // alone (see BoundsCurrent).
+    void UpdateBoundsBeforeStep(BodyRec& b);
+    // For tests: bounds set by Bullet's own updateSingleAabb, before every step too, as they
+    // were before the shortcuts above.
+    void SetReferenceBounds(bool reference) { referenceBounds_ = reference; }
     // Carried triggers to their body's pose.
     void PlaceCarried(BodyRec& b);
+    // Where the step left a body, to its transform: the body itself is not queued for it (its
+    // record already knows the pose), what is below it that may have moved with it is.
+    void WritePose(BodyRec& b, Vector3 position, Quaternion rotation);
 
     ColliderRec* Find(const Collider* c) const;
     // The nearest body in the scene on the object or above it.
@@ -165,6 +180,10 @@ private:
     void Teleport(BodyRec& b);
     void UpdateMass(BodyRec& b);
 
+    // Bounds (physics_bounds.cpp).
+    void SetBounds(SimObject& s);
+    bool BoundsCurrent(const SimObject& s) const;
+
     btDefaultCollisionConfiguration config_;
     Dispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
@@ -187,6 +206,8 @@ private:
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
     int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
+    bool referenceBounds_ = false;
+    const BodyRec* writing_ = nullptr;  // the body whose pose WritePose is writing
 };
 
 }  // namespace carpark
