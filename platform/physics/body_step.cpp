@@ -5,6 +5,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/physics/pose_rotation.h"
 #include "platform/physics/rigidbody.h"
 
 namespace carpark {
@@ -22,8 +23,8 @@ btTransform MoveTarget(const BodyRec& b, const Rigidbody::Requests& r) {
 
 // Bullet keeps the force of gravity as the acceleration times the mass it had when either was
 // last set, so the same acceleration is set again only after a change of mass.
-void SetGravity(BodyRec& b, const btVector3& acceleration) {
-    if (b.gravityKnown && b.gravitySet == acceleration) return;
+void SetGravity(const PhysicsScene& scene, BodyRec& b, const btVector3& acceleration) {
+    if (b.gravityKnown && b.gravitySet == acceleration && !scene.plainSteps()) return;
     b.rigid()->setGravity(acceleration);
     b.gravitySet = acceleration;
     b.gravityKnown = true;
@@ -52,7 +53,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->setWorldTransform(MoveTarget(b, r));
             b.moved = true;
         }
-        SetGravity(b, btVector3(0, 0, 0));
+        SetGravity(scene, b, btVector3(0, 0, 0));
     } else {
         if (move) {
             btTransform pose = MoveTarget(b, r);
@@ -74,7 +75,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
         if (body->isActive()) {
             // Bullet reads it only while the body is awake; one that an island wakes in the step
             // gets it here before the next.
-            SetGravity(b, rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
+            SetGravity(scene, b, rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
             float keep = 1 / (1 + std::max(rb.drag, 0.0f) * dt);
             btVector3 v = body->getLinearVelocity();
             if (rb.dragOnSlideOnly) {
@@ -111,7 +112,7 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
     }
     if (!b.kinematic || b.moved) {
         const btTransform& pose = body->getWorldTransform();
-        Quaternion q = Normalize(Q(pose.getRotation()));
+        Quaternion q = scene.plainSteps() ? Normalize(Q(pose.getRotation())) : UnitPoseRotation(Q(pose.getRotation()));
         scene.WritePose(b, V(pose.getOrigin()) - q * Scale(rb.transform().LossyScale(), rb.centerOfMass()), q);
     }
     rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), asleep);

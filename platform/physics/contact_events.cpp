@@ -136,9 +136,11 @@ void ContactEvents::Collect(PhysicsScene& scene) {
             ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
-            Point point;
-            point.key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
-            if (p.getDistance() > kBeginDistance && !Has(before, point.key)) continue;
+            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            if (p.getDistance() > kBeginDistance && !Has(before, key)) continue;
+            // Written in place: a copy of a record just written field by field stalls the store.
+            Point& point = points_.emplace_back();
+            point.key = key;
             point.ra = first0 ? r0 : r1;
             point.rb = first0 ? r1 : r0;
             point.manifold = m;
@@ -146,7 +148,6 @@ void ContactEvents::Collect(PhysicsScene& scene) {
             point.order = order++;
             point.trigger = trigger;
             point.swapped = !first0;
-            points_.push_back(point);
         }
     }
     // The points of a pair, in Bullet's order, make one contact.

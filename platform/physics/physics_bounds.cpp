@@ -30,7 +30,7 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // sweeps from is the pose it is at (a body just stepped, or placed).
 void PhysicsScene::SetBounds(SimObject& s) {
     btCollisionObject* o = s.object.get();
-    if (referenceBounds_) {
+    if (plainSteps_) {
         world_.updateSingleAabb(o);
         return;
     }
@@ -80,9 +80,9 @@ void PhysicsScene::UpdateBounds(BodyRec& b) {
 
 void PhysicsScene::UpdateBoundsBeforeStep(BodyRec& b) {
     if (!b.sim) return;
-    if (referenceBounds_ || !BoundsCurrent(*b.sim)) SetBounds(*b.sim);
+    if (plainSteps_ || !BoundsCurrent(*b.sim)) SetBounds(*b.sim);
     for (auto& t : b.triggers)
-        if (referenceBounds_ || !BoundsCurrent(*t)) SetBounds(*t);
+        if (plainSteps_ || !BoundsCurrent(*t)) SetBounds(*t);
 }
 
 }  // namespace carpark

@@ -232,7 +232,7 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
 
 void PhysicsScene::WritePose(BodyRec& b, Vector3 position, Quaternion rotation) {
     Transform& t = b.rb->transform();
-    writing_ = &b;
+    writing_ = plainSteps_ ? nullptr : &b;
     t.SetPositionAndRotation(position, rotation);
     writing_ = nullptr;
     b.lastPosition = t.Position();

@@ -113,9 +113,11 @@ public:
     // again at the start of its step, so an object whose bounds already stand for its pose is left
     // alone (see BoundsCurrent).
     void UpdateBoundsBeforeStep(BodyRec& b);
-    // For tests: bounds set by Bullet's own updateSingleAabb, before every step too, as they
-    // were before the shortcuts above.
-    void SetReferenceBounds(bool reference) { referenceBounds_ = reference; }
+    // For tests, to set the shortcuts of a step beside the plain way: bounds set by Bullet's own
+    // updateSingleAabb, before every step too; gravity given every step; a body queued for the
+    // next sync by its own pose write; the pose's rotation through Normalize.
+    void SetPlainSteps(bool plain) { plainSteps_ = plain; }
+    bool plainSteps() const { return plainSteps_; }
     // Carried triggers to their body's pose.
     void PlaceCarried(BodyRec& b);
     // Where the step left a body, to its transform: the body itself is not queued for it (its
@@ -206,7 +208,7 @@ private:
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
     int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
-    bool referenceBounds_ = false;
+    bool plainSteps_ = false;
     const BodyRec* writing_ = nullptr;  // the body whose pose WritePose is writing
 };
 
