@@ -230,7 +230,7 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
         if (child->watchCount() > 0) MarkBelow(*child, belowBody);
 }
 
-void PhysicsScene::WritePose(BodyRec& b, Vector3 position, Quaternion rotation) {
+void PhysicsScene::WritePose(BodyRec& b, const Vector3& position, const Quaternion& rotation) {
     Transform& t = b.rb->transform();
     writing_ = plainSteps_ ? nullptr : &b;
     t.SetPositionAndRotation(position, rotation);

@@ -122,7 +122,9 @@ public:
     void PlaceCarried(BodyRec& b);
     // Where the step left a body, to its transform: the body itself is not queued for it (its
     // record already knows the pose), what is below it that may have moved with it is.
-    void WritePose(BodyRec& b, Vector3 position, Quaternion rotation);
+    // (By reference: a pose assembled a component at a time and passed in registers is stored
+    // and reloaded whole, which stalls.)
+    void WritePose(BodyRec& b, const Vector3& position, const Quaternion& rotation);
 
     ColliderRec* Find(const Collider* c) const;
     // The nearest body in the scene on the object or above it.
