@@ -72,6 +72,10 @@ struct BodyRec {
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
     int wheels = 0;
     int groundedWheels = 0;
+    // Nothing at or below its transform moves apart from it (no other body, no plane): its own
+    // pose write has nothing to queue. Kept for the versions below.
+    bool alone = false;
+    uint64_t aloneHierarchy = 0, aloneLayout = ~uint64_t{0};
 
     btRigidBody* rigid() const { return sim ? static_cast<btRigidBody*>(sim->object.get()) : nullptr; }
 };
@@ -171,6 +175,7 @@ private:
     void Mark(ColliderRec& c);
     void MarkBelow(const Transform& t, bool belowBody);
     void MarkCollidersBelow(const Transform& t);
+    bool AloneBelow(const Transform& t, const BodyRec& b) const;
     void SyncOwner(ColliderRec& c);
     void SyncBody(BodyRec& b);
     void SyncStatic(ColliderRec& c);
@@ -212,6 +217,7 @@ private:
     int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
     bool plainSteps_ = false;
     const BodyRec* writing_ = nullptr;  // the body whose pose WritePose is writing
+    uint64_t layoutVersion_ = 0;        // moves on when a body or collider comes, goes or changes
 };
 
 }  // namespace carpark

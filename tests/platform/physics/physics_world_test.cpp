@@ -746,6 +746,13 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
             sensorBox.SetSize({2, 2, 2});
             sensorBox.SetTrigger(true);
             heard.push_back(&sensor.Add<Recorder>());
+            // A kinematic body riding on another: the carrier's every move takes it along.
+            auto& rider = e.CreateObject("Rider", &carrier);
+            rider.transform().SetLocalPosition({0, 1.5f, 0});
+            rider.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+            rider.Add<BoxCollider>();
+            bodies.push_back(&rider.Add<Rigidbody>());
+            bodies.back()->SetKinematic(true);
         }
         // Everything either way must agree on after a frame, as bits.
         std::vector<uint32_t> State() {
@@ -795,7 +802,7 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
     std::mt19937 random(5);
     for (int frame = 0; frame < 900; ++frame) {
         if (frame % 7 == 0) {
-            size_t which = std::uniform_int_distribution<size_t>(0, 9)(random);
+            size_t which = std::uniform_int_distribution<size_t>(0, 10)(random);
             int what = std::uniform_int_distribution<int>(0, 5)(random);
             float amount = std::uniform_real_distribution<float>(-3, 3)(random);
             for (World* w : {&plain, &quick}) {
