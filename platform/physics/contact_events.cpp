@@ -33,6 +33,9 @@ const SimObject* RestingSim(const ColliderRec& r) {
     return s && Resting(*s) ? s : nullptr;
 }
 
+// Whether every point of a manifold with it is of one collider of it, whatever Bullet's part index.
+bool OnePart(const SimObject& s) { return s.kind != SimObject::Kind::Body || s.parts.size() == 1; }
+
 Vector3 PreStepVelocity(const PhysicsScene& scene, const Collider& c, const btVector3& point) {
     ColliderRec* r = scene.Find(&c);
     if (!r || !r->body || !r->body->sim) return Vector3::Zero();
@@ -130,6 +133,26 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         bool trigger = s0->trigger || s1->trigger;
         // A pair that does not rest now was not kept: it touched before if it woke.
         const auto& before = trigger ? woke_.triggers : woke_.contacts;
+        if (OnePart(*s0) && OnePart(*s1)) {
+            // Every point is of the same two colliders. One that touched before still does, and
+            // its points are not read: only a pair that begins is described by them.
+            ColliderRec* r0 = s0->PartAt(0);
+            ColliderRec* r1 = s1->PartAt(0);
+            if (!r0 || !r1 || r0 == r1) continue;
+            bool first0 = r0->id < r1->id;
+            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            if (Has(before, key)) {
+                Point& point = points_.emplace_back();
+                point.key = key;
+                point.ra = first0 ? r0 : r1;
+                point.rb = first0 ? r1 : r0;
+                point.manifold = m;
+                point.order = order++;
+                point.trigger = trigger;
+                point.swapped = !first0;
+                continue;
+            }
+        }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderRec* r0 = s0->PartAt(p.m_index0);

@@ -65,12 +65,6 @@ btVector3 Inertia(const btCollisionShape& shape, float mass) {
 
 }  // namespace
 
-ColliderRec* SimObject::PartAt(int index) const {
-    if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
-    if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
-    return parts.size() == 1 ? parts[0] : nullptr;
-}
-
 const btCollisionShape* SimObject::ShapeAt(int index, btTransform& pose) const {
     pose = object->getWorldTransform();
     if (kind != Kind::Body) return shape.get();

@@ -45,7 +45,11 @@ struct SimObject {
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
     }
-    ColliderRec* PartAt(int index) const;
+    ColliderRec* PartAt(int index) const {  // inline: read for every contact point
+        if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
+        if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
+        return parts.size() == 1 ? parts[0] : nullptr;
+    }
     // The shape of one collider and where it is in the world.
     const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
 };
