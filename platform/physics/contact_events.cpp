@@ -174,9 +174,8 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         }
     }
     // The points of a pair, in Bullet's order, make one contact.
-    std::sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
-    });
+    std::sort(points_.begin(), points_.end(),
+              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     fresh_.contacts.clear();
     fresh_.triggers.clear();
     began_.clear();

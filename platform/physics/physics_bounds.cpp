@@ -16,7 +16,9 @@ namespace carpark {
 
 namespace {
 
-bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
 
 // To the bit, so that the bounds computed from them are the same too.
 bool SamePose(const btTransform& a, const btTransform& b) {

@@ -724,8 +724,8 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
             heard.push_back(&zone.Add<Recorder>());
             for (int i = 0; i < 8; ++i) {
                 auto& o = e.CreateObject("Crate" + std::to_string(i));
-                o.transform().SetPosition({static_cast<float>(i % 4) * 1.5f - 2, 0.5f + static_cast<float>(i / 4) * 1.3f,
-                                           static_cast<float>(i % 3) - 1});
+                o.transform().SetPosition({static_cast<float>(i % 4) * 1.5f - 2,
+                                           0.5f + static_cast<float>(i / 4) * 1.3f, static_cast<float>(i % 3) - 1});
                 o.transform().SetEulerAngles({0, 17.0f * static_cast<float>(i), static_cast<float>(i % 2) * 8});
                 o.Add<BoxCollider>();
                 bodies.push_back(&o.Add<Rigidbody>());
@@ -790,7 +790,8 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
                 out.push_back(static_cast<uint32_t>(r->collisions));
                 out.push_back(static_cast<uint32_t>(r->entered));
                 out.push_back(static_cast<uint32_t>(r->left));
-                if (r->collisions > 0) put3(r->last.point), put3(r->last.normal), put3(r->last.relativeVelocity), put(r->last.impulse);
+                if (r->collisions > 0)
+                    put3(r->last.point), put3(r->last.normal), put3(r->last.relativeVelocity), put(r->last.impulse);
             }
             return out;
         }

@@ -30,10 +30,21 @@ TEST(UnitPoseRotationTest, GivesNormalizesResultToTheBit) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     constexpr float kTiny = std::numeric_limits<float>::denorm_min();
     const Quaternion cases[] = {
-        {0, 0, 0, 1}, {-0.0f, 0, -0.0f, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f, -0.5f},
-        {Nudge(0.5f, -1), 0.5f, Nudge(0.5f, 1), 0.5f}, {Nudge(1, -1), 0, 0, 0}, {0, 0, Nudge(1, -2), kTiny},
-        {kTiny, -kTiny, 0, 1}, {0.6f, 0.8f, 0, 0}, {0.6f, Nudge(0.8f, 3), 0, 0}, {1, 1, 0, 0},
-        {0, 0, 0, 0}, {kNaN, 0, 0, 1}, {kInf, 0, 0, 1}, {0.70710677f, 0, 0.70710677f, 0},
+        {0, 0, 0, 1},
+        {-0.0f, 0, -0.0f, 1},
+        {0.5f, 0.5f, 0.5f, 0.5f},
+        {0.5f, -0.5f, 0.5f, -0.5f},
+        {Nudge(0.5f, -1), 0.5f, Nudge(0.5f, 1), 0.5f},
+        {Nudge(1, -1), 0, 0, 0},
+        {0, 0, Nudge(1, -2), kTiny},
+        {kTiny, -kTiny, 0, 1},
+        {0.6f, 0.8f, 0, 0},
+        {0.6f, Nudge(0.8f, 3), 0, 0},
+        {1, 1, 0, 0},
+        {0, 0, 0, 0},
+        {kNaN, 0, 0, 1},
+        {kInf, 0, 0, 1},
+        {0.70710677f, 0, 0.70710677f, 0},
     };
     for (const Quaternion& q : cases)
         EXPECT_TRUE(SameBits(UnitPoseRotation(q), Normalize(q))) << q.x << " " << q.y << " " << q.z << " " << q.w;
@@ -46,8 +57,9 @@ TEST(UnitPoseRotationTest, GivesNormalizesResultToTheBit) {
     for (int i = 0; i < 400000; ++i) {
         double v[4] = {normal(random), normal(random), normal(random), normal(random)};
         double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
-        Quaternion q{Nudge(static_cast<float>(v[0] / n), nudge(random)), Nudge(static_cast<float>(v[1] / n), nudge(random)),
-                     Nudge(static_cast<float>(v[2] / n), nudge(random)), Nudge(static_cast<float>(v[3] / n), nudge(random))};
+        Quaternion q{
+            Nudge(static_cast<float>(v[0] / n), nudge(random)), Nudge(static_cast<float>(v[1] / n), nudge(random)),
+            Nudge(static_cast<float>(v[2] / n), nudge(random)), Nudge(static_cast<float>(v[3] / n), nudge(random))};
         Quaternion expected = Normalize(q);
         ASSERT_TRUE(SameBits(UnitPoseRotation(q), expected)) << i;
         same += SameBits(expected, q);
