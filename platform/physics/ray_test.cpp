@@ -1,5 +1,7 @@
 #include "platform/physics/ray_test.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -9,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shape_rays.h"
 
 namespace carpark {
 
@@ -23,6 +26,7 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     const SimObject* sim = nullptr;
     btVector3 normal{0, 1, 0};
+    bool startTested = false;  // the result's own shape is known not to hold the ray's start
 
     void SetSpan(const btVector3& to) {
         btVector3 span = to - from;
@@ -49,9 +53,11 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         if (!c || !(ray->layerMask & LayerBit(LayerOf(c->object())))) return m_closestHitFraction;
         if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s)))
             return m_closestHitFraction;
-        btTransform pose;
-        if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
-            return m_closestHitFraction;
+        if (!startTested) {
+            btTransform pose;
+            if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
+                return m_closestHitFraction;
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
@@ -87,25 +93,62 @@ bool Finish(const ClosestHit& q, const RayTest& ray, RaycastHit& out, const SimO
 }
 
 struct CollectLeaves : btDbvt::ICollide {
-    std::vector<const btDbvtNode*>* leaves = nullptr;
-    void Process(const btDbvtNode* leaf) override { leaves->push_back(leaf); }
+    std::vector<btBroadphaseProxy*>* proxies = nullptr;
+    void Process(const btDbvtNode* leaf) override { proxies->push_back(static_cast<btBroadphaseProxy*>(leaf->data)); }
 };
 
-// How far the ray must keep from a plane, on one side of it, for the plane to be passed over:
-// far above the rounding of Bullet's own test, which meets the plane as two triangles built round
-// the ray, so that every hit it would report is still its own.
-constexpr btScalar kPlaneClearance = 1e-3f;
+// One shape hit reported as Bullet's ray test reports it: through the same callback, which keeps
+// every rule of what may be hit (layers, triggers, the nearest first). The rule that a shape the
+// ray starts inside is not hit is kept here, with the shape and pose at hand.
+void Report(ClosestHit& q, const btCollisionObject* object, int part, const btCollisionShape& shape,
+            const btTransform& pose, const ShapeRayHit& hit) {
+    if (PointInside(shape, pose, q.from)) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult result(object, &info, hit.normal, hit.fraction);
+    q.startTested = true;
+    q.addSingleResult(result, true);
+    q.startTested = false;
+}
 
-// True when the ray from `from` to the point at `fraction` along it towards `to` keeps clear of
-// the plane on one side: the plane holds no hit nearer than `fraction`.
-bool ClearOfPlane(const btCollisionObject& object, const btStaticPlaneShape& plane, const btVector3& from,
-                  const btVector3& to, btScalar fraction) {
-    if (plane.getLocalScaling() != btVector3(1, 1, 1)) return false;
-    const btTransform& pose = object.getWorldTransform();
-    const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();  // unit, as the shape keeps it
-    const btScalar offset = plane.getPlaneConstant() + normal.dot(pose.getOrigin());
-    const btScalar start = normal.dot(from) - offset, end = normal.dot(from.lerp(to, fraction)) - offset;
-    return (start > kPlaneClearance && end > kPlaneClearance) || (start < -kPlaneClearance && end < -kPlaneClearance);
+// The closed-form test for the shapes it knows, a unit-scaled plane, a box, a compound of boxes;
+// false for any other, which Bullet's own test then takes.
+bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btCollisionShape* shape,
+                    const btVector3& to) {
+    const btTransform& pose = object->getWorldTransform();
+    ShapeRayHit hit;
+    switch (shape->getShapeType()) {
+        case STATIC_PLANE_PROXYTYPE: {
+            auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+            if (plane->getLocalScaling() != btVector3(1, 1, 1)) return false;
+            const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
+            const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
+            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit))
+                Report(q, object, 0, *shape, pose, hit);
+            return true;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+            if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
+                       q.from, to, q.m_closestHitFraction, hit))
+                Report(q, object, 0, *shape, pose, hit);
+            return true;
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int n = compound->getNumChildShapes();
+            for (int i = 0; i < n; ++i)
+                if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            for (int i = 0; i < n; ++i) {
+                auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+                const btTransform childPose = pose * compound->getChildTransform(i);
+                if (RayBox(childPose, box->getHalfExtentsWithMargin(), box->getMargin(), q.from, to,
+                           q.m_closestHitFraction, hit))
+                    Report(q, object, i, *box, childPose, hit);
+            }
+            return true;
+        }
+        default: return false;
+    }
 }
 
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
@@ -122,11 +165,11 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
 }
 
 void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
-    leaves_.clear();
+    proxies_.clear();
     const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
     btDbvtVolume box = btDbvtVolume::FromMM(Bt(min) - pad, Bt(max) + pad);
     CollectLeaves collect;
-    collect.leaves = &leaves_;
+    collect.proxies = &proxies_;
     // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
     for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
 }
@@ -134,30 +177,14 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
     ClosestHit q;
     btVector3 to = Prepare(q, scene, ray);
-    // The leaf test of Bullet's broadphase ray walk, with its numbers: the unit direction's
-    // inverse and the length along it.
-    btVector3 dir = to - q.from;
-    dir.normalize();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
-    const btScalar lambdaMax = dir.dot(to - q.from);
-    const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
-    for (const btDbvtNode* leaf : leaves_) {
+    for (btBroadphaseProxy* proxy : proxies_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
-        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-        btScalar tmin = 1;
-        if (!btRayAabb2(q.from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
-        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
-        if (!q.needsCollision(object->getBroadphaseHandle())) continue;
+        // The object's own box, tighter than its leaf's, is the one test before the shape's.
+        if (!q.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
-        // A wheel on a kerb has met the kerb before the ground below it.
-        if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE &&
-            ClearOfPlane(*object, *static_cast<const btStaticPlaneShape*>(shape), q.from, to, q.m_closestHitFraction))
-            continue;
+        if (CastClosedForm(q, object, shape, to)) continue;
+        const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);

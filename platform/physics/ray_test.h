@@ -1,5 +1,6 @@
 #pragma once
 // The closest accepted collider along a ray, against the Bullet objects of a physics scene.
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstdint>
@@ -27,8 +28,10 @@ struct RayTest {
 bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr);
 
 // Short rays close together (a car's wheels): one broadphase query for the box round them all,
-// then each ray against the few objects found, with the same hits as CastRay. The objects found
-// hold until the simulation next changes; the lists are kept, so a query allocates nothing.
+// then each ray against the few objects found, by the same rules as CastRay. Planes, boxes and
+// bodies of boxes are met in closed form, every other shape by Bullet's own test: a hit on a box
+// may lie up to a millimetre beyond where CastRay's (whose cast stops that near) lies. The objects
+// found hold until the simulation next changes; the lists are kept, so a query allocates nothing.
 class NearbyRays {
 public:
     // Everything whose broadphase box touches the box from `min` to `max`.
@@ -37,7 +40,7 @@ public:
     bool Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr) const;
 
 private:
-    std::vector<const btDbvtNode*> leaves_;  // in the order Bullet's own ray walk visits them
+    std::vector<btBroadphaseProxy*> proxies_;  // in the order Bullet's own ray walk visits them
     btNodeStack stack_;
 };
 

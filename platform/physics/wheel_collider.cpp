@@ -143,10 +143,12 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     if (loadSensitivity > 0 && c.sprungWeight > 0)
         gripLoad = c.sprungWeight * std::pow(load / c.sprungWeight, 1 - Clamp01(loadSensitivity));
 
-    // Rolling and side directions in the ground plane.
-    Vector3 forward = Normalized(ProjectOnPlane(c.forward, c.normal));
-    if (forward == Vector3::Zero()) forward = Normalized(c.forward);
-    Vector3 side = Normalized(Cross(c.normal, forward));
+    // Rolling and side directions in the ground plane, as the wheel step laid them.
+    Vector3 forward = c.rolling, side = c.across;
+    if (forward == Vector3::Zero()) {
+        forward = Normalized(c.forward);
+        side = Normalized(Cross(c.normal, forward));
+    }
     float vLong = Dot(c.velocity, forward);
     float vLat = Dot(c.velocity, side);
     float slipSpeed = std::max(std::fabs(vLong), kMinSlipSpeed);

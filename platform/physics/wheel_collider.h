@@ -88,6 +88,8 @@ public:
         Collider* collider = nullptr;
         Vector3 up;              // suspension axis (world)
         Vector3 forward;         // steered rolling direction (world)
+        Vector3 rolling;         // `forward` laid in the ground plane, unit; zero where it meets the ground square
+        Vector3 across;          // the ground normal across `rolling`, unit
         Vector3 velocity;        // of the body at the contact, relative to the ground
         float forwardMass = 0;   // share of the body's effective mass along the rolling direction
         float sideMass = 0;      // and across it

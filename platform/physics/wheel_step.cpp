@@ -46,7 +46,6 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
                 WheelScratch& scratch) {
     std::vector<WheelWork>& work = scratch.work;
     work.clear();
-    for (auto& b : scene.bodies()) b->wheels = b->groundedWheels = 0;
     scratch.owners.resize(wheels.size());
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i];
@@ -56,9 +55,10 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             w->ClearGround();
             continue;
         }
-        ++b->wheels;
         const Transform& t = w->transform();
-        WheelWork& item = work.emplace_back(WheelWork{w, b, {}});
+        WheelWork& item = work.emplace_back();  // built in place: no copy of a whole step's record
+        item.wheel = w;
+        item.body = b;
         item.rotation = t.Rotation();
         WheelCollider::Contact& c = item.contact;
         c.up = Normalized(item.rotation * Vector3::Up());
@@ -68,6 +68,9 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         item.ray.ignore = b;
         item.ray.matrixLayer = LayerOf(w->object());
     }
+    // Counted over the bodies that have wheels only: a city holds far more bodies than cars.
+    for (WheelWork& item : work) item.body->wheels = item.body->groundedWheels = 0;
+    for (WheelWork& item : work) ++item.body->wheels;
     // A car's wheels come one after another: one broadphase query for each run of them.
     for (auto begin = work.begin(); begin != work.end();) {
         auto end = begin + 1;
@@ -75,9 +78,9 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         CastRun(scene, begin, end, scratch.rays);
         begin = end;
     }
-    for (auto& b : scene.bodies())
-        if (btRigidBody* body = b->rigid();
-            body && b->wheels > 0 && !b->kinematic && body->getActivationState() != DISABLE_DEACTIVATION)
+    for (WheelWork& item : work)
+        if (btRigidBody* body = item.body->rigid();
+            !item.body->kinematic && body->getActivationState() != DISABLE_DEACTIVATION)
             body->forceActivationState(DISABLE_DEACTIVATION);  // a car must answer its pedals at once
 
     for (WheelWork& item : work) {
@@ -95,8 +98,9 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             }
             c.velocity = V(v);
             float share = static_cast<float>(std::max(b.groundedWheels, 1));
-            btVector3 fwd = Bt(Normalized(ProjectOnPlane(c.forward, c.normal)));
-            btVector3 side = Bt(Normalized(Cross(c.normal, V(fwd))));
+            c.rolling = Normalized(ProjectOnPlane(c.forward, c.normal));
+            c.across = Normalized(Cross(c.normal, c.rolling));
+            const btVector3 fwd = Bt(c.rolling), side = Bt(c.across);
             auto massAlong = [&](const btVector3& dir) {
                 if (b.kinematic || dir.length2() < 1e-12f) return 0.0f;
                 btScalar denom = body->computeImpulseDenominator(Bt(c.point), dir);

@@ -15,8 +15,8 @@ struct SimObject;
 // One wheel's step in the making; the list of them is kept from step to step so that a step
 // allocates nothing.
 struct WheelWork {
-    WheelCollider* wheel;
-    BodyRec* body;
+    WheelCollider* wheel = nullptr;
+    BodyRec* body = nullptr;
     WheelCollider::Contact contact;
     const SimObject* ground = nullptr;
     Quaternion rotation;  // the wheel's, in the world
