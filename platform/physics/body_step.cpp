@@ -5,6 +5,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/physics/pose_rotation.h"
 #include "platform/physics/rigidbody.h"
 
 namespace carpark {
@@ -20,6 +21,15 @@ btTransform MoveTarget(const BodyRec& b, const Rigidbody::Requests& r) {
     return btTransform(Bt(q), Bt(origin));
 }
 
+// Bullet keeps the force of gravity as the acceleration times the mass it had when either was
+// last set, so the same acceleration is set again only after a change of mass.
+void SetGravity(const PhysicsScene& scene, BodyRec& b, const btVector3& acceleration) {
+    if (b.gravityKnown && b.gravitySet == acceleration && !scene.plainSteps()) return;
+    b.rigid()->setGravity(acceleration);
+    b.gravitySet = acceleration;
+    b.gravityKnown = true;
+}
+
 }  // namespace
 
 void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
@@ -30,7 +40,10 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     // the same velocities, pre-step values and bounds.
     b.idle = body && b.asleep && !b.kinematic && !rb.HasRequests() && !body->isActive();
     if (b.idle) return;
-    Rigidbody::Requests r = rb.TakeRequests();
+    // Taken (and so cleared) even from a body out of the simulation: what was asked of it there
+    // does not carry over to when it comes back.
+    Rigidbody::Requests r;
+    if (rb.HasRequests()) r = rb.TakeRequests();
     if (!body) return;
     bool move = r.movePosition || r.moveRotation;
     if (b.kinematic) {
@@ -40,7 +53,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->setWorldTransform(MoveTarget(b, r));
             b.moved = true;
         }
-        body->setGravity(btVector3(0, 0, 0));
+        SetGravity(scene, b, btVector3(0, 0, 0));
     } else {
         if (move) {
             btTransform pose = MoveTarget(b, r);
@@ -62,7 +75,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
         if (body->isActive()) {
             // Bullet reads it only while the body is awake; one that an island wakes in the step
             // gets it here before the next.
-            body->setGravity(rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
+            SetGravity(scene, b, rb.useGravity ? Bt(gravity) : btVector3(0, 0, 0));
             float keep = 1 / (1 + std::max(rb.drag, 0.0f) * dt);
             btVector3 v = body->getLinearVelocity();
             if (rb.dragOnSlideOnly) {
@@ -78,7 +91,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     // Asleep and not woken: it has not moved since its bounds were last set.
     if (!b.asleep) {
         scene.PlaceCarried(b);
-        scene.UpdateBounds(b);
+        scene.UpdateBoundsBeforeStep(b);
     }
     b.preLinear = body->getLinearVelocity();
     b.preAngular = body->getAngularVelocity();
@@ -99,11 +112,8 @@ void WriteBack(PhysicsScene& scene, BodyRec& b) {
     }
     if (!b.kinematic || b.moved) {
         const btTransform& pose = body->getWorldTransform();
-        Quaternion q = Normalize(Q(pose.getRotation()));
-        Transform& t = rb.transform();
-        t.SetPositionAndRotation(V(pose.getOrigin()) - q * Scale(t.LossyScale(), rb.centerOfMass()), q);
-        b.lastPosition = t.Position();
-        b.lastRotation = t.Rotation();
+        Quaternion q = scene.plainSteps() ? Normalize(Q(pose.getRotation())) : UnitPoseRotation(Q(pose.getRotation()));
+        scene.WritePose(b, V(pose.getOrigin()) - q * Scale(rb.transform().LossyScale(), rb.centerOfMass()), q);
     }
     rb.SetStepResult(V(body->getLinearVelocity()), V(body->getAngularVelocity()), asleep);
     scene.PlaceCarried(b);

@@ -33,6 +33,9 @@ const SimObject* RestingSim(const ColliderRec& r) {
     return s && Resting(*s) ? s : nullptr;
 }
 
+// Whether every point of a manifold with it is of one collider of it, whatever Bullet's part index.
+bool OnePart(const SimObject& s) { return s.kind != SimObject::Kind::Body || s.parts.size() == 1; }
+
 Vector3 PreStepVelocity(const PhysicsScene& scene, const Collider& c, const btVector3& point) {
     ColliderRec* r = scene.Find(&c);
     if (!r || !r->body || !r->body->sim) return Vector3::Zero();
@@ -49,8 +52,6 @@ void Send(const PhysicsScene& scene, Collider& self, const std::function<void(Be
         if (o) ForEachActiveBehaviour(*o, call);
 }
 
-bool KeyLess(const auto& x, const auto& y) { return x.key < y.key; }
-
 }  // namespace
 
 ContactEvents::ContactEvents() {
@@ -62,25 +63,49 @@ ContactEvents::ContactEvents() {
         l->triggers.reserve(kRoom);
     }
     points_.reserve(4 * kRoom);
+    merged_.reserve(kRoom);
     began_.reserve(kRoom);
     entered_.reserve(kRoom);
     left_.reserve(kRoom);
 }
 
-bool ContactEvents::Has(const std::vector<Contact>& sorted, const PairKey& key) {
+bool ContactEvents::Has(const std::vector<Pair>& sorted, const PairKey& key) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                               [](const Contact& c, const PairKey& k) { return c.key < k; });
+                               [](const Pair& c, const PairKey& k) { return c.key < k; });
     return it != sorted.end() && it->key == key;
+}
+
+// The impulses summed, the deepest point (the first of equals) as its place.
+ContactEvents::Contact ContactEvents::Describe(const Pair& pair, size_t first, size_t last) const {
+    Contact t;
+    t.pair = pair;
+    float depth = 0;
+    for (size_t i = first; i < last; ++i) {
+        const Point& q = points_[i];
+        const btManifoldPoint& p = q.manifold->getContactPoint(q.index);
+        float d = p.getDistance();
+        if (i == first) {
+            t.impulse = p.getAppliedImpulse();
+        } else {
+            t.impulse += p.getAppliedImpulse();
+            if (!(d < depth)) continue;
+        }
+        depth = d;
+        t.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+        // Bullet's normal points from body1 to body0.
+        t.normalTowardA = q.swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+    }
+    return t;
 }
 
 void ContactEvents::Collect(PhysicsScene& scene) {
     // Pairs that rest on both sides touch as they did and stay; the others move to woke_, in
     // order, to be looked at again.
-    auto keepResting = [&](std::vector<Contact>& list, std::vector<Contact>& woke) {
+    auto keepResting = [&](std::vector<Pair>& list, std::vector<Pair>& woke) {
         woke.clear();
         size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            const Contact& t = list[i];
+            const Pair& t = list[i];
             const SimObject* s0 = RestingSim(*t.ra);
             const SimObject* s1 = s0 ? RestingSim(*t.rb) : nullptr;
             if (s1 && scene.Allowed(*s0, *s1)) {
@@ -100,7 +125,7 @@ void ContactEvents::Collect(PhysicsScene& scene) {
     int n = dispatcher.getNumManifolds();
     uint32_t order = 0;
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         SimObject* s0 = SimObject::Of(m->getBody0());
         SimObject* s1 = SimObject::Of(m->getBody1());
@@ -108,75 +133,85 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         bool trigger = s0->trigger || s1->trigger;
         // A pair that does not rest now was not kept: it touched before if it woke.
         const auto& before = trigger ? woke_.triggers : woke_.contacts;
+        if (OnePart(*s0) && OnePart(*s1)) {
+            // Every point is of the same two colliders. One that touched before still does, and
+            // its points are not read: only a pair that begins is described by them.
+            ColliderRec* r0 = s0->PartAt(0);
+            ColliderRec* r1 = s1->PartAt(0);
+            if (!r0 || !r1 || r0 == r1) continue;
+            bool first0 = r0->id < r1->id;
+            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            if (Has(before, key)) {
+                Point& point = points_.emplace_back();
+                point.key = key;
+                point.ra = first0 ? r0 : r1;
+                point.rb = first0 ? r1 : r0;
+                point.manifold = m;
+                point.order = order++;
+                point.trigger = trigger;
+                point.swapped = !first0;
+                continue;
+            }
+        }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderRec* r0 = s0->PartAt(p.m_index0);
             ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
-            Point point;
-            Contact& t = point.contact;
-            t.key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
-            if (p.getDistance() > kBeginDistance && !Has(before, t.key)) continue;
-            t.ra = first0 ? r0 : r1;
-            t.rb = first0 ? r1 : r0;
-            t.a = t.ra->collider;
-            t.b = t.rb->collider;
-            t.impulse = p.getAppliedImpulse();
-            t.depth = p.getDistance();
-            t.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-            // Bullet's normal points from body1 to body0.
-            t.normalTowardA = first0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            if (p.getDistance() > kBeginDistance && !Has(before, key)) continue;
+            // Written in place: a copy of a record just written field by field stalls the store.
+            Point& point = points_.emplace_back();
+            point.key = key;
+            point.ra = first0 ? r0 : r1;
+            point.rb = first0 ? r1 : r0;
+            point.manifold = m;
+            point.index = j;
             point.order = order++;
             point.trigger = trigger;
-            points_.push_back(point);
+            point.swapped = !first0;
         }
     }
-    // The points of a pair, in Bullet's order, make one contact: the impulses summed, the deepest
-    // point (the first of equals) as its place.
-    std::sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
-        return x.contact.key != y.contact.key ? x.contact.key < y.contact.key : x.order < y.order;
-    });
+    // The points of a pair, in Bullet's order, make one contact.
+    std::sort(points_.begin(), points_.end(),
+              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     fresh_.contacts.clear();
     fresh_.triggers.clear();
-    for (size_t i = 0; i < points_.size();) {
-        const Point& first = points_[i];
-        Contact t = first.contact;
-        for (++i; i < points_.size() && points_[i].contact.key == t.key; ++i) {
-            const Contact& p = points_[i].contact;
-            t.impulse += p.impulse;
-            if (p.depth < t.depth) {
-                t.depth = p.depth;
-                t.point = p.point;
-                t.normalTowardA = p.normalTowardA;
-            }
-        }
-        (first.trigger ? fresh_.triggers : fresh_.contacts).push_back(t);
-    }
-    // Began: found now and not touching before; the kept pairs touched before, and a found pair
-    // that touched before woke.
     began_.clear();
     entered_.clear();
     left_.clear();
-    for (const Contact& t : fresh_.contacts)
-        if (!Has(woke_.contacts, t.key)) began_.push_back(t);
-    for (const Contact& t : fresh_.triggers)
-        if (!Has(woke_.triggers, t.key)) entered_.push_back(t);
+    // Began: found now and not touching before; the kept pairs touched before, and a found pair
+    // that touched before woke.
+    for (size_t i = 0; i < points_.size();) {
+        const Point& first = points_[i];
+        size_t end = i + 1;
+        while (end < points_.size() && points_[end].key == first.key) ++end;
+        Pair pair{first.key, first.ra->collider, first.rb->collider, first.ra, first.rb};
+        if (first.trigger) {
+            fresh_.triggers.push_back(pair);
+            if (!Has(woke_.triggers, pair.key)) entered_.push_back(pair);
+        } else {
+            fresh_.contacts.push_back(pair);
+            if (!Has(woke_.contacts, pair.key)) began_.push_back(Describe(pair, i, end));
+        }
+        i = end;
+    }
     // Left: a woken pair not found again, and only by a real exit: a party that left the
     // simulation leaves silently.
-    for (const Contact& t : woke_.triggers) {
+    for (const Pair& t : woke_.triggers) {
         if (Has(fresh_.triggers, t.key)) continue;
         ColliderRec* a = scene.Find(t.a);
         ColliderRec* b = scene.Find(t.b);
         if (a && b && a->placed && b->placed && (a->placedTrigger || b->placedTrigger)) left_.push_back(t);
     }
     // The kept pairs and the found ones are sorted each, and never the same pairs.
-    auto join = [](std::vector<Contact>& list, const std::vector<Contact>& found) {
+    auto join = [this](std::vector<Pair>& list, const std::vector<Pair>& found) {
         if (found.empty()) return;
-        size_t kept = list.size();
-        list.insert(list.end(), found.begin(), found.end());
-        std::inplace_merge(list.begin(), list.begin() + static_cast<ptrdiff_t>(kept), list.end(),
-                           KeyLess<Contact, Contact>);
+        merged_.resize(list.size() + found.size());
+        std::merge(list.begin(), list.end(), found.begin(), found.end(), merged_.begin(),
+                   [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        list.swap(merged_);
     };
     join(touching_.contacts, fresh_.contacts);
     join(touching_.triggers, fresh_.triggers);
@@ -202,26 +237,28 @@ void ContactEvents::Deliver(PhysicsScene& scene) {
     // not the ones walked here.
     for (size_t i = 0; i < began_.size(); ++i) {
         const Contact t = began_[i];
-        Collision forA = describe(*t.a, *t.b, t, true);
-        Collision forB = describe(*t.b, *t.a, t, false);
-        Send(scene, *t.a, [&](Behaviour& b) { b.OnCollisionEntered(forA); });
-        Send(scene, *t.b, [&](Behaviour& b) { b.OnCollisionEntered(forB); });
+        Collider& a = *t.pair.a;
+        Collider& b = *t.pair.b;
+        Collision forA = describe(a, b, t, true);
+        Collision forB = describe(b, a, t, false);
+        Send(scene, a, [&](Behaviour& x) { x.OnCollisionEntered(forA); });
+        Send(scene, b, [&](Behaviour& x) { x.OnCollisionEntered(forB); });
     }
     for (size_t i = 0; i < entered_.size(); ++i) {
-        const Contact t = entered_[i];
+        const Pair t = entered_[i];
         Send(scene, *t.a, [&](Behaviour& b) { b.OnTriggerEntered(*t.b); });
         Send(scene, *t.b, [&](Behaviour& b) { b.OnTriggerEntered(*t.a); });
     }
     for (size_t i = 0; i < left_.size(); ++i) {
-        const Contact t = left_[i];
+        const Pair t = left_[i];
         Send(scene, *t.a, [&](Behaviour& b) { b.OnTriggerLeft(*t.b); });
         Send(scene, *t.b, [&](Behaviour& b) { b.OnTriggerLeft(*t.a); });
     }
 }
 
 void ContactEvents::Forget(const Collider* c) {
-    auto drop = [c](std::vector<Contact>& list) {
-        std::erase_if(list, [c](const Contact& t) { return t.a == c || t.b == c; });
+    auto drop = [c](std::vector<Pair>& list) {
+        std::erase_if(list, [c](const Pair& t) { return t.a == c || t.b == c; });
     };
     drop(touching_.contacts);
     drop(touching_.triggers);

@@ -13,6 +13,8 @@
 
 #include <LinearMath/btVector3.h>
 
+class btPersistentManifold;
+
 namespace carpark {
 
 class Collider;
@@ -29,29 +31,41 @@ public:
 
 private:
     using PairKey = std::pair<uint64_t, uint64_t>;
-    struct Contact {
+    // Two colliders that touch or overlap: what is kept from step to step.
+    struct Pair {
         PairKey key;
         Collider* a = nullptr;  // the party with the lower id
         Collider* b = nullptr;
         ColliderRec* ra = nullptr;
         ColliderRec* rb = nullptr;
+    };
+    // One contact point of a pair, in the order Bullet gave it, and where to read it again: only
+    // a pair that begins touching needs its points' positions and impulses.
+    struct Point {
+        PairKey key;
+        ColliderRec* ra = nullptr;
+        ColliderRec* rb = nullptr;
+        const btPersistentManifold* manifold = nullptr;
+        int index = 0;
+        uint32_t order = 0;
+        bool trigger = false;
+        bool swapped = false;  // a is Bullet's body1
+    };
+    // A pair that began touching, as its points describe it.
+    struct Contact {
+        Pair pair;
         btVector3 point{0, 0, 0};
         btVector3 normalTowardA{0, 1, 0};
         float impulse = 0;
-        float depth = 1e30f;
-    };
-    // One contact point of a pair, in the order Bullet gave it.
-    struct Point {
-        Contact contact;  // this point alone
-        uint32_t order = 0;
-        bool trigger = false;
     };
     struct Lists {
-        std::vector<Contact> contacts, triggers;  // sorted by key
+        std::vector<Pair> contacts, triggers;  // sorted by key
     };
     // Brings touching_ up to the step, and finds the pairs that began or left.
     void Collect(PhysicsScene& scene);
-    static bool Has(const std::vector<Contact>& sorted, const PairKey& key);
+    // The points points_[first, last) of one pair made one contact.
+    Contact Describe(const Pair& pair, size_t first, size_t last) const;
+    static bool Has(const std::vector<Pair>& sorted, const PairKey& key);
 
     // Touching after the last step, then after this one: the resting pairs stay where they are.
     Lists touching_;
@@ -60,7 +74,9 @@ private:
     // Pairs found in this step's contact points.
     Lists fresh_;
     std::vector<Point> points_;
-    std::vector<Contact> began_, entered_, left_;
+    std::vector<Pair> merged_;  // room to join the kept pairs and the found ones in
+    std::vector<Contact> began_;
+    std::vector<Pair> entered_, left_;
 };
 
 }  // namespace carpark

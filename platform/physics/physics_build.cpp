@@ -65,12 +65,6 @@ btVector3 Inertia(const btCollisionShape& shape, float mass) {
 
 }  // namespace
 
-ColliderRec* SimObject::PartAt(int index) const {
-    if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
-    if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
-    return parts.size() == 1 ? parts[0] : nullptr;
-}
-
 const btCollisionShape* SimObject::ShapeAt(int index, btTransform& pose) const {
     pose = object->getWorldTransform();
     if (kind != Kind::Body) return shape.get();
@@ -160,6 +154,8 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
     body->setInterpolationWorldTransform(pose);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->setGravity(btVector3(0, 0, 0));
+    b.gravitySet = btVector3(0, 0, 0);
+    b.gravityKnown = true;
     if (b.kinematic) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
@@ -243,12 +239,6 @@ void PhysicsScene::PlaceCarried(BodyRec& b) {
     for (auto& t : b.triggers) t->object->setWorldTransform(pose * t->offset);
 }
 
-void PhysicsScene::UpdateBounds(BodyRec& b) {
-    if (!b.sim) return;
-    world_.updateSingleAabb(b.sim->object.get());
-    for (auto& t : b.triggers) world_.updateSingleAabb(t->object.get());
-}
-
 // Moving the transform from game code places the body there.
 void PhysicsScene::Teleport(BodyRec& b) {
     const Transform& t = b.rb->transform();
@@ -271,6 +261,7 @@ void PhysicsScene::UpdateMass(BodyRec& b) {
     body->setMassProps(mass, Inertia(*b.sim->shape, mass));
     body->updateInertiaTensor();
     b.builtMass = mass;
+    b.gravityKnown = false;
 }
 
 }  // namespace carpark

@@ -110,6 +110,7 @@ BodyRec* PhysicsScene::OwnerOf(const SceneObject& o, OwnerCache& cache) const {
 
 void PhysicsScene::Register(Rigidbody& body) {
     if (bodyIndex_.count(&body)) return;
+    ++layoutVersion_;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = &body;
     rec->id = ++nextId_;
@@ -126,6 +127,7 @@ void PhysicsScene::Register(Rigidbody& body) {
 void PhysicsScene::Unregister(Rigidbody& body) {
     auto it = bodyIndex_.find(&body);
     if (it == bodyIndex_.end()) return;
+    ++layoutVersion_;
     BodyRec* rec = it->second;
     RemoveBody(*rec);
     for (ColliderRec* c : rec->members) {
@@ -148,6 +150,7 @@ void PhysicsScene::MarkChanged(Rigidbody& body) {
 
 void PhysicsScene::Register(Collider& collider) {
     if (colliders_.count(&collider)) return;
+    ++layoutVersion_;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &collider;
     rec->id = ++nextId_;
@@ -160,6 +163,7 @@ void PhysicsScene::Register(Collider& collider) {
 void PhysicsScene::Unregister(Collider& collider) {
     auto it = colliders_.find(&collider);
     if (it == colliders_.end()) return;
+    ++layoutVersion_;
     ColliderRec* rec = it->second.get();
     if (BodyRec* b = rec->body) {
         // Its body is rebuilt without it at the next sync.
@@ -182,6 +186,7 @@ void PhysicsScene::Unregister(Collider& collider) {
 }
 
 void PhysicsScene::MarkChanged(Collider& collider) {
+    ++layoutVersion_;
     if (ColliderRec* rec = Find(&collider)) Mark(*rec);
 }
 
@@ -210,7 +215,10 @@ void PhysicsScene::Mark(ColliderRec& c) {
     dirtyColliders_.push_back(&c);
 }
 
-void PhysicsScene::OnTransformChanged(Transform& changed) { MarkBelow(changed, false); }
+void PhysicsScene::OnTransformChanged(Transform& changed) {
+    if (writing_ && writing_->alone && &changed == &writing_->rb->transform()) return;
+    MarkBelow(changed, false);
+}
 
 // Bodies at or below a change may have moved; colliders too, unless a body between them and the
 // change carries them (their place in that body stays; its rescaling is seen by the body). Planes
@@ -220,7 +228,7 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
     if (auto it = nodes_.find(&t); it != nodes_.end()) {
         Node& node = it->second;
         for (BodyRec* b : node.bodies) {
-            Mark(*b, DirtyPose);
+            if (b != writing_) Mark(*b, DirtyPose);
             belowBody = belowBody || b->inScene;
         }
         for (ColliderRec* c : node.colliders)
@@ -228,6 +236,37 @@ void PhysicsScene::MarkBelow(const Transform& t, bool belowBody) {
     }
     for (const Transform* child : t.children())
         if (child->watchCount() > 0) MarkBelow(*child, belowBody);
+}
+
+void PhysicsScene::WritePose(BodyRec& b, const Vector3& position, const Quaternion& rotation) {
+    Transform& t = b.rb->transform();
+    if (!plainSteps_) {
+        const uint64_t hierarchy = Transform::HierarchyVersion();
+        if (b.aloneHierarchy != hierarchy || b.aloneLayout != layoutVersion_) {
+            b.alone = AloneBelow(t, b);
+            b.aloneHierarchy = hierarchy;
+            b.aloneLayout = layoutVersion_;
+        }
+        writing_ = &b;
+    }
+    t.SetPositionAndRotation(position, rotation);
+    writing_ = nullptr;
+    b.lastPosition = t.Position();
+    b.lastRotation = t.Rotation();
+}
+
+// What MarkBelow would queue for a body's own move besides the body: other bodies at or below it,
+// and planes (which no body carries).
+bool PhysicsScene::AloneBelow(const Transform& t, const BodyRec& b) const {
+    if (auto it = nodes_.find(&t); it != nodes_.end()) {
+        for (const BodyRec* other : it->second.bodies)
+            if (other != &b) return false;
+        for (const ColliderRec* c : it->second.colliders)
+            if (c->collider->shape() == ColliderShape::Plane) return false;
+    }
+    for (const Transform* child : t.children())
+        if (child->watchCount() > 0 && !AloneBelow(*child, b)) return false;
+    return true;
 }
 
 void PhysicsScene::MarkCollidersBelow(const Transform& t) {

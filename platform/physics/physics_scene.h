@@ -38,11 +38,18 @@ struct SimObject {
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
     BodyRec* body = nullptr;
     bool trigger = false;
+    // The poses its broadphase bounds were last set from by this scene (see SetBounds).
+    btTransform boundsWorld, boundsInterpolation;
+    bool boundsKnown = false;
 
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
     }
-    ColliderRec* PartAt(int index) const;
+    ColliderRec* PartAt(int index) const {  // inline: read for every contact point
+        if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
+        if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
+        return parts.size() == 1 ? parts[0] : nullptr;
+    }
     // The shape of one collider and where it is in the world.
     const btCollisionShape* ShapeAt(int index, btTransform& pose) const;
 };
@@ -61,12 +68,18 @@ struct BodyRec {
     bool asleep = false;  // asleep as the step began
     bool idle = false;    // and asleep through the last step too, with nothing asked of it since
     float builtMass = -1;
+    btVector3 gravitySet{0, 0, 0};  // the gravity last given to Bullet's body
+    bool gravityKnown = false;      // since its mass was last set
     Vector3 builtScale;
     Vector3 lastPosition;  // the transform as this world last left it
     Quaternion lastRotation;
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCentre{0, 0, 0};
     int wheels = 0;
     int groundedWheels = 0;
+    // Nothing at or below its transform moves apart from it (no other body, no plane): its own
+    // pose write has nothing to queue. Kept for the versions below.
+    bool alone = false;
+    uint64_t aloneHierarchy = 0, aloneLayout = ~uint64_t{0};
 
     btRigidBody* rigid() const { return sim ? static_cast<btRigidBody*>(sim->object.get()) : nullptr; }
 };
@@ -104,8 +117,22 @@ public:
     void RebuildAll();
     // Broadphase bounds of a body and its triggers after it moved.
     void UpdateBounds(BodyRec& b);
+    // The same just before a step, for an awake body: Bullet sets the bounds of every awake object
+    // again at the start of its step, so an object whose bounds already stand for its pose is left
+    // alone (see BoundsCurrent).
+    void UpdateBoundsBeforeStep(BodyRec& b);
+    // For tests, to set the shortcuts of a step beside the plain way: bounds set by Bullet's own
+    // updateSingleAabb, before every step too; gravity given every step; a body queued for the
+    // next sync by its own pose write; the pose's rotation through Normalize.
+    void SetPlainSteps(bool plain) { plainSteps_ = plain; }
+    bool plainSteps() const { return plainSteps_; }
     // Carried triggers to their body's pose.
     void PlaceCarried(BodyRec& b);
+    // Where the step left a body, to its transform: the body itself is not queued for it (its
+    // record already knows the pose), what is below it that may have moved with it is.
+    // (By reference: a pose assembled a component at a time and passed in registers is stored
+    // and reloaded whole, which stalls.)
+    void WritePose(BodyRec& b, const Vector3& position, const Quaternion& rotation);
 
     ColliderRec* Find(const Collider* c) const;
     // The nearest body in the scene on the object or above it.
@@ -152,6 +179,7 @@ private:
     void Mark(ColliderRec& c);
     void MarkBelow(const Transform& t, bool belowBody);
     void MarkCollidersBelow(const Transform& t);
+    bool AloneBelow(const Transform& t, const BodyRec& b) const;
     void SyncOwner(ColliderRec& c);
     void SyncBody(BodyRec& b);
     void SyncStatic(ColliderRec& c);
@@ -164,6 +192,10 @@ private:
     void BuildStatic(ColliderRec& c);
     void Teleport(BodyRec& b);
     void UpdateMass(BodyRec& b);
+
+    // Bounds (physics_bounds.cpp).
+    void SetBounds(SimObject& s);
+    bool BoundsCurrent(const SimObject& s) const;
 
     btDefaultCollisionConfiguration config_;
     Dispatcher dispatcher_{&config_};
@@ -187,6 +219,9 @@ private:
     std::vector<double> scratch_;
     uint32_t ignoreMatrix_[32] = {};
     int ignoredPairs_ = 0;  // set bits in the matrix: with none, layers are not looked up
+    bool plainSteps_ = false;
+    const BodyRec* writing_ = nullptr;  // the body whose pose WritePose is writing
+    uint64_t layoutVersion_ = 0;        // moves on when a body or collider comes, goes or changes
 };
 
 }  // namespace carpark

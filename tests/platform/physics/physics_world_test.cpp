@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <string>
@@ -689,6 +692,142 @@ TEST_F(PhysicsTest, MassChangedAfterTheFirstStepTakesEffect) {
     rb.AddForce({10, 0, 0});
     Run(1);
     EXPECT_NEAR(rb.velocity().x, 10.0f / 4 * kDt, 1e-5f);
+}
+
+// A kinematic body carried round a circle, pushing what it meets.
+struct Circler : Behaviour {
+    float angle = 0;
+    void OnPhysicsStep() override {
+        angle += 0.03f;
+        object().Get<Rigidbody>()->MovePosition({3 * std::cos(angle), 0.5f, 3 * std::sin(angle)});
+    }
+};
+
+// The shortcuts of a step beside the plain way (bounds through Bullet before and after every step,
+// gravity given every step, a body's own pose write queued, Normalize): the same busy scene, pushed,
+// moved, reweighed, turned off and on, asleep and awake, gives the same poses, velocities, sleep,
+// broadphase bounds, ray hits and contact events, to the bit.
+TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
+    struct World {
+        std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+        std::vector<Rigidbody*> bodies;
+        std::vector<Recorder*> heard;
+        explicit World(bool plain) {
+            Engine& e = *engine;
+            e.System<PhysicsWorld>().scene().SetPlainSteps(plain);
+            e.CreateObject("Ground").Add<PlaneCollider>();
+            auto& zone = e.CreateObject("Zone");
+            zone.transform().SetPosition({0, 0.5f, 0});
+            auto& zoneBox = zone.Add<BoxCollider>();
+            zoneBox.SetSize({3, 2, 3});
+            zoneBox.SetTrigger(true);
+            heard.push_back(&zone.Add<Recorder>());
+            for (int i = 0; i < 8; ++i) {
+                auto& o = e.CreateObject("Crate" + std::to_string(i));
+                o.transform().SetPosition({static_cast<float>(i % 4) * 1.5f - 2,
+                                           0.5f + static_cast<float>(i / 4) * 1.3f, static_cast<float>(i % 3) - 1});
+                o.transform().SetEulerAngles({0, 17.0f * static_cast<float>(i), static_cast<float>(i % 2) * 8});
+                o.Add<BoxCollider>();
+                bodies.push_back(&o.Add<Rigidbody>());
+                heard.push_back(&o.Add<Recorder>());
+            }
+            auto& mover = e.CreateObject("Mover");
+            mover.transform().SetPosition({3, 0.5f, 0});
+            mover.Add<BoxCollider>();
+            bodies.push_back(&mover.Add<Rigidbody>());
+            bodies.back()->SetKinematic(true);
+            mover.Add<Circler>();
+            auto& carrier = e.CreateObject("Carrier");
+            carrier.transform().SetPosition({0, 3, 4});
+            carrier.Add<BoxCollider>();
+            bodies.push_back(&carrier.Add<Rigidbody>());
+            auto& sensor = e.CreateObject("Sensor", &carrier);
+            auto& sensorBox = sensor.Add<BoxCollider>();
+            sensorBox.SetSize({2, 2, 2});
+            sensorBox.SetTrigger(true);
+            heard.push_back(&sensor.Add<Recorder>());
+            // A kinematic body riding on another: the carrier's every move takes it along.
+            auto& rider = e.CreateObject("Rider", &carrier);
+            rider.transform().SetLocalPosition({0, 1.5f, 0});
+            rider.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+            rider.Add<BoxCollider>();
+            bodies.push_back(&rider.Add<Rigidbody>());
+            bodies.back()->SetKinematic(true);
+        }
+        // Everything either way must agree on after a frame, as bits.
+        std::vector<uint32_t> State() {
+            std::vector<uint32_t> out;
+            auto put = [&](float f) { out.push_back(std::bit_cast<uint32_t>(f)); };
+            auto put3 = [&](Vector3 v) { put(v.x), put(v.y), put(v.z); };
+            for (Rigidbody* rb : bodies) {
+                put3(rb->transform().Position());
+                Quaternion q = rb->transform().Rotation();
+                put(q.x), put(q.y), put(q.z), put(q.w);
+                put3(rb->velocity());
+                put3(rb->angularVelocity());
+                out.push_back(rb->IsSleeping());
+            }
+            PhysicsScene& scene = engine->System<PhysicsWorld>().scene();
+            for (auto& b : scene.bodies()) {
+                if (!b->sim) continue;
+                std::vector<const SimObject*> sims{b->sim.get()};
+                for (auto& t : b->triggers) sims.push_back(t.get());
+                for (const SimObject* sim : sims) {
+                    btVector3 lo, hi;
+                    scene.broadphase().getAabb(sim->object->getBroadphaseHandle(), lo, hi);
+                    for (int i = 0; i < 3; ++i) put(lo[i]), put(hi[i]);
+                }
+            }
+            for (int r = 0; r < 6; ++r) {
+                float a = static_cast<float>(r) * 1.05f;
+                RaycastHit hit;
+                Vector3 origin{6 * std::cos(a), 0.4f + 0.3f * static_cast<float>(r % 3), 6 * std::sin(a)};
+                bool got = engine->System<PhysicsWorld>().Raycast(origin, -origin, 12, &hit);
+                out.push_back(got);
+                if (got) put(hit.distance), put3(hit.point), put3(hit.normal);
+            }
+            for (Recorder* r : heard) {
+                out.push_back(static_cast<uint32_t>(r->collisions));
+                out.push_back(static_cast<uint32_t>(r->entered));
+                out.push_back(static_cast<uint32_t>(r->left));
+                if (r->collisions > 0)
+                    put3(r->last.point), put3(r->last.normal), put3(r->last.relativeVelocity), put(r->last.impulse);
+            }
+            return out;
+        }
+    };
+    // Masses whose weight Bullet works out differently when it is given the mass (m g) and when
+    // it is given gravity (g / (1 / m)).
+    const float kMasses[] = {0x1.91eb7cp+0f, 0x1.a6665cp+0f, 0x1.bffff4p+0f};
+    World plain(true), quick(false);
+    std::mt19937 random(5);
+    for (int frame = 0; frame < 900; ++frame) {
+        if (frame % 7 == 0) {
+            size_t which = std::uniform_int_distribution<size_t>(0, 10)(random);
+            int what = std::uniform_int_distribution<int>(0, 5)(random);
+            float amount = std::uniform_real_distribution<float>(-3, 3)(random);
+            for (World* w : {&plain, &quick}) {
+                Rigidbody& rb = *w->bodies[which];
+                switch (what) {
+                    case 0: rb.AddForce({amount, 2, -amount}, ForceMode::Impulse); break;
+                    case 1: rb.transform().SetPosition({amount, 1.5f, amount * 0.5f}); break;
+                    case 2: rb.SetMass(kMasses[which % 3]); break;
+                    case 3: rb.SetVelocity({0, amount, 1}); break;
+                    case 4: rb.object().SetActive(!rb.object().activeSelf()); break;
+                    case 5: rb.MovePosition({amount, 2, 0}); break;
+                }
+            }
+        }
+        // A third of a step's length: frames without a step, so queries between steps count.
+        plain.engine->Frame(kDt / 3);
+        quick.engine->Frame(kDt / 3);
+        ASSERT_EQ(plain.State(), quick.State()) << "frame " << frame;
+    }
+    // The scene did what the shortcuts are for: bodies slept, touched and crossed the triggers.
+    EXPECT_GT(plain.heard[0]->entered, 0);
+    int collisions = 0;
+    for (Recorder* r : plain.heard) collisions += r->collisions;
+    EXPECT_GT(collisions, 10);
 }
 
 // The owner a wheel keeps from step to step is the one a fresh walk up its parents finds, after
