@@ -17,7 +17,7 @@ namespace carpark {
 
 namespace {
 
-struct ClosestHit : btCollisionWorld::RayResultCallback {
+struct ClosestHit final : btCollisionWorld::RayResultCallback {
     const PhysicsScene* scene = nullptr;
     const RayTest* ray = nullptr;
     btVector3 from{0, 0, 0};
@@ -36,12 +36,14 @@ struct ClosestHit : btCollisionWorld::RayResultCallback {
         }
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        // The broadphase hands over every box along the whole ray; one that starts beyond the
-        // nearest hit so far cannot hold a nearer one, and skipping it skips the costly shape test.
-        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        return Wanted(*proxy, SimObject::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+    // The broadphase hands over every box along the whole ray; one that starts beyond the nearest
+    // hit so far cannot hold a nearer one, and skipping it skips the costly shape test.
+    bool Wanted(const btBroadphaseProxy& proxy, const SimObject* s) const {
+        const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
         btScalar entry = 0;
         if (!btRayAabb2(from, inverseSpan, spanSign, bounds, entry, 0, m_closestHitFraction)) return false;
-        auto* s = SimObject::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return s && !(ray->ignore && s->body == ray->ignore) && !(s->trigger && !ray->hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -112,32 +114,47 @@ void Report(ClosestHit& q, const btCollisionObject* object, int part, const btCo
     q.startTested = false;
 }
 
-// The closed-form test for the shapes it knows, a unit-scaled plane, a box, a compound of boxes;
-// false for any other, which Bullet's own test then takes.
-bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btCollisionShape* shape,
-                    const btVector3& to) {
+// How the closed-form test below meets a shape: a unit-scaled plane, a box, a compound of boxes;
+// any other is Bullet's.
+NearbyRays::Form FormOf(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case STATIC_PLANE_PROXYTYPE:
+            return shape.getLocalScaling() == btVector3(1, 1, 1) ? NearbyRays::Form::Plane : NearbyRays::Form::Other;
+        case BOX_SHAPE_PROXYTYPE: return NearbyRays::Form::Box;
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return NearbyRays::Form::Other;
+            return NearbyRays::Form::Boxes;
+        }
+        default: return NearbyRays::Form::Other;
+    }
+}
+
+// The closed-form test for a shape of a form it knows; false for any other, which Bullet's own
+// test then takes.
+bool CastClosedForm(ClosestHit& q, const NearbyRays::Near& near, const btVector3& to) {
+    const btCollisionObject* object = near.object;
+    const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
     ShapeRayHit hit;
-    switch (shape->getShapeType()) {
-        case STATIC_PLANE_PROXYTYPE: {
+    switch (near.form) {
+        case NearbyRays::Form::Plane: {
             auto* plane = static_cast<const btStaticPlaneShape*>(shape);
-            if (plane->getLocalScaling() != btVector3(1, 1, 1)) return false;
             const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
             const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
             if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit))
                 Report(q, object, 0, *shape, pose, hit);
             return true;
         }
-        case BOX_SHAPE_PROXYTYPE:
+        case NearbyRays::Form::Box:
             if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
                        q.from, to, q.m_closestHitFraction, hit))
                 Report(q, object, 0, *shape, pose, hit);
             return true;
-        case COMPOUND_SHAPE_PROXYTYPE: {
+        case NearbyRays::Form::Boxes: {
             auto* compound = static_cast<const btCompoundShape*>(shape);
             const int n = compound->getNumChildShapes();
-            for (int i = 0; i < n; ++i)
-                if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
             for (int i = 0; i < n; ++i) {
                 auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
                 const btTransform childPose = pose * compound->getChildTransform(i);
@@ -147,8 +164,9 @@ bool CastClosedForm(ClosestHit& q, const btCollisionObject* object, const btColl
             }
             return true;
         }
-        default: return false;
+        case NearbyRays::Form::Other: return false;
     }
+    return false;
 }
 
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
@@ -164,28 +182,37 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     return Finish(q, ray, out, ground);
 }
 
-void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max) {
+void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore, bool triggers) {
     proxies_.clear();
+    near_.clear();
+    ignore_ = ignore;
+    triggers_ = triggers;
     const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
     btDbvtVolume box = btDbvtVolume::FromMM(Bt(min) - pad, Bt(max) + pad);
     CollectLeaves collect;
     collect.proxies = &proxies_;
     // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
     for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
+    for (const btBroadphaseProxy* proxy : proxies_) {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const SimObject* sim = SimObject::Of(object);
+        if (!sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers)) continue;
+        near_.push_back({proxy, object, sim, FormOf(*object->getCollisionShape())});
+    }
 }
 
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
+    if ((ignore_ && ray.ignore != ignore_) || (ray.hitTriggers && !triggers_)) return CastRay(scene, ray, out, ground);
     ClosestHit q;
     btVector3 to = Prepare(q, scene, ray);
-    for (btBroadphaseProxy* proxy : proxies_) {
+    for (const Near& near : near_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
         // The object's own box, tighter than its leaf's, is the one test before the shape's.
-        if (!q.needsCollision(proxy)) continue;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (CastClosedForm(q, object, shape, to)) continue;
+        if (!q.Wanted(*near.proxy, near.sim)) continue;
+        if (CastClosedForm(q, near, to)) continue;
         const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), q);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(near.object),
+                                        near.object->getCollisionShape(), near.object->getWorldTransform(), q);
     }
     return Finish(q, ray, out, ground);
 }

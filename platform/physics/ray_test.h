@@ -2,6 +2,7 @@
 // The closest accepted collider along a ray, against the Bullet objects of a physics scene.
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <cstdint>
 #include <vector>
@@ -34,14 +35,29 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
 // found hold until the simulation next changes; the lists are kept, so a query allocates nothing.
 class NearbyRays {
 public:
-    // Everything whose broadphase box touches the box from `min` to `max`.
-    void Gather(const PhysicsScene& scene, Vector3 min, Vector3 max);
+    // Everything whose broadphase box touches the box from `min` to `max`, less the colliders of
+    // `ignore` (when set) and, unless `triggers`, triggers: what every ray to come leaves out, left
+    // out once. A ray that would hit any of them is cast through CastRay instead.
+    void Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore = nullptr,
+                bool triggers = true);
     // A ray that lies inside the gathered box.
     bool Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground = nullptr) const;
 
+    // How a gathered object's shape is met, worked out once when it is gathered.
+    enum class Form : uint8_t { Plane, Box, Boxes, Other };
+    struct Near {
+        const btBroadphaseProxy* proxy = nullptr;
+        const btCollisionObject* object = nullptr;
+        const SimObject* sim = nullptr;
+        Form form = Form::Other;
+    };
+
 private:
     std::vector<btBroadphaseProxy*> proxies_;  // in the order Bullet's own ray walk visits them
+    std::vector<Near> near_;                   // the ones kept, in that order
     btNodeStack stack_;
+    const BodyRec* ignore_ = nullptr;
+    bool triggers_ = true;
 };
 
 }  // namespace carpark

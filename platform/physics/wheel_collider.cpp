@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -128,6 +129,16 @@ Quaternion WheelCollider::SpinRotation() const {
     return spin_;
 }
 
+float WheelCollider::PeakForwardGrip() {
+    if (!peakKnown_ || std::memcmp(&peakCurve_, &forwardFriction, sizeof peakCurve_) != 0) {
+        peakCurve_ = forwardFriction;
+        peakKnown_ = true;
+        peakGrip_ = std::max(std::fabs(forwardFriction.Evaluate(forwardFriction.extremumSlip)),
+                             std::fabs(forwardFriction.Evaluate(forwardFriction.asymptoteSlip)));
+    }
+    return peakGrip_;
+}
+
 WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
     if (!c.hit || dt <= 0) {
         Lift(dt);
@@ -186,8 +197,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
         return (turn * r - (vLong + impulse / mF)) / slipSpeed;
     };
     float grip = gripLoad * dt;
-    float peak = grip * std::max(std::fabs(forwardFriction.Evaluate(forwardFriction.extremumSlip)),
-                                 std::fabs(forwardFriction.Evaluate(forwardFriction.asymptoteSlip)));
+    float peak = grip * PeakForwardGrip();
     peakForwardForce_ = peak / dt;
     if (std::fabs(P) > peak) {
         // More than the tyre holds: it slides, and pulls with the grip at the slip that remains

@@ -111,6 +111,9 @@ private:
     // at `top` and runs down `up`.
     void PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const;
     float Inertia() const;
+    // The forward curve's most grip, at its extremum or its asymptote; worked out again only when
+    // the curve changes.
+    float PeakForwardGrip();
     Quaternion SpinRotation() const;  // the turn of spinAngle_ about the object's right, cached like the steer's
 
     float angularVelocity_ = 0;    // radians per second, positive rolling forward
@@ -121,6 +124,9 @@ private:
     WheelHit hit_;
     mutable uint32_t steerBits_ = 0;  // the angle `steer_` was made for, bit for bit (0 and -0 differ)
     mutable Quaternion steer_ = Quaternion::Identity();
+    WheelFrictionCurve peakCurve_;  // the curve `peakGrip_` was worked out for, bit for bit
+    bool peakKnown_ = false;
+    float peakGrip_ = 0;
     mutable uint32_t spinBits_ = 0;  // likewise for `spin_`
     mutable Quaternion spin_ = Quaternion::Identity();
 };

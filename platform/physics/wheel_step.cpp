@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_step.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_math.h"
@@ -12,8 +13,32 @@ namespace carpark {
 
 namespace {
 
+// The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
+// which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
+// poses): no walk up the parents above the body. The body's pose is its transform's, as the last
+// step wrote it back or a teleport set it, for a body at unit scale not moved kinematically this
+// step (Bullet holds the move's target then); false for any other, left to the transforms.
+bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Vector3& up, Vector3& forward) {
+    if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
+    const Transform& top = b.rb->transform();
+    Vector3 p = w.center;
+    Quaternion turn = Quaternion::Identity();  // the wheel's in the body's frame
+    for (const Transform* t = &w.transform(); t != &top; t = t->parent()) {
+        if (!t) return false;
+        const Quaternion local = t->LocalRotation();
+        p = local * Scale(t->LocalScale(), p) + t->LocalPosition();
+        turn = local * turn;
+    }
+    const btTransform& pose = b.rigid()->getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    origin = V(pose.getOrigin() + basis * Bt(p - b.rb->centerOfMass()));
+    up = V(basis * Bt(turn * Vector3::Up()));
+    forward = V(basis * Bt(turn * (w.SteerRotation() * Vector3::Forward())));
+    return true;
+}
+
 // Every ray of a run of wheels on one body, against what lies round them all.
-void CastRun(const PhysicsScene& scene, std::vector<WheelWork>::iterator begin, std::vector<WheelWork>::iterator end,
+void CastRun(const PhysicsScene& scene, std::span<WheelWork>::iterator begin, std::span<WheelWork>::iterator end,
              NearbyRays& rays) {
     Vector3 lo{0, 0, 0}, hi{0, 0, 0};
     bool any = false;
@@ -26,7 +51,8 @@ void CastRun(const PhysicsScene& scene, std::vector<WheelWork>::iterator begin, 
         any = true;
     }
     if (!any) return;
-    rays.Gather(scene, lo, hi);
+    // The run's rays all leave out their own body and triggers.
+    rays.Gather(scene, lo, hi, begin->body, false);
     for (auto it = begin; it != end; ++it) {
         WheelCollider::Contact& c = it->contact;
         RaycastHit hit;
@@ -44,9 +70,12 @@ void CastRun(const PhysicsScene& scene, std::vector<WheelWork>::iterator begin, 
 
 void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
                 WheelScratch& scratch) {
-    std::vector<WheelWork>& work = scratch.work;
-    work.clear();
+    // Records are kept for the most wheels yet and written over in place, not cleared whole: the
+    // fields a step reads before it sets them are reset below.
+    if (scratch.work.size() < wheels.size()) scratch.work.resize(wheels.size());
+    size_t count = 0;
     scratch.owners.resize(wheels.size());
+    const bool plain = scene.plainSteps();
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i];
         BodyRec* b = nullptr;
@@ -55,19 +84,28 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             w->ClearGround();
             continue;
         }
-        const Transform& t = w->transform();
-        WheelWork& item = work.emplace_back();  // built in place: no copy of a whole step's record
+        WheelWork& item = scratch.work[count++];
         item.wheel = w;
         item.body = b;
-        item.rotation = t.Rotation();
+        item.ground = nullptr;
         WheelCollider::Contact& c = item.contact;
-        c.up = Normalized(item.rotation * Vector3::Up());
-        item.ray.origin = t.TransformPoint(w->center);
+        c.hit = false;
+        c.sprungWeight = 0;
+        Vector3 up;
+        if (plain || !PlaceFromBody(*w, *b, item.ray.origin, up, c.forward)) {
+            const Transform& t = w->transform();
+            const Quaternion rotation = t.Rotation();
+            up = rotation * Vector3::Up();
+            c.forward = rotation * (w->SteerRotation() * Vector3::Forward());
+            item.ray.origin = t.TransformPoint(w->center);
+        }
+        c.up = Normalized(up);
         item.ray.direction = -c.up;
         item.ray.distance = w->RayLength();
         item.ray.ignore = b;
         item.ray.matrixLayer = LayerOf(w->object());
     }
+    const std::span<WheelWork> work(scratch.work.data(), count);
     // Counted over the bodies that have wheels only: a city holds far more bodies than cars.
     for (WheelWork& item : work) item.body->wheels = item.body->groundedWheels = 0;
     for (WheelWork& item : work) ++item.body->wheels;
@@ -88,7 +126,6 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         BodyRec& b = *item.body;
         btRigidBody* body = b.rigid();
         WheelCollider::Contact& c = item.contact;
-        c.forward = item.rotation * (w.SteerRotation() * Vector3::Forward());
         if (c.hit) {
             btVector3 rel = Bt(c.point) - body->getCenterOfMassPosition();
             btVector3 v = body->getVelocityInLocalPoint(rel);
@@ -98,13 +135,15 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
             }
             c.velocity = V(v);
             float share = static_cast<float>(std::max(b.groundedWheels, 1));
-            c.rolling = Normalized(ProjectOnPlane(c.forward, c.normal));
-            c.across = Normalized(Cross(c.normal, c.rolling));
+            // The hit's normal is unit (or zero): laying the direction in its plane needs no division
+            // by its length, and the normal crossed with a unit direction in its plane is unit.
+            c.rolling = Normalized(c.forward - c.normal * Dot(c.forward, c.normal));
+            c.across = Cross(c.normal, c.rolling);
             const btVector3 fwd = Bt(c.rolling), side = Bt(c.across);
             auto massAlong = [&](const btVector3& dir) {
                 if (b.kinematic || dir.length2() < 1e-12f) return 0.0f;
                 btScalar denom = body->computeImpulseDenominator(Bt(c.point), dir);
-                return denom > 0 ? static_cast<float>(1 / denom) / share : 0.0f;
+                return denom > 0 ? static_cast<float>(1 / (denom * share)) : 0.0f;
             };
             c.forwardMass = massAlong(fwd);
             c.sideMass = massAlong(side);

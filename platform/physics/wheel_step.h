@@ -19,13 +19,12 @@ struct WheelWork {
     BodyRec* body = nullptr;
     WheelCollider::Contact contact;
     const SimObject* ground = nullptr;
-    Quaternion rotation;  // the wheel's, in the world
-    RayTest ray;          // its suspension ray, cast when `contact.up` is not zero
+    RayTest ray;  // its suspension ray, cast when `contact.up` is not zero
 };
 
 // What the wheel step keeps from step to step, so that a step allocates nothing.
 struct WheelScratch {
-    std::vector<WheelWork> work;
+    std::vector<WheelWork> work;                   // as many as the most wheels yet; a step uses the first of them
     std::vector<PhysicsScene::OwnerCache> owners;  // one for each wheel, in the wheels' order
     NearbyRays rays;
 };
