@@ -123,7 +123,8 @@ public:
     void UpdateBoundsBeforeStep(BodyRec& b);
     // For tests, to set the shortcuts of a step beside the plain way: bounds set by Bullet's own
     // updateSingleAabb, before every step too; gravity given every step; a body queued for the
-    // next sync by its own pose write; the pose's rotation through Normalize.
+    // next sync by its own pose write; the pose's rotation through Normalize; a wheel's ray placed
+    // up its transforms, not from its body's simulated pose.
     void SetPlainSteps(bool plain) { plainSteps_ = plain; }
     bool plainSteps() const { return plainSteps_; }
     // Carried triggers to their body's pose.

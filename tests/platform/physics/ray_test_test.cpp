@@ -149,7 +149,14 @@ TEST(NearbyRaysTest, HitWhatWholeWorldRaysHit) {
             lo = Min(lo, Min(ray.origin, end));
             hi = Max(hi, Max(ray.origin, end));
         }
-        nearby.Gather(scene, lo, hi);
+        // Every other cluster leaves out, once, what all its rays leave out (chosen without a draw,
+        // so the clusters stay the ones the tolerances were set on).
+        if (cluster % 2) {
+            bool triggers = std::any_of(rays, rays + 4, [](const RayTest& r) { return r.hitTriggers; });
+            nearby.Gather(scene, lo, hi, ignore, triggers);
+        } else {
+            nearby.Gather(scene, lo, hi);
+        }
         for (int r = 0; r < 4; ++r) {
             SCOPED_TRACE("cluster " + std::to_string(cluster) + " ray " + std::to_string(r));
             RaycastHit whole, near;
@@ -281,8 +288,17 @@ TEST(NearbyRaysTest, EdgeCasesAgreeWithBullet) {
         ray.distance = c.length;
         ray.ignore = c.ignoreCar ? carBody : nullptr;
         Vector3 end = ray.origin + ray.direction * ray.distance;
-        nearby.Gather(scene, Min(ray.origin, end), Max(ray.origin, end));
+        nearby.Gather(scene, Min(ray.origin, end), Max(ray.origin, end), ray.ignore, false);  // as the wheels do
         RaycastHit ours, bullet;
+        {
+            // A ray that would hit what the gather left out is the whole world's ray.
+            RayTest wider = ray;
+            wider.hitTriggers = true;
+            RaycastHit through, whole;
+            ASSERT_EQ(nearby.Cast(scene, wider, through), CastRay(scene, wider, whole));
+            EXPECT_EQ(through.distance, whole.distance);
+            EXPECT_EQ(through.collider, whole.collider);
+        }
         bool got = nearby.Cast(scene, ray, ours);
         ASSERT_EQ(CastRay(scene, ray, bullet), got);
         ASSERT_EQ(got, c.hits != nullptr);
