@@ -151,6 +151,7 @@ public:
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
     bool Allowed(const SimObject& a, const SimObject& b) const;
     bool Ignored(int a, int b) const { return (ignoreMatrix_[a] >> b) & 1u; }
+    bool IgnoresAny(int a) const { return ignoreMatrix_[a] != 0; }
     void SetIgnored(int a, int b, bool ignore);
     int LayerOfSim(const SimObject& s) const;
 

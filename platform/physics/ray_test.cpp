@@ -26,7 +26,10 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     const SimObject* sim = nullptr;
     btVector3 normal{0, 1, 0};
-    bool startTested = false;  // the result's own shape is known not to hold the ray's start
+    // The result offered comes from the closed-form test: its shape is known not to hold the
+    // ray's start, and its normal is unit.
+    bool closedForm = false;
+    bool unitNormal = false;  // the nearest hit's normal, as kept
 
     void SetSpan(const btVector3& to) {
         btVector3 span = to - from;
@@ -52,10 +55,13 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* part = s->PartAt(index);
         Collider* c = part ? part->collider : nullptr;
-        if (!c || !(ray->layerMask & LayerBit(LayerOf(c->object())))) return m_closestHitFraction;
-        if (ray->matrixLayer >= 0 && scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s)))
+        // Every layer is in the whole mask, and a layer that ignores none needs no other's.
+        if (!c || (ray->layerMask != kAllLayers && !(ray->layerMask & LayerBit(LayerOf(c->object())))))
             return m_closestHitFraction;
-        if (!startTested) {
+        if (ray->matrixLayer >= 0 && scene->IgnoresAny(ray->matrixLayer) &&
+            scene->Ignored(ray->matrixLayer, scene->LayerOfSim(*s)))
+            return m_closestHitFraction;
+        if (!closedForm) {
             btTransform pose;
             if (const btCollisionShape* shape = s->ShapeAt(index, pose); shape && PointInside(*shape, pose, from))
                 return m_closestHitFraction;
@@ -64,6 +70,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         collider = c;
         sim = s;
+        unitNormal = closedForm;
         normal = normalInWorldSpace ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
@@ -87,7 +94,7 @@ bool Finish(const ClosestHit& q, const RayTest& ray, RaycastHit& out, const SimO
     if (!q.collider) return false;
     out.distance = q.m_closestHitFraction * ray.distance;
     out.point = ray.origin + ray.direction * out.distance;
-    out.normal = Normalized(V(q.normal));
+    out.normal = q.unitNormal ? V(q.normal) : Normalized(V(q.normal));
     out.collider = q.collider;
     out.rigidbody = q.sim->body ? q.sim->body->rb : nullptr;
     if (ground) *ground = q.sim;
@@ -109,9 +116,9 @@ void Report(ClosestHit& q, const btCollisionObject* object, int part, const btCo
     info.m_shapePart = -1;
     info.m_triangleIndex = part;
     btCollisionWorld::LocalRayResult result(object, &info, hit.normal, hit.fraction);
-    q.startTested = true;
+    q.closedForm = true;
     q.addSingleResult(result, true);
-    q.startTested = false;
+    q.closedForm = false;
 }
 
 // How the closed-form test below meets a shape: a unit-scaled plane, a box, a compound of boxes;
