@@ -1,6 +1,7 @@
 // The game itself: a minute of the parking course with the car driving, and a minute of the city
 // with the chase on, each beside the time Bullet's own steps of the same world take in that minute
-// (the floor of the frame: "bullet_ms", and the frame's multiple of it: "x_bullet").
+// (the floor of the frame: "bullet_ms", the frame's multiple of it: "x_bullet", and the rest, our
+// own work: "own_ms").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +25,9 @@ constexpr int kMinute = 60 * 60;
 void ReportFloor(benchmark::State& state, std::chrono::nanoseconds bullet, std::chrono::nanoseconds whole) {
     double iterations = static_cast<double>(state.iterations());
     state.counters["bullet_ms"] = std::chrono::duration<double, std::milli>(bullet).count() / iterations;
+    // Our own share on its own: the ratio also moves with how much Bullet has to do in the minute,
+    // which a last-bit change in the car's path can alter (a hit sooner or later).
+    state.counters["own_ms"] = std::chrono::duration<double, std::milli>(whole - bullet).count() / iterations;
     state.counters["x_bullet"] = static_cast<double>(whole.count()) / static_cast<double>(bullet.count());
 }
 
