@@ -16,8 +16,10 @@ namespace {
 // The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
 // which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
 // poses): no walk up the parents above the body. The body's pose is its transform's, as the last
-// step wrote it back or a teleport set it, for a body at unit scale not moved kinematically this
-// step (Bullet holds the move's target then); false for any other, left to the transforms.
+// step wrote it back or a teleport set it, but for a body moved with MovePosition this step: a
+// moving body starts the step where it was moved to, and its wheels look for the ground there; a
+// kinematic one is only headed there (Bullet holds the target), so its wheels, like those of a
+// body not at unit scale, are left to the transforms (false).
 bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Vector3& up, Vector3& forward) {
     if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
     const Transform& top = b.rb->transform();
