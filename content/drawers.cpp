@@ -16,14 +16,7 @@ void Drawers::Toggle(size_t i) {
 Image* Drawers::FaceOf(size_t i, Button* button) {
     if (!button) return nullptr;
     if (faces_.size() < drawers.size()) faces_.resize(drawers.size());
-    Face& f = faces_[i];
-    Image* image = f.image.get();
-    // A face found earlier stays the object's first image: later ones are added behind it.
-    if (f.button.get() != button || !image || image->destroying()) {
-        image = button->object().Get<Image>();
-        f = {button, image};
-    }
-    return image;
+    return faces_[i].On(button->object());
 }
 
 void Drawers::OnLateFrame() {

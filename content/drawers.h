@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
 #include "platform/math/color.h"
 
@@ -33,12 +34,8 @@ protected:
 
 private:
     // Each button's face, looked up once and again only when the button or its face goes.
-    struct Face {
-        Ref<Button> button;
-        Ref<Image> image;
-    };
     Image* FaceOf(size_t i, Button* button);
-    std::vector<Face> faces_;
+    std::vector<KeptComponent<Image>> faces_;
 };
 
 // An empty drawer below `parent`, closed; its controls are built into it.

@@ -26,14 +26,8 @@ const std::vector<TaggedCars::Car>& TaggedCars::Of(std::string_view tag) {
 }
 
 const Rigidbody* TaggedCars::BodyOf(Gathered& g, size_t i, const SceneObject& o) {
-    // The object's first body stays its first: components only join behind it. One that has
-    // gone, or is going, is looked up again, as is an object that had none.
-    if (i < g.cars.size() && g.cars[i].object == &o && i < g.bodies.size())
-        if (Rigidbody* kept = g.bodies[i].get(); kept && !kept->destroying()) return kept;
-    Rigidbody* body = o.Get<Rigidbody>();
     if (g.bodies.size() <= i) g.bodies.resize(i + 1);
-    g.bodies[i] = body;
-    return body;
+    return g.bodies[i].On(o);
 }
 
 }  // namespace carpark

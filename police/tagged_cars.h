@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector.h"
 
@@ -36,7 +37,7 @@ private:
         std::vector<Car> cars;
         // The body found for each car last time: kept while the same object stands at that place
         // in the tag's order and the body lives.
-        std::vector<Ref<Rigidbody>> bodies;
+        std::vector<KeptComponent<Rigidbody>> bodies;
     };
     static const Rigidbody* BodyOf(Gathered& g, size_t i, const SceneObject& o);
     Engine& engine_;
