@@ -92,6 +92,13 @@ public:
     float GetAxis(std::string_view name) const;
     const std::vector<Touch>& Touches() const { return suspended_ ? kNoTouches : touches_; }
     int TouchCount() const { return static_cast<int>(Touches().size()); }
+    // The finger's touch this frame while it is still down (not ended or cancelled), else null.
+    const Touch* HeldTouch(int fingerId) const {
+        for (const Touch& t : Touches())
+            if (t.fingerId == fingerId)
+                return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled ? nullptr : &t;
+        return nullptr;
+    }
     bool GetMouseButtonDown(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseDown_[b]; }
     bool GetMouseButton(int b) const { return !suspended_ && b >= 0 && b < 3 && (mouseHeld_[b] || mouseDown_[b]); }
     bool GetMouseButtonUp(int b) const { return !suspended_ && b >= 0 && b < 3 && mouseUp_[b]; }

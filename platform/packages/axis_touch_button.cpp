@@ -27,10 +27,7 @@ public:
         const auto& touches = input.Touches();
         for (AxisTouchButton* b : buttons) {
             if (!b->held()) continue;
-            auto it = std::find_if(touches.begin(), touches.end(),
-                                   [b](const Touch& t) { return t.fingerId == b->finger_; });
-            bool lifted = it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled;
-            if (lifted || !b->isActiveAndEnabled()) b->Release();
+            if (!input.HeldTouch(b->finger_) || !b->isActiveAndEnabled()) b->Release();
         }
         // A finger that lands this frame goes to the button it reaches, if that is one of these.
         for (const Touch& t : touches) {

@@ -16,12 +16,9 @@ bool DragArea::BeganHere(const Touch& touch) const {
 }
 
 void DragArea::OnFrame() {
-    const auto& touches = engine().input.Touches();
-    std::erase_if(fingers_, [&](int id) {
-        return std::none_of(touches.begin(), touches.end(), [id](const Touch& t) {
-            return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
-        });
-    });
+    const Input& input = engine().input;
+    const auto& touches = input.Touches();
+    std::erase_if(fingers_, [&input](int id) { return !input.HeldTouch(id); });
     for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began && BeganHere(t) &&
             std::find(fingers_.begin(), fingers_.end(), t.fingerId) == fingers_.end())

@@ -36,10 +36,8 @@ void Joystick::Sync() {
     const Vector2 screen = input.screenSize;
 
     if (held()) {
-        const auto& touches = input.Touches();
-        auto it = std::find_if(touches.begin(), touches.end(),
-                               [this](const Touch& t) { return t.fingerId == finger_; });
-        if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled) {
+        const Touch* it = input.HeldTouch(finger_);
+        if (!it) {
             Release();
         } else {
             const RectTransform* ring = Ring();
