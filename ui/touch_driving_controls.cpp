@@ -18,11 +18,13 @@ bool TouchDrivingControls::ShouldShow() const {
 
 bool TouchDrivingControls::Blocked() const {
     Engine& e = engine();
-    if (e.sceneVersion() == blockedVersion_ && blockingPanels == blockedPanels_) return blocked_;
-    blocked_ = std::any_of(blockingPanels.begin(), blockingPanels.end(),
-                           [&e](const std::string& name) { return e.Find(name) != nullptr; });
-    blockedVersion_ = e.sceneVersion();
-    blockedPanels_ = blockingPanels;
+    if (blockingPanels != blockedPanels_) {
+        blockedPanels_ = blockingPanels;
+        blockedStamp_.Forget();
+    }
+    if (blockedStamp_.Renew(e.sceneVersion()))
+        blocked_ = std::any_of(blockingPanels.begin(), blockingPanels.end(),
+                               [&e](const std::string& name) { return e.Find(name) != nullptr; });
     return blocked_;
 }
 

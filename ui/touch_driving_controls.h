@@ -3,12 +3,12 @@
 // package is in its touch control mode, the game runs (not paused: time scale above 0), the HUD
 // is shown, and no panel that stops the drive is up. Decided at the end of every frame, so what is
 // drawn matches what happened in the frame; hidden controls let their fingers go.
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_stamp.h"
 
 namespace carpark {
 
@@ -35,7 +35,7 @@ private:
 
     // Whether a blocking panel is shown, for these panels at this scene version: it changes only
     // with the scene.
-    mutable uint64_t blockedVersion_ = 0;
+    mutable SceneStamp blockedStamp_;
     mutable std::vector<std::string> blockedPanels_;
     mutable bool blocked_ = false;
 };

@@ -1,9 +1,9 @@
 #include "platform/packages/axis_touch_button.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_stamp.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_reach.h"
 
@@ -18,10 +18,7 @@ public:
     void OnTime(float) override {
         std::vector<AxisTouchButton*>& buttons = buttons_;
         // The buttons come and go only with the scene.
-        if (const uint64_t version = engine_.sceneVersion(); version != listed_) {
-            engine_.FindAll(buttons, true);
-            listed_ = version;
-        }
+        if (listed_.Renew(engine_.sceneVersion())) engine_.FindAll(buttons, true);
         if (buttons.empty()) return;
         Input& input = engine_.input;
         const auto& touches = input.Touches();
@@ -47,7 +44,7 @@ public:
 private:
     Engine& engine_;
     std::vector<AxisTouchButton*> buttons_;  // kept so that the lookup allocates nothing
-    uint64_t listed_ = 0;                    // the scene version buttons_ holds for
+    SceneStamp listed_;                      // the scene version buttons_ holds for
 };
 
 void AxisTouchButton::OnCreated() { engine().System<AxisTouchButtons>(); }

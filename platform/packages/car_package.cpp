@@ -39,10 +39,7 @@ void CarPackage::RegisterPlayerVehicle(CarController& car) {
 
 bool CarPackage::DriverInputHeld() const {
     // It can only change with the scene: which camera is main, and what it carries.
-    if (const uint64_t version = engine_.sceneVersion(); version != heldVersion_) {
-        held_ = LookUpDriverInputHeld();
-        heldVersion_ = version;
-    }
+    if (heldStamp_.Renew(engine_.sceneVersion())) held_ = LookUpDriverInputHeld();
     return held_;
 }
 

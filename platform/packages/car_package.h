@@ -5,11 +5,11 @@
 //
 //   auto& cars = engine.System<CarPackage>();
 //   CarController* car = cars.Spawn(*template, position, rotation, true, true, false);
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_stamp.h"
 #include "platform/packages/behaviour_preset.h"
 #include "platform/packages/control_mode.h"
 #include "platform/packages/vehicle_list.h"
@@ -75,7 +75,7 @@ private:
     std::vector<BehaviourPreset> presets_;
     int presetIndex_ = kSimulationPreset;
     // DriverInputHeld's answer, asked by every car every step, and the scene version it holds for.
-    mutable uint64_t heldVersion_ = 0;
+    mutable SceneStamp heldStamp_;
     mutable bool held_ = false;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/render/camera.h"
 
-#include <cstdint>
-
 #include "platform/core/engine.h"
+#include "platform/core/scene_stamp.h"
 
 namespace carpark {
 
@@ -25,15 +24,12 @@ public:
 
     Camera* Main(const Engine& engine) {
         // While the version stands still nothing was destroyed either: the camera is still there.
-        if (const uint64_t version = engine.sceneVersion(); version != version_) {
-            main_ = LookUpMain(engine);
-            version_ = version;
-        }
+        if (stamp_.Renew(engine.sceneVersion())) main_ = LookUpMain(engine);
         return main_;
     }
 
 private:
-    uint64_t version_ = 0;
+    SceneStamp stamp_;
     Camera* main_ = nullptr;
 };
 
