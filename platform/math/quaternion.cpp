@@ -177,6 +177,15 @@ Quaternion EulerCache::operator()(Vector3 degrees) {
     return turn_;
 }
 
+Quaternion AngleAxisCache::operator()(float degrees) {
+    if (const uint32_t bits = std::bit_cast<uint32_t>(degrees); !has_ || bits != bits_) {
+        has_ = true;
+        bits_ = bits;
+        turn_ = AngleAxis(degrees, axis_);
+    }
+    return turn_;
+}
+
 Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
     double f[3];
     if (!UnitForward(forward, f)) return Quaternion::Identity();

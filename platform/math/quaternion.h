@@ -10,6 +10,8 @@
 // Every operation is a free function; the common constructors are also available as statics
 // (Quaternion::Euler, Quaternion::LookRotation...) for readability at call sites.
 
+#include <cstdint>
+
 #include "platform/math/vector.h"
 
 namespace carpark {
@@ -79,6 +81,21 @@ public:
 private:
     bool has_ = false;
     Vector3 degrees_;
+    Quaternion turn_;
+};
+
+// AngleAxis about a fixed axis that remembers its last turn: asked again for the same angle (to the
+// last bit), it gives that turn without working out the sine again. For an angle that mostly holds
+// (a wheel's steer, a wheel at rest).
+class AngleAxisCache {
+public:
+    explicit AngleAxisCache(Vector3 axis) : axis_(axis) {}
+    Quaternion operator()(float degrees);
+
+private:
+    Vector3 axis_;
+    bool has_ = false;
+    uint32_t bits_ = 0;  // of the angle `turn_` was made for (0 and -0 differ)
     Quaternion turn_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/physics/wheel_collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -111,23 +110,11 @@ void WheelCollider::Lift(float dt) {
     spinAngle_ = Repeat(spinAngle_ + angularVelocity_ * dt * kRad2Deg, 360.0f);
 }
 
-Quaternion WheelCollider::SteerRotation() const {
-    // Every wheel asks every step, and most hold still: the sine and cosine once per new angle.
-    if (uint32_t bits = std::bit_cast<uint32_t>(steerAngle); bits != steerBits_) {
-        steerBits_ = bits;
-        steer_ = Quaternion::AngleAxis(steerAngle, Vector3::Up());
-    }
-    return steer_;
-}
+// Every wheel asks every step, and most hold still: the sine and cosine once per new angle.
+Quaternion WheelCollider::SteerRotation() const { return steer_(steerAngle); }
 
-Quaternion WheelCollider::SpinRotation() const {
-    // A model is posed every step; a wheel at rest (a parked or stopped car) keeps its angle.
-    if (uint32_t bits = std::bit_cast<uint32_t>(spinAngle_); bits != spinBits_) {
-        spinBits_ = bits;
-        spin_ = Quaternion::AngleAxis(spinAngle_, Vector3::Right());
-    }
-    return spin_;
-}
+// A model is posed every step; a wheel at rest (a parked or stopped car) keeps its angle.
+Quaternion WheelCollider::SpinRotation() const { return spin_(spinAngle_); }
 
 float WheelCollider::PeakForwardGrip() {
     if (!peakKnown_ || std::memcmp(&peakCurve_, &forwardFriction, sizeof peakCurve_) != 0) {

@@ -2,8 +2,6 @@
 // A wheel of a car: a suspension ray along the object's down axis, a spring-damper holding the
 // car body up, and tyre forces from the wheel's slip through two friction curves. It sits on a
 // child object of the car body and drives that body.
-#include <cstdint>
-
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -122,13 +120,11 @@ private:
     bool grounded_ = false;
     float peakForwardForce_ = 0;
     WheelHit hit_;
-    mutable uint32_t steerBits_ = 0;  // the angle `steer_` was made for, bit for bit (0 and -0 differ)
-    mutable Quaternion steer_ = Quaternion::Identity();
+    mutable AngleAxisCache steer_{Vector3::Up()};
     WheelFrictionCurve peakCurve_;  // the curve `peakGrip_` was worked out for, bit for bit
     bool peakKnown_ = false;
     float peakGrip_ = 0;
-    mutable uint32_t spinBits_ = 0;  // likewise for `spin_`
-    mutable Quaternion spin_ = Quaternion::Identity();
+    mutable AngleAxisCache spin_{Vector3::Right()};
 };
 
 }  // namespace carpark
