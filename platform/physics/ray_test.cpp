@@ -146,14 +146,10 @@ bool CastClosedForm(ClosestHit& q, const NearbyRays::Near& near, const btVector3
     const btTransform& pose = object->getWorldTransform();
     ShapeRayHit hit;
     switch (near.form) {
-        case NearbyRays::Form::Plane: {
-            auto* plane = static_cast<const btStaticPlaneShape*>(shape);
-            const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
-            const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
-            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit))
+        case NearbyRays::Form::Plane:
+            if (RayPlane(near.planeNormal, near.planeOffset, q.from, to, q.m_closestHitFraction, hit))
                 Report(q, object, 0, *shape, pose, hit);
             return true;
-        }
         case NearbyRays::Form::Box:
             if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
                        q.from, to, q.m_closestHitFraction, hit))
@@ -204,7 +200,14 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, con
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const SimObject* sim = SimObject::Of(object);
         if (!sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers)) continue;
-        near_.push_back({proxy, object, sim, FormOf(*object->getCollisionShape())});
+        const btCollisionShape& shape = *object->getCollisionShape();
+        Near& near = near_.emplace_back(Near{proxy, object, sim, FormOf(shape)});
+        if (near.form == Form::Plane) {  // laid in the world once for every ray to come
+            auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+            const btTransform& pose = object->getWorldTransform();
+            near.planeNormal = pose.getBasis() * plane.getPlaneNormal();
+            near.planeOffset = plane.getPlaneConstant() + near.planeNormal.dot(pose.getOrigin());
+        }
     }
 }
 

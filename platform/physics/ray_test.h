@@ -50,6 +50,9 @@ public:
         const btCollisionObject* object = nullptr;
         const SimObject* sim = nullptr;
         Form form = Form::Other;
+        // A plane's, in the world: the points x with planeNormal.dot(x) == planeOffset.
+        btVector3 planeNormal{0, 1, 0};
+        btScalar planeOffset = 0;
     };
 
 private:

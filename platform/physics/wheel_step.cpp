@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_step.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/core/scene_object.h"
@@ -13,16 +14,10 @@ namespace carpark {
 
 namespace {
 
-// The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
-// which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
-// poses): no walk up the parents above the body. The body's pose is its transform's, as the last
-// step wrote it back or a teleport set it, but for a body moved with MovePosition this step: a
-// moving body starts the step where it was moved to, and its wheels look for the ground there; a
-// kinematic one is only headed there (Bullet holds the target), so its wheels, like those of a
-// body not at unit scale, are left to the transforms (false).
-bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Vector3& up, Vector3& forward) {
-    if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
-    const Transform& top = b.rb->transform();
+// The wheel's point, up and steered forward in the frame of its body's transform `top`, up its
+// local poses; false when `top` is not above it.
+bool InBodyFrame(const WheelCollider& w, const Transform& top, Quaternion steer, Vector3& point, Vector3& up,
+                 Vector3& forward) {
     Vector3 p = w.center;
     Quaternion turn = Quaternion::Identity();  // the wheel's in the body's frame
     for (const Transform* t = &w.transform(); t != &top; t = t->parent()) {
@@ -31,11 +26,51 @@ bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Ve
         p = local * Scale(t->LocalScale(), p) + t->LocalPosition();
         turn = local * turn;
     }
+    point = p;
+    up = turn * Vector3::Up();
+    forward = turn * (steer * Vector3::Forward());
+    return true;
+}
+
+// The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
+// which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
+// poses): no walk up the parents above the body. The body's pose is its transform's, as the last
+// step wrote it back or a teleport set it, but for a body moved with MovePosition this step: a
+// moving body starts the step where it was moved to, and its wheels look for the ground there; a
+// kinematic one is only headed there (Bullet holds the target), so its wheels, like those of a
+// body not at unit scale, are left to the transforms (false).
+// `kept` holds the wheel's placement in the body's frame from the last step.
+bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, WheelPlacement& kept, Vector3& origin, Vector3& up,
+                   Vector3& forward) {
+    if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
+    const Transform& top = b.rb->transform();
+    const Transform& own = w.transform();
+    const Quaternion steer = w.SteerRotation();
+    Vector3 p, upIn, forwardIn;
+    if (&own == &top || own.parent() == &top) {
+        WheelPlacement::Inputs in{Quaternion::Identity(), steer, Vector3::Zero(), Vector3::Zero(), w.center};
+        if (&own != &top) {
+            in.local = own.LocalRotation();
+            in.scale = own.LocalScale();
+            in.position = own.LocalPosition();
+        }
+        if (kept.wheel != &own || kept.top != &top || std::memcmp(&kept.inputs, &in, sizeof in) != 0) {
+            InBodyFrame(w, top, steer, kept.point, kept.up, kept.forward);
+            kept.wheel = &own;
+            kept.top = &top;
+            kept.inputs = in;
+        }
+        p = kept.point;
+        upIn = kept.up;
+        forwardIn = kept.forward;
+    } else if (!InBodyFrame(w, top, steer, p, upIn, forwardIn)) {
+        return false;
+    }
     const btTransform& pose = b.rigid()->getWorldTransform();
     const btMatrix3x3& basis = pose.getBasis();
     origin = V(pose.getOrigin() + basis * Bt(p - b.rb->centerOfMass()));
-    up = V(basis * Bt(turn * Vector3::Up()));
-    forward = V(basis * Bt(turn * (w.SteerRotation() * Vector3::Forward())));
+    up = V(basis * Bt(upIn));
+    forward = V(basis * Bt(forwardIn));
     return true;
 }
 
@@ -77,6 +112,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     if (scratch.work.size() < wheels.size()) scratch.work.resize(wheels.size());
     size_t count = 0;
     scratch.owners.resize(wheels.size());
+    scratch.placements.resize(wheels.size());
     const bool plain = scene.plainSteps();
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i];
@@ -94,7 +130,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         c.hit = false;
         c.sprungWeight = 0;
         Vector3 up;
-        if (plain || !PlaceFromBody(*w, *b, item.ray.origin, up, c.forward)) {
+        if (plain || !PlaceFromBody(*w, *b, scratch.placements[i], item.ray.origin, up, c.forward)) {
             const Transform& t = w->transform();
             const Quaternion rotation = t.Rotation();
             up = rotation * Vector3::Up();
