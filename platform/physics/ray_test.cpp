@@ -172,9 +172,16 @@ bool CastClosedForm(ClosestHit& q, const NearbyRays::Near& near, const btVector3
     return false;
 }
 
+// What every ray of a gather leaves out.
+bool LeftOut(const SimObject* sim, const BodyRec* ignore, bool triggers) {
+    return !sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers);
+}
+
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
 // it could touch; the rays' own tests below reject the rest.
 constexpr btScalar kGatherPad = 1e-3f;
+// How far round its box GatherKept looks: a car at speed goes some steps before it leaves it.
+constexpr btScalar kKeptMargin = 1.5f;
 
 }  // namespace
 
@@ -183,6 +190,21 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     btVector3 to = Prepare(q, scene, ray);
     scene.world().rayTest(q.from, to, q);
     return Finish(q, ray, out, ground);
+}
+
+bool NearbyRays::Wants(const btBroadphaseProxy* proxy, const BodyRec* ignore, bool triggers, Near& near) const {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const SimObject* sim = SimObject::Of(object);
+    if (LeftOut(sim, ignore, triggers)) return false;
+    const btCollisionShape& shape = *object->getCollisionShape();
+    near = Near{proxy, object, sim, FormOf(shape)};
+    if (near.form == Form::Plane) {  // laid in the world once for every ray to come
+        auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        const btTransform& pose = object->getWorldTransform();
+        near.planeNormal = pose.getBasis() * plane.getPlaneNormal();
+        near.planeOffset = plane.getPlaneConstant() + near.planeNormal.dot(pose.getOrigin());
+    }
+    return true;
 }
 
 void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore, bool triggers) {
@@ -196,18 +218,66 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, con
     collect.proxies = &proxies_;
     // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
     for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
-    for (const btBroadphaseProxy* proxy : proxies_) {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const SimObject* sim = SimObject::Of(object);
-        if (!sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers)) continue;
-        const btCollisionShape& shape = *object->getCollisionShape();
-        Near& near = near_.emplace_back(Near{proxy, object, sim, FormOf(shape)});
-        if (near.form == Form::Plane) {  // laid in the world once for every ray to come
-            auto& plane = static_cast<const btStaticPlaneShape&>(shape);
-            const btTransform& pose = object->getWorldTransform();
-            near.planeNormal = pose.getBasis() * plane.getPlaneNormal();
-            near.planeOffset = plane.getPlaneConstant() + near.planeNormal.dot(pose.getOrigin());
-        }
+    Near near;
+    for (const btBroadphaseProxy* proxy : proxies_)
+        if (Wants(proxy, ignore, triggers, near)) near_.push_back(near);
+}
+
+bool NearbyRays::KeptHolds(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
+                           const BodyRec* ignore, bool triggers) const {
+    const Kept& k = kept_;
+    if (!k.valid || k.broadphase != &broadphase || k.ignore != ignore || k.triggers != triggers ||
+        k.made != broadphase.m_gid || k.leaves != broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves)
+        return false;
+    // A proxy changed two passes back may have left the stage lists since: more than one pass
+    // since the last look, and nothing is known.
+    if (broadphase.m_pid != k.steps && broadphase.m_pid != k.steps + 1) return false;
+    for (int i = 0; i < 3; ++i)
+        if (min[i] < k.min[i] || max[i] > k.max[i]) return false;
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1])
+            if (TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, k.min, k.max) &&
+                !LeftOut(SimObject::Of(static_cast<const btCollisionObject*>(p->m_clientObject)), ignore, triggers))
+                return false;
+    return true;
+}
+
+void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore,
+                            bool triggers) {
+    const btDbvtBroadphase& broadphase = scene.broadphase();
+    const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
+    const btVector3 lo = Bt(min) - pad, hi = Bt(max) + pad;
+    const bool holds = KeptHolds(broadphase, lo, hi, ignore, triggers);
+    Kept& k = kept_;
+    k.steps = broadphase.m_pid;
+    if (!holds) {
+        const btVector3 grow(kKeptMargin, kKeptMargin, kKeptMargin);
+        k.min = lo - grow;
+        k.max = hi + grow;
+        proxies_.clear();
+        k.near.clear();
+        CollectLeaves collect;
+        collect.proxies = &proxies_;
+        const btDbvtVolume box = btDbvtVolume::FromMM(k.min, k.max);
+        for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
+        Near near;
+        for (const btBroadphaseProxy* proxy : proxies_)
+            if (Wants(proxy, ignore, triggers, near)) k.near.push_back(near);
+        k.broadphase = &broadphase;
+        k.ignore = ignore;
+        k.triggers = triggers;
+        k.made = broadphase.m_gid;
+        k.leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
+        k.valid = true;
+    }
+    // Only an object whose own box meets this one can be met by a ray in it (Cast's first test).
+    near_.clear();
+    ignore_ = ignore;
+    triggers_ = triggers;
+    for (const Near& near : k.near) {
+        if (!TestAabbAgainstAabb2(near.proxy->m_aabbMin, near.proxy->m_aabbMax, lo, hi)) continue;
+        if (!near_.empty()) return Gather(scene, min, max, ignore, triggers);  // two or more: their order counts
+        near_.push_back(near);
     }
 }
 

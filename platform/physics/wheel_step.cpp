@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_step.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -13,6 +14,17 @@
 namespace carpark {
 
 namespace {
+
+// Bit for bit (0 and -0 differ), word by word: a call to memcmp costs more than the compare.
+bool SameBits(const WheelPlacement::Inputs& a, const WheelPlacement::Inputs& b) {
+    constexpr size_t n = sizeof a / sizeof(uint32_t);
+    uint32_t x[n], y[n];
+    std::memcpy(x, &a, sizeof a);
+    std::memcpy(y, &b, sizeof b);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
 
 // The wheel's point, up and steered forward in the frame of its body's transform `top`, up its
 // local poses; false when `top` is not above it.
@@ -54,7 +66,7 @@ bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, WheelPlacement& kep
             in.scale = own.LocalScale();
             in.position = own.LocalPosition();
         }
-        if (kept.wheel != &own || kept.top != &top || std::memcmp(&kept.inputs, &in, sizeof in) != 0) {
+        if (kept.wheel != &own || kept.top != &top || !SameBits(kept.inputs, in)) {
             InBodyFrame(w, top, steer, kept.point, kept.up, kept.forward);
             kept.wheel = &own;
             kept.top = &top;
@@ -89,7 +101,7 @@ void CastRun(const PhysicsScene& scene, std::span<WheelWork>::iterator begin, st
     }
     if (!any) return;
     // The run's rays all leave out their own body and triggers.
-    rays.Gather(scene, lo, hi, begin->body, false);
+    rays.GatherKept(scene, lo, hi, begin->body, false);
     for (auto it = begin; it != end; ++it) {
         WheelCollider::Contact& c = it->contact;
         RaycastHit hit;
@@ -148,10 +160,12 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     for (WheelWork& item : work) item.body->wheels = item.body->groundedWheels = 0;
     for (WheelWork& item : work) ++item.body->wheels;
     // A car's wheels come one after another: one broadphase query for each run of them.
-    for (auto begin = work.begin(); begin != work.end();) {
+    size_t runs = 0;
+    for (auto begin = work.begin(); begin != work.end(); ++runs) {
         auto end = begin + 1;
         while (end != work.end() && end->body == begin->body) ++end;
-        CastRun(scene, begin, end, scratch.rays);
+        if (scratch.rays.size() <= runs) scratch.rays.resize(runs + 1);
+        CastRun(scene, begin, end, scratch.rays[runs]);
         begin = end;
     }
     for (WheelWork& item : work)

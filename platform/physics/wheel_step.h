@@ -43,7 +43,7 @@ struct WheelScratch {
     std::vector<WheelWork> work;                   // as many as the most wheels yet; a step uses the first of them
     std::vector<PhysicsScene::OwnerCache> owners;  // one for each wheel, in the wheels' order
     std::vector<WheelPlacement> placements;        // and so these
-    NearbyRays rays;
+    std::vector<NearbyRays> rays;                  // one for each run of a body's wheels, each keeping its own
 };
 
 void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, Vector3 gravity, float dt,
