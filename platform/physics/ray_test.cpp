@@ -182,6 +182,10 @@ bool LeftOut(const SimObject* sim, const BodyRec* ignore, bool triggers) {
 constexpr btScalar kGatherPad = 1e-3f;
 // How far round its box GatherKept looks: a car at speed goes some steps before it leaves it.
 constexpr btScalar kKeptMargin = 1.5f;
+// Misses in a row (a kept set that served no step, or two objects that count) before a pause of
+// some steps gathered afresh.
+constexpr int kKeptMisses = 2;
+constexpr int kKeptPause = 8;
 
 }  // namespace
 
@@ -247,10 +251,26 @@ void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max,
     const btDbvtBroadphase& broadphase = scene.broadphase();
     const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
     const btVector3 lo = Bt(min) - pad, hi = Bt(max) + pad;
-    const bool holds = KeptHolds(broadphase, lo, hi, ignore, triggers);
     Kept& k = kept_;
+    if (k.pause > 0) {
+        --k.pause;
+        return Gather(scene, min, max, ignore, triggers);
+    }
+    // Where keeping does not pay (a car among moving ones, or beside a kerb, where two objects
+    // count), gathering the grown box only adds to the cost: for a while only this box is.
+    auto missed = [&] {
+        if (++k.misses < kKeptMisses) return;
+        k.valid = false;
+        k.misses = 0;
+        k.pause = kKeptPause;
+    };
+    const bool holds = KeptHolds(broadphase, lo, hi, ignore, triggers);
     k.steps = broadphase.m_pid;
     if (!holds) {
+        if (k.valid && !k.served) {
+            missed();
+            if (!k.valid) return Gather(scene, min, max, ignore, triggers);
+        }
         const btVector3 grow(kKeptMargin, kKeptMargin, kKeptMargin);
         k.min = lo - grow;
         k.max = hi + grow;
@@ -269,6 +289,7 @@ void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max,
         k.made = broadphase.m_gid;
         k.leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
         k.valid = true;
+        k.served = false;
     }
     // Only an object whose own box meets this one can be met by a ray in it (Cast's first test).
     near_.clear();
@@ -276,9 +297,14 @@ void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max,
     triggers_ = triggers;
     for (const Near& near : k.near) {
         if (!TestAabbAgainstAabb2(near.proxy->m_aabbMin, near.proxy->m_aabbMax, lo, hi)) continue;
-        if (!near_.empty()) return Gather(scene, min, max, ignore, triggers);  // two or more: their order counts
+        if (!near_.empty()) {  // two or more: their order counts
+            missed();
+            return Gather(scene, min, max, ignore, triggers);
+        }
         near_.push_back(near);
     }
+    k.served = true;
+    k.misses = 0;
 }
 
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {

@@ -355,15 +355,16 @@ TEST(NearbyRaysTest, KeptGatherAnswersAsAFreshOne) {
     for (int frame = 0; frame < 500; ++frame) {
         const float x = -6 + 0.045f * static_cast<float>(frame);
         carBody.MovePosition({x, 0.8f, 0});
-        if (frame >= 100 && frame < 160)  // in from the side, then along under a front wheel
-            gateBody.MovePosition({x + 1.3f, 0.2f, std::min(-6 + 0.2f * static_cast<float>(frame - 99), -1.3f)});
+        if (frame >= 196 && frame < 250)  // in from the side, then along under a front wheel
+            gateBody.MovePosition({x + 1.3f, 0.2f, std::min(-6 + 0.2f * static_cast<float>(frame - 195), -1.3f)});
+        if (frame == 250) gateBody.MovePosition({x, 0.2f, -20});  // and off
         if (frame == 70) crate = &box("Crate", {x, 0.15f, -20}, {0.6f, 0.3f, 0.6f});
-        if (frame == 91) crate->transform().SetPosition({x + 1.2f, 0.15f, -1.3f});
-        if (frame == 100) crate->transform().SetPosition({x, 0.15f, -20});  // and away again
+        if (frame == 111) crate->transform().SetPosition({x + 1.2f, 0.15f, -1.3f});
+        if (frame == 120) crate->transform().SetPosition({x, 0.15f, -20});  // and away again
         if (frame == 340) engine.Destroy(*road[3]);  // from under the car
         engine.Frame(0.02f);
         scene.Sync();
-        if (frame > 80 && frame < 100 && frame % 2) continue;  // two steps between looks
+        if (frame > 100 && frame < 120 && frame % 2) continue;  // two steps between looks
         const BodyRec* ignore = scene.OwnerOf(car);
         RayTest rays[4];
         Vector3 lo, hi;
