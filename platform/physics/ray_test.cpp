@@ -235,7 +235,7 @@ bool NearbyRays::KeptHolds(const btDbvtBroadphase& broadphase, const btVector3& 
         return false;
     // A proxy changed two passes back may have left the stage lists since: more than one pass
     // since the last look, and nothing is known.
-    if (broadphase.m_pid != k.steps && broadphase.m_pid != k.steps + 1) return false;
+    if (static_cast<unsigned>(broadphase.m_pid) - static_cast<unsigned>(k.steps) > 1u) return false;
     for (int i = 0; i < 3; ++i)
         if (min[i] < k.min[i] || max[i] > k.max[i]) return false;
     for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
