@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,10 @@ public:
         const size_t slot = TypeSlot<HostSystem>::Of<S>();
         if (systems_.size() <= slot) systems_.resize(slot + 1);
         systemOrder_.push_back(s.get());
+        // Each tick walks only the systems that override it: most override one of the two.
+        if constexpr (!std::is_same_v<decltype(&S::OnTime), decltype(&HostSystem::OnTime)>) timed_.push_back(s.get());
+        if constexpr (!std::is_same_v<decltype(&S::OnPhysicsSimulate), decltype(&HostSystem::OnPhysicsSimulate)>)
+            simulating_.push_back(s.get());
         systems_[slot] = std::move(s);
         return ref;
     }
@@ -171,6 +176,7 @@ private:
 
     std::vector<std::unique_ptr<HostSystem>> systems_;  // by TypeSlot<HostSystem>
     std::vector<HostSystem*> systemOrder_;              // creation order
+    std::vector<HostSystem*> timed_, simulating_;       // those overriding OnTime, OnPhysicsSimulate, in creation order
     double fixedAccumulator_ = 0;
 
     SettingsStore* prefs_ = nullptr;

@@ -98,6 +98,10 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     b.preCentre = body->getCenterOfMassPosition();
 }
 
+void DropRequests(Rigidbody& rb) {
+    if (rb.HasRequests()) rb.TakeRequests();
+}
+
 void WriteBack(PhysicsScene& scene, BodyRec& b) {
     btRigidBody* body = b.rigid();
     if (!body) return;

@@ -6,10 +6,15 @@
 namespace carpark {
 
 class PhysicsScene;
+class Rigidbody;
 struct BodyRec;
 
-// Velocities, forces and moves asked for since the last step; gravity and drag.
+// Velocities, forces and moves asked for since the last step; gravity and drag. For a body in
+// the simulation.
 void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt);
+// A body out of the simulation: what was asked of it since the last step is dropped, so that it
+// does not carry over to when it comes back.
+void DropRequests(Rigidbody& rb);
 // The simulated pose to the transform, velocities and sleep to the Rigidbody.
 void WriteBack(PhysicsScene& scene, BodyRec& b);
 

@@ -122,6 +122,7 @@ void PhysicsScene::Register(Rigidbody& body) {
     // The colliders below may belong to it now.
     MarkCollidersBelow(body.transform());
     bodies_.push_back(std::move(rec));
+    steppedStale_ = true;
 }
 
 void PhysicsScene::Unregister(Rigidbody& body) {
@@ -274,6 +275,18 @@ void PhysicsScene::MarkCollidersBelow(const Transform& t) {
         for (ColliderRec* c : it->second.colliders) Mark(*c);
     for (const Transform* child : t.children())
         if (child->watchCount() > 0) MarkCollidersBelow(*child);
+}
+
+void PhysicsScene::Restep() {
+    stepped_.simulated.clear();
+    stepped_.outside.clear();
+    for (const auto& b : bodies_) {
+        if (b->sim)
+            stepped_.simulated.push_back(b.get());
+        else
+            stepped_.outside.push_back(b->rb);
+    }
+    steppedStale_ = false;
 }
 
 // ---- sync ----
