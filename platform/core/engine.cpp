@@ -61,7 +61,7 @@ void Engine::Frame(float realDelta) {
     // The scene being left takes no input until the next one is active.
     const bool leaving = flow_.leaving();
     input.BeginFrame(leaving);
-    for (size_t i = 0; i < timed_.size(); ++i) timed_[i]->OnTime(delta);
+    for (size_t i = 0; i < timed_.size(); ++i) timed_[i].call(*timed_[i].system, delta);
 
     // 3. Started hooks.
     objects_.RunStarted();
@@ -97,7 +97,8 @@ void Engine::StepPhysics() {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
         objects_.Dispatch(FrameHook::PhysicsStep);
-        for (size_t i = 0; i < simulating_.size(); ++i) simulating_[i]->OnPhysicsSimulate(time.fixedDeltaTime);
+        for (size_t i = 0; i < simulating_.size(); ++i)
+            simulating_[i].call(*simulating_[i].system, time.fixedDeltaTime);
     }
 }
 
