@@ -98,8 +98,9 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     b.preCentre = body->getCenterOfMassPosition();
 }
 
-void DropRequests(Rigidbody& rb) {
-    if (rb.HasRequests()) rb.TakeRequests();
+void DropRequests(const std::vector<Rigidbody*>& bodies) {
+    for (Rigidbody* rb : bodies)
+        if (rb->HasRequests()) rb->TakeRequests();
 }
 
 void WriteBack(PhysicsScene& scene, BodyRec& b) {

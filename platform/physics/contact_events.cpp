@@ -1,6 +1,7 @@
 #include "platform/physics/contact_events.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
@@ -31,6 +32,13 @@ const SimObject* RestingSim(const ColliderRec& r) {
     if (!r.placed) return nullptr;
     const SimObject* s = r.body ? (r.placedTrigger ? nullptr : r.body->sim.get()) : r.own.get();
     return s && Resting(*s) ? s : nullptr;
+}
+
+// The step's manifolds, from Bullet's own dispatcher (the scene's overrides only its filter),
+// read without a look in its vtable.
+std::span<btPersistentManifold* const> Manifolds(btCollisionDispatcher& d) {
+    return {d.btCollisionDispatcher::getInternalManifoldPointer(),
+            static_cast<size_t>(d.btCollisionDispatcher::getNumManifolds())};
 }
 
 // A pair that rests on both sides, and may touch: Bullet left its contact points as they were.
@@ -116,10 +124,7 @@ ContactEvents::Contact ContactEvents::Describe(const Pair& pair, size_t first, s
 // only if it rests. The manifolds are read as Collect reads them.
 bool ContactEvents::Unchanged(PhysicsScene& scene) {
     const uint64_t check = ++checks_;
-    btCollisionDispatcher& dispatcher = scene.dispatcher();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* m : Manifolds(scene.dispatcher())) {
         if (m->getNumContacts() == 0) continue;
         SimObject* s0 = SimObject::Of(m->getBody0());
         SimObject* s1 = SimObject::Of(m->getBody1());
@@ -179,11 +184,8 @@ void ContactEvents::Collect(PhysicsScene& scene) {
     keepResting(touching_.triggers, woke_.triggers);
 
     points_.clear();
-    btCollisionDispatcher& dispatcher = scene.dispatcher();
-    int n = dispatcher.getNumManifolds();
     uint32_t order = 0;
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* m : Manifolds(scene.dispatcher())) {
         if (m->getNumContacts() == 0) continue;
         SimObject* s0 = SimObject::Of(m->getBody0());
         SimObject* s1 = SimObject::Of(m->getBody1());

@@ -59,18 +59,6 @@ int PhysicsScene::LayerOfSim(const SimObject& s) const {
     return s.parts.empty() ? 0 : LayerOf(s.parts[0]->collider->object());
 }
 
-bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
-    if (a.body && a.body == b.body) return false;
-    if (a.trigger || b.trigger) {
-        if (!a.body && !b.body) return false;
-    } else {
-        bool aMoves = a.body && !a.body->kinematic;
-        bool bMoves = b.body && !b.body->kinematic;
-        if (!aMoves && !bMoves) return false;
-    }
-    return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
-}
-
 void PhysicsScene::SetIgnored(int a, int b, bool ignore) {
     if (Ignored(a, b) != ignore) ignoredPairs_ += ignore ? 1 : -1;
     if (ignore) {

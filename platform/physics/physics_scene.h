@@ -160,7 +160,18 @@ public:
     }
 
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
-    bool Allowed(const SimObject& a, const SimObject& b) const;
+    // Inline: asked for every manifold of every step.
+    bool Allowed(const SimObject& a, const SimObject& b) const {
+        if (a.body && a.body == b.body) return false;
+        if (a.trigger || b.trigger) {
+            if (!a.body && !b.body) return false;
+        } else {
+            bool aMoves = a.body && !a.body->kinematic;
+            bool bMoves = b.body && !b.body->kinematic;
+            if (!aMoves && !bMoves) return false;
+        }
+        return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
+    }
     bool Ignored(int a, int b) const { return (ignoreMatrix_[a] >> b) & 1u; }
     bool IgnoresAny(int a) const { return ignoreMatrix_[a] != 0; }
     void SetIgnored(int a, int b, bool ignore);

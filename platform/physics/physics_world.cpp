@@ -28,7 +28,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
     if (!(dt > 0)) return;
     scene_->Sync();
     const PhysicsScene::Stepped& stepped = scene_->stepped();
-    for (Rigidbody* rb : stepped.outside) DropRequests(*rb);
+    DropRequests(stepped.outside);
     for (BodyRec* b : stepped.simulated) ApplyRequests(*scene_, *b, gravity, dt);
     StepWheels(*scene_, wheels_, gravity, dt, *wheelScratch_);
     auto begin = std::chrono::steady_clock::now();
