@@ -47,6 +47,11 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
         btScalar entry = 0;
         if (!btRayAabb2(from, inverseSpan, spanSign, bounds, entry, 0, m_closestHitFraction)) return false;
+        return Allowed(s);
+    }
+    // Wanted for a box that holds the whole ray with room to spare: every slab is entered before
+    // the ray's start and left after it, so the box test passes while anything nearer is left.
+    bool Allowed(const SimObject* s) const {
         return s && !(ray->ignore && s->body == ray->ignore) && !(s->trigger && !ray->hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -77,8 +82,9 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     }
 };
 
-// The query as CastRay and NearbyRays both set it up; returns the ray's end.
-btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray) {
+// The query as CastRay and NearbyRays both set it up; returns the ray's end. Without `span`, the
+// box test is not to be asked.
+btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray, bool span = true) {
     // GJK finds a box whose face lies a hair ahead of the ray's start, inside the shape's margin,
     // where the default sub-simplex cast misses it (a camera creeping up to a wall went through).
     q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -86,7 +92,7 @@ btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray) 
     q.ray = &ray;
     q.from = Bt(ray.origin);
     btVector3 to = Bt(ray.origin + ray.direction * ray.distance);
-    q.SetSpan(to);
+    if (span) q.SetSpan(to);
     return to;
 }
 
@@ -225,6 +231,16 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, con
     Near near;
     for (const btBroadphaseProxy* proxy : proxies_)
         if (Wants(proxy, ignore, triggers, near)) near_.push_back(near);
+    NoteHoldsAll(Bt(min) - pad, Bt(max) + pad);
+}
+
+void NearbyRays::NoteHoldsAll(const btVector3& min, const btVector3& max) {
+    holdsAll_ = false;
+    if (near_.size() != 1) return;
+    const btBroadphaseProxy& proxy = *near_[0].proxy;
+    for (int i = 0; i < 3; ++i)
+        if (!(proxy.m_aabbMin[i] < min[i] && max[i] < proxy.m_aabbMax[i])) return;
+    holdsAll_ = true;
 }
 
 bool NearbyRays::KeptHolds(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
@@ -303,6 +319,7 @@ void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max,
         }
         near_.push_back(near);
     }
+    NoteHoldsAll(lo, hi);
     k.served = true;
     k.misses = 0;
 }
@@ -310,11 +327,11 @@ void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max,
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
     if ((ignore_ && ray.ignore != ignore_) || (ray.hitTriggers && !triggers_)) return CastRay(scene, ray, out, ground);
     ClosestHit q;
-    btVector3 to = Prepare(q, scene, ray);
+    btVector3 to = Prepare(q, scene, ray, !holdsAll_);
     for (const Near& near : near_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
         // The object's own box, tighter than its leaf's, is the one test before the shape's.
-        if (!q.Wanted(*near.proxy, near.sim)) continue;
+        if (!(holdsAll_ ? q.Allowed(near.sim) : q.Wanted(*near.proxy, near.sim))) continue;
         if (CastClosedForm(q, near, to)) continue;
         const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
         btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(near.object),

@@ -63,6 +63,9 @@ public:
     };
 
 private:
+    // Whether the one object gathered has a box that holds the gathered box with room to spare
+    // (the ground plane): then a ray's box test, whose answer is known, is not asked.
+    void NoteHoldsAll(const btVector3& min, const btVector3& max);
     // Near entry for `object`, or false for one every ray leaves out.
     bool Wants(const btBroadphaseProxy* proxy, const BodyRec* ignore, bool triggers, Near& near) const;
     // True when the objects kept for the grown box stand for the broadphase as it is now.
@@ -91,6 +94,7 @@ private:
     btNodeStack stack_;
     const BodyRec* ignore_ = nullptr;
     bool triggers_ = true;
+    bool holdsAll_ = false;  // see NoteHoldsAll
 };
 
 }  // namespace carpark
