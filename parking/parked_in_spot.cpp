@@ -1,6 +1,8 @@
 #include "parking/parked_in_spot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "parking/course_result.h"
 #include "platform/core/engine.h"
@@ -9,6 +11,54 @@
 #include "platform/physics/rigidbody.h"
 
 namespace carpark {
+
+namespace {
+
+using Matrix3 = double[3][3];
+
+// The matrix of `q * v` exactly as the quaternion product works it out, also for a turn that is
+// not quite unit, in double.
+void TurnMatrix(const Quaternion& q, Matrix3& out) {
+    const double u[3] = {q.x, q.y, q.z}, w = q.w;
+    auto cross = [](const double* a, const double* b, double* r) {
+        r[0] = a[1] * b[2] - a[2] * b[1];
+        r[1] = a[2] * b[0] - a[0] * b[2];
+        r[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    for (int j = 0; j < 3; ++j) {
+        double v[3] = {0, 0, 0}, t[3], ut[3];
+        v[j] = 1;
+        cross(u, v, t);
+        for (double& x : t) x *= 2;
+        cross(u, t, ut);
+        for (int i = 0; i < 3; ++i) out[i][j] = v[i] + w * t[i] + ut[i];
+    }
+}
+
+// How much the product can stretch a vector: v + 2w(u x v) + 2u x (u x v) is (1 - n) v + n R v
+// for a turn R, n = q.q.
+double TurnStretch(const Quaternion& q) {
+    double n = static_cast<double>(q.x) * q.x + static_cast<double>(q.y) * q.y + static_cast<double>(q.z) * q.z +
+               static_cast<double>(q.w) * q.w;
+    return std::fabs(1 - n) + n;
+}
+
+// out = a * b
+void Multiply(const Matrix3& a, const Matrix3& b, Matrix3& out) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
+}
+
+double AbsSum(Vector3 v) { return std::fabs(static_cast<double>(v.x)) + std::fabs(v.y) + std::fabs(v.z); }
+
+// The float walk per corner is a few dozen roundings of 2^-24 each on values no larger than the
+// chain's positions and the box, stretched by the levels: a thousandth of those covers it many
+// times over.
+constexpr double kRoundingShare = 1e-3;
+constexpr int kMaxChain = 8;
+constexpr double kMaxGain = 1e6, kMaxReach = 1e12;
+
+}  // namespace
 
 void ParkedInSpot::OnStarted() {
     SceneObject* managerObject = engine().FindWithTag("Manager");
@@ -24,6 +74,7 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     const Transform& carPose = car.transform();
     const Transform& spot = transform();
     Vector3 c = box->center(), h = box->size() * 0.5f;
+    if (SurelyOutside(carPose, c, h)) return false;  // as the walk below would find at its first corner
     // Every corner of the box, seen from above in the spot's own axes: a tilted car's shadow
     // counts, not only its bottom face.
     // Every corner must be in, so the order they are tried in changes nothing: the one found out
@@ -38,6 +89,105 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
         }
     }
     return true;
+}
+
+bool ParkedInSpot::SurelyOutside(const Transform& carPose, Vector3 c, Vector3 h) const {
+    const Transform& spot = transform();
+    if (!spotKey_.Same(spot)) {
+        spotKey_.Take(spot);
+        // InverseTransformPoint from the root down: p = D Inverse(q) (p - position) at each level.
+        const Transform* chain[kMaxChain];
+        int n = 0;
+        for (const Transform* at = &spot; at; at = at->parent()) {
+            if (n == kMaxChain) break;
+            chain[n++] = at;
+        }
+        SpotMap& map = spotMap_;
+        map.usable = n < kMaxChain || !chain[kMaxChain - 1]->parent();
+        Matrix3 a = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        double t[3] = {0, 0, 0};
+        map.gain = 1;
+        map.reach = 0;
+        for (int k = n - 1; k >= 0 && map.usable; --k) {
+            const Transform& level = *chain[k];
+            Quaternion inverse = Inverse(level.LocalRotation());
+            Matrix3 turn, next;
+            TurnMatrix(inverse, turn);
+            Vector3 s = level.LocalScale();
+            const double shrink[3] = {s.x == 1 ? 1.0 : s.x == 0 ? 0.0 : 1.0 / s.x,
+                                      s.y == 1 ? 1.0 : s.y == 0 ? 0.0 : 1.0 / s.y,
+                                      s.z == 1 ? 1.0 : s.z == 0 ? 0.0 : 1.0 / s.z};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) turn[i][j] *= shrink[i];
+            Vector3 p = level.LocalPosition();
+            const double shifted[3] = {t[0] - p.x, t[1] - p.y, t[2] - p.z};
+            for (int i = 0; i < 3; ++i) t[i] = turn[i][0] * shifted[0] + turn[i][1] * shifted[1] + turn[i][2] * shifted[2];
+            Multiply(turn, a, next);
+            std::memcpy(a, next, sizeof a);
+            double most = std::max({std::fabs(shrink[0]), std::fabs(shrink[1]), std::fabs(shrink[2])});
+            map.gain *= std::max(1.0, TurnStretch(inverse) * most);
+            map.reach += AbsSum(p);
+        }
+        std::memcpy(map.m, a, sizeof a);
+        std::memcpy(map.t, t, sizeof t);
+        map.usable = map.usable && std::isfinite(map.gain) && std::isfinite(map.reach);
+    }
+    const SpotMap& map = spotMap_;
+    if (!map.usable) return false;
+
+    // TransformPoint from the car up: p = Q (S p) + position at each level.
+    Matrix3 g;
+    std::memcpy(g, map.m, sizeof g);
+    double gt[3] = {0, 0, 0};  // the car's chain's shift, in world space until the end
+    Matrix3 carM = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double carGain = 1, reach = map.reach;
+    int depth = 0;
+    for (const Transform* at = &carPose; at; at = at->parent()) {
+        if (++depth > kMaxChain) return false;
+        Quaternion q = at->LocalRotation();
+        Matrix3 turn, next;
+        TurnMatrix(q, turn);
+        Vector3 s = at->LocalScale();
+        for (int i = 0; i < 3; ++i) {
+            turn[i][0] *= s.x;
+            turn[i][1] *= s.y;
+            turn[i][2] *= s.z;
+        }
+        Vector3 p = at->LocalPosition();
+        double moved[3];
+        for (int i = 0; i < 3; ++i) moved[i] = turn[i][0] * gt[0] + turn[i][1] * gt[1] + turn[i][2] * gt[2];
+        gt[0] = moved[0] + p.x;
+        gt[1] = moved[1] + p.y;
+        gt[2] = moved[2] + p.z;
+        Multiply(turn, carM, next);
+        std::memcpy(carM, next, sizeof carM);
+        double most = std::max({std::fabs(static_cast<double>(s.x)), std::fabs(static_cast<double>(s.y)),
+                                std::fabs(static_cast<double>(s.z))});
+        carGain *= std::max(1.0, TurnStretch(q) * most);
+        reach += AbsSum(p);
+    }
+    // Box space to spot space: G = A C, shift A d + b.
+    Matrix3 whole;
+    Multiply(g, carM, whole);
+    double shift[3];
+    for (int i = 0; i < 3; ++i) shift[i] = g[i][0] * gt[0] + g[i][1] * gt[1] + g[i][2] * gt[2] + map.t[i];
+
+    double gain = map.gain * carGain;
+    // Far beyond a scene's sizes the float walk may overflow where the bound would not.
+    if (!(gain < kMaxGain && reach < kMaxReach)) return false;
+    double margin = kRoundingShare * gain * gain * (1 + reach + AbsSum(c) + AbsSum(h));
+    const double box[3] = {c.x, c.y, c.z}, half[3] = {std::fabs(static_cast<double>(h.x)), std::fabs(static_cast<double>(h.y)),
+                                                       std::fabs(static_cast<double>(h.z))};
+    // Every corner beyond the rectangle's side across (row 0) or along (row 2): NaN gives no.
+    auto allBeyond = [&](int row, float limit) {
+        double centre = shift[row], spread = 0;
+        for (int j = 0; j < 3; ++j) {
+            centre += whole[row][j] * box[j];
+            spread += std::fabs(whole[row][j]) * half[j];
+        }
+        return std::fabs(centre) - spread - margin > static_cast<double>(limit);
+    };
+    return allBeyond(0, size.x * 0.5f) || allBeyond(2, size.y * 0.5f);
 }
 
 bool ParkedInSpot::Parked(const SceneObject& car) const {

@@ -7,11 +7,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
+#include "parking/pose_chain_key.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
 
 class BoxCollider;
+class Transform;
 class CourseResult;
 class Rigidbody;
 class SceneObject;
@@ -38,6 +40,19 @@ private:
     bool holding_ = false;
     double heldSince_ = 0;      // scaled time of the first parked frame of the hold
     mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
+    // Whether no corner of the box can be inside, by bounds that hold whatever the rounding of
+    // the walk per corner: far from the spot, one look in place of a walk per corner.
+    bool SurelyOutside(const Transform& carPose, Vector3 center, Vector3 half) const;
+    // World to spot space as real numbers, kept while the spot's chain of poses reads the same.
+    struct SpotMap {
+        double m[3][3];
+        double t[3];
+        double gain;   // at least the stretch of any level and of the whole chain
+        double reach;  // sum of the chain's position magnitudes
+        bool usable = false;
+    };
+    mutable SpotMap spotMap_;
+    mutable PoseChainKey spotKey_;
     // The car's body and box, looked at every frame.
     KeptComponent<Rigidbody> body_;
     KeptComponent<BoxCollider> box_;
