@@ -69,19 +69,14 @@ std::string_view KeyName(Key key) {
 
 float Input::GetAxis(std::string_view name) const {
     if (suspended_) return 0;
-    auto it = axes_.find(name);
-    float host = it == axes_.end() ? 0.0f : it->second;
-    auto share = onScreenAxes_.find(name);
-    return share == onScreenAxes_.end() ? host : std::clamp(host + share->second, -1.0f, 1.0f);
+    const float* set = axes_.Find(name);
+    float host = set ? *set : 0.0f;
+    if (onScreenAxes_.empty()) return host;  // no on-screen control held: most frames
+    const float* share = onScreenAxes_.Find(name);
+    return share ? std::clamp(host + *share, -1.0f, 1.0f) : host;
 }
 
-void Input::AddOnScreenAxis(std::string_view name, float value) {
-    auto it = onScreenAxes_.find(name);
-    if (it == onScreenAxes_.end())
-        onScreenAxes_.emplace(std::string(name), value);
-    else
-        it->second += value;
-}
+void Input::AddOnScreenAxis(std::string_view name, float value) { onScreenAxes_.Add(name, value); }
 
 void Input::HoldKey(Key k, bool held) {
     if (held) {
