@@ -72,17 +72,40 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     const BoxCollider* box = box_.On(car);
     if (!box) return false;
     const Transform& carPose = car.transform();
-    const Transform& spot = transform();
     Vector3 c = box->center(), h = box->size() * 0.5f;
-    if (SurelyOutside(carPose, c, h)) return false;  // as the walk below would find at its first corner
+    // The answer is the poses' and the sizes' alone: a car at rest by a spot that stands still
+    // gets the last one again, and the corner found out then is still the first found out.
+    bool spotSame = KeepSpotMap();
+    const AnswerOf of{c, h, size};
+    if (spotSame && answered_ && std::memcmp(&of, &answerOf_, sizeof of) == 0 && carKey_.Same(carPose))
+        return answer_;
+    // Far off, every corner is out, as the walk below would find at its first.
+    bool inside = !SurelyOutside(carPose, c, h) && WalkCorners(carPose, c, h);
+    carKey_.Take(carPose);
+    answerOf_ = of;
+    answered_ = true;
+    answer_ = inside;
+    return inside;
+}
+
+bool ParkedInSpot::WalkCorners(const Transform& carPose, Vector3 c, Vector3 h) const {
     // Every corner of the box, seen from above in the spot's own axes: a tilted car's shadow
     // counts, not only its bottom face.
     // Every corner must be in, so the order they are tried in changes nothing: the one found out
     // last time is tried first, as a car standing half in the spot keeps it out frame after frame.
+    const SpotMap& map = spotMap_;
     for (int k = 0; k < 8; ++k) {
         int i = (firstOut_ + k) & 7;
         Vector3 corner{c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)};
-        Vector3 local = spot.InverseTransformPoint(carPose.TransformPoint(corner));
+        Vector3 local = carPose.TransformPoint(corner);
+        if (!map.whole) local = transform().InverseTransformPoint(local);
+        // InverseTransformPoint's steps from the root down, each level's inverse turn kept.
+        for (int level = 0; level < map.depth && map.whole; ++level) {
+            const SpotMap::Level& at = map.levels[level];
+            Vector3 q = at.inverse * (local - at.position);
+            auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
+            local = {safe(q.x, at.scale.x), safe(q.y, at.scale.y), safe(q.z, at.scale.z)};
+        }
         if (std::fabs(local.x) > size.x * 0.5f || std::fabs(local.z) > size.y * 0.5f) {
             firstOut_ = i;
             return false;
@@ -91,49 +114,54 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     return true;
 }
 
-bool ParkedInSpot::SurelyOutside(const Transform& carPose, Vector3 c, Vector3 h) const {
+bool ParkedInSpot::KeepSpotMap() const {
     const Transform& spot = transform();
-    if (!spotKey_.Same(spot)) {
-        spotKey_.Take(spot);
-        // InverseTransformPoint from the root down: p = D Inverse(q) (p - position) at each level.
-        const Transform* chain[kMaxChain];
-        int n = 0;
-        for (const Transform* at = &spot; at; at = at->parent()) {
-            if (n == kMaxChain) break;
-            chain[n++] = at;
-        }
-        SpotMap& map = spotMap_;
-        map.usable = n < kMaxChain || !chain[kMaxChain - 1]->parent();
-        Matrix3 a = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        double t[3] = {0, 0, 0};
-        map.gain = 1;
-        map.reach = 0;
-        for (int k = n - 1; k >= 0 && map.usable; --k) {
-            const Transform& level = *chain[k];
-            Quaternion inverse = Inverse(level.LocalRotation());
-            Matrix3 turn, next;
-            TurnMatrix(inverse, turn);
-            Vector3 s = level.LocalScale();
-            const double shrink[3] = {s.x == 1 ? 1.0 : s.x == 0 ? 0.0 : 1.0 / s.x,
-                                      s.y == 1 ? 1.0 : s.y == 0 ? 0.0 : 1.0 / s.y,
-                                      s.z == 1 ? 1.0 : s.z == 0 ? 0.0 : 1.0 / s.z};
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) turn[i][j] *= shrink[i];
-            Vector3 p = level.LocalPosition();
-            const double shifted[3] = {t[0] - p.x, t[1] - p.y, t[2] - p.z};
-            for (int i = 0; i < 3; ++i) t[i] = turn[i][0] * shifted[0] + turn[i][1] * shifted[1] + turn[i][2] * shifted[2];
-            Multiply(turn, a, next);
-            std::memcpy(a, next, sizeof a);
-            double most = std::max({std::fabs(shrink[0]), std::fabs(shrink[1]), std::fabs(shrink[2])});
-            map.gain *= std::max(1.0, TurnStretch(inverse) * most);
-            map.reach += AbsSum(p);
-        }
-        std::memcpy(map.m, a, sizeof a);
-        std::memcpy(map.t, t, sizeof t);
-        map.usable = map.usable && std::isfinite(map.gain) && std::isfinite(map.reach);
+    if (spotKey_.Same(spot)) return true;
+    spotKey_.Take(spot);
+    // InverseTransformPoint works from the root down: p = D Inverse(q) (p - position) at each
+    // level, D dividing by the level's scale.
+    constexpr int kMax = SpotMap::kMaxLevels;
+    const Transform* chain[kMax];
+    int n = 0;
+    for (const Transform* at = &spot; at; at = at->parent()) {
+        if (n == kMax) break;
+        chain[n++] = at;
     }
+    SpotMap& map = spotMap_;
+    map.whole = n < kMax || !chain[kMax - 1]->parent();
+    map.depth = 0;
+    Matrix3 a = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double t[3] = {0, 0, 0};
+    map.gain = 1;
+    map.reach = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        SpotMap::Level& level = map.levels[map.depth++];
+        level = {chain[k]->LocalPosition(), Inverse(chain[k]->LocalRotation()), chain[k]->LocalScale()};
+        Matrix3 turn, next;
+        TurnMatrix(level.inverse, turn);
+        Vector3 s = level.scale;
+        const double shrink[3] = {s.x == 1 ? 1.0 : s.x == 0 ? 0.0 : 1.0 / s.x, s.y == 1 ? 1.0 : s.y == 0 ? 0.0 : 1.0 / s.y,
+                                  s.z == 1 ? 1.0 : s.z == 0 ? 0.0 : 1.0 / s.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) turn[i][j] *= shrink[i];
+        Vector3 p = level.position;
+        const double shifted[3] = {t[0] - p.x, t[1] - p.y, t[2] - p.z};
+        for (int i = 0; i < 3; ++i) t[i] = turn[i][0] * shifted[0] + turn[i][1] * shifted[1] + turn[i][2] * shifted[2];
+        Multiply(turn, a, next);
+        std::memcpy(a, next, sizeof a);
+        double most = std::max({std::fabs(shrink[0]), std::fabs(shrink[1]), std::fabs(shrink[2])});
+        map.gain *= std::max(1.0, TurnStretch(level.inverse) * most);
+        map.reach += AbsSum(p);
+    }
+    std::memcpy(map.m, a, sizeof a);
+    std::memcpy(map.t, t, sizeof t);
+    map.bounded = map.whole && std::isfinite(map.gain) && std::isfinite(map.reach);
+    return false;
+}
+
+bool ParkedInSpot::SurelyOutside(const Transform& carPose, Vector3 c, Vector3 h) const {
     const SpotMap& map = spotMap_;
-    if (!map.usable) return false;
+    if (!map.bounded) return false;
 
     // TransformPoint from the car up: p = Q (S p) + position at each level.
     Matrix3 g;

@@ -43,16 +43,41 @@ private:
     // Whether no corner of the box can be inside, by bounds that hold whatever the rounding of
     // the walk per corner: far from the spot, one look in place of a walk per corner.
     bool SurelyOutside(const Transform& carPose, Vector3 center, Vector3 half) const;
-    // World to spot space as real numbers, kept while the spot's chain of poses reads the same.
+    // Every corner through the spot's space, the first found out kept in firstOut_.
+    bool WalkCorners(const Transform& carPose, Vector3 center, Vector3 half) const;
+    // Brings spotMap_ up to the spot's chain of poses; whether it was already.
+    bool KeepSpotMap() const;
+
+    // The spot's chain, kept while it reads the same: its levels from the root down as the walk
+    // per corner uses them, and world to spot space as real numbers for the bounds.
     struct SpotMap {
+        struct Level {
+            Vector3 position;
+            Quaternion inverse;  // of the level's turn
+            Vector3 scale;
+        };
+        static constexpr int kMaxLevels = 8;
+        Level levels[kMaxLevels];
+        int depth = 0;
+        bool whole = false;  // the levels are the whole chain: none deeper than kMaxLevels
         double m[3][3];
         double t[3];
         double gain;   // at least the stretch of any level and of the whole chain
         double reach;  // sum of the chain's position magnitudes
-        bool usable = false;
+        bool bounded = false;
     };
     mutable SpotMap spotMap_;
     mutable PoseChainKey spotKey_;
+    // The last answer and what it was for, beside the car's chain in carKey_.
+    struct AnswerOf {
+        Vector3 center, half;
+        Vector2 size;
+    };
+    static_assert(sizeof(AnswerOf) == 8 * sizeof(float), "compared as bytes: no padding");
+    mutable PoseChainKey carKey_;
+    mutable AnswerOf answerOf_{};
+    mutable bool answered_ = false;
+    mutable bool answer_ = false;
     // The car's body and box, looked at every frame.
     KeptComponent<Rigidbody> body_;
     KeptComponent<BoxCollider> box_;

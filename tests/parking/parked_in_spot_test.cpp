@@ -81,8 +81,28 @@ TEST(ParkedInSpotTest, FootprintMatchesTheWalkOfEveryCornerWhereverTheCarAndTheS
         bool expected = Walk::Inside(car, spot);
         ASSERT_EQ(spot.Inside(car), expected);
         (expected ? inside : outside) += 1;
-        Vector3 local = spotObject.transform().InverseTransformPoint(at);
+        // Asked again, with nothing or one thing changed: the answer kept must follow each.
+        switch (i % 5) {
+            case 0: break;
+            case 1: box.SetCenter({0, 0.7f, n.Next(-0.5f, 0.5f)}); break;
+            case 2: spot.size = {n.Next(2.5f, 3.5f), n.Next(5, 6.5f)}; break;
+            case 3: carParent.transform().SetLocalPosition({n.Next(-0.3f, 0.3f), 0, n.Next(-0.3f, 0.3f)}); break;
+            case 4: course.transform().SetLocalScale(i % 10 == 4 ? Vector3{1.05f, 1, 1} : Vector3::One()); break;
+        }
+        ASSERT_EQ(spot.Inside(car), Walk::Inside(car, spot)) << "again, change " << i % 5;
+        Vector3 local = spotObject.transform().InverseTransformPoint(car.transform().Position());
         nearMiss += !expected && std::fabs(local.x) < 3 && std::fabs(local.z) < 5;
+    }
+    // Deeper than the spot keeps levels for: the walk of the transforms themselves.
+    SceneObject* above = &courses;
+    for (int level = 0; level < 9; ++level) above = &engine.CreateObject("Deeper", above);
+    spotObject.transform().SetParent(&above->transform(), false);
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        above->transform().SetLocalRotation(Quaternion::Euler(0, n.Next(-180, 180), 0));
+        car.transform().SetPosition(spotObject.transform().TransformPoint({n.Next(-2, 2), 0, n.Next(-2, 2)}));
+        car.transform().SetRotation(spotObject.transform().Rotation() * Quaternion::Euler(0, n.Next(-8, 8), 0));
+        ASSERT_EQ(spot.Inside(car), Walk::Inside(car, spot));
     }
     // The cases reach both answers, and many of the outside ones lie by the rectangle's sides.
     EXPECT_GT(inside, 500);
