@@ -51,11 +51,11 @@ void Multiply(const Matrix3& a, const Matrix3& b, Matrix3& out) {
 
 double AbsSum(Vector3 v) { return std::fabs(static_cast<double>(v.x)) + std::fabs(v.y) + std::fabs(v.z); }
 
-// The float walk per corner is a few dozen roundings of 2^-24 each on values no larger than the
-// chain's positions and the box, stretched by the levels: a thousandth of those covers it many
-// times over.
+// The float walk into the spot's space is a few dozen roundings of 2^-24 each on values no larger
+// than the point and the chain's positions, stretched by the levels: a thousandth of those covers
+// it many times over.
 constexpr double kRoundingShare = 1e-3;
-constexpr int kMaxChain = 8;
+// Far beyond a scene's sizes the float walk may overflow where the real numbers would not.
 constexpr double kMaxGain = 1e6, kMaxReach = 1e12;
 
 }  // namespace
@@ -79,8 +79,7 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     const AnswerOf of{c, h, size};
     if (spotSame && answered_ && std::memcmp(&of, &answerOf_, sizeof of) == 0 && carKey_.Same(carPose))
         return answer_;
-    // Far off, every corner is out, as the walk below would find at its first.
-    bool inside = !SurelyOutside(carPose, c, h) && WalkCorners(carPose, c, h);
+    bool inside = WalkCorners(carPose, c, h);
     carKey_.Take(carPose);
     answerOf_ = of;
     answered_ = true;
@@ -94,24 +93,50 @@ bool ParkedInSpot::WalkCorners(const Transform& carPose, Vector3 c, Vector3 h) c
     // Every corner must be in, so the order they are tried in changes nothing: the one found out
     // last time is tried first, as a car standing half in the spot keeps it out frame after frame.
     const SpotMap& map = spotMap_;
+    const float acrossLimit = size.x * 0.5f, alongLimit = size.y * 0.5f;
     for (int k = 0; k < 8; ++k) {
         int i = (firstOut_ + k) & 7;
         Vector3 corner{c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)};
-        Vector3 local = carPose.TransformPoint(corner);
-        if (!map.whole) local = transform().InverseTransformPoint(local);
-        // InverseTransformPoint's steps from the root down, each level's inverse turn kept.
-        for (int level = 0; level < map.depth && map.whole; ++level) {
-            const SpotMap::Level& at = map.levels[level];
-            Vector3 q = at.inverse * (local - at.position);
-            auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
-            local = {safe(q.x, at.scale.x), safe(q.y, at.scale.y), safe(q.z, at.scale.z)};
+        Vector3 world = carPose.TransformPoint(corner);
+        bool out;
+        if (Side side = Bounded(world, acrossLimit, alongLimit); side != Side::Unsure) {
+            out = side == Side::Out;
+        } else {
+            Vector3 local = world;
+            if (!map.whole) {
+                local = transform().InverseTransformPoint(world);
+            } else {
+                // InverseTransformPoint's steps from the root down, each level's inverse turn kept.
+                for (int level = 0; level < map.depth; ++level) {
+                    const SpotMap::Level& at = map.levels[level];
+                    Vector3 q = at.inverse * (local - at.position);
+                    auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
+                    local = {safe(q.x, at.scale.x), safe(q.y, at.scale.y), safe(q.z, at.scale.z)};
+                }
+            }
+            out = std::fabs(local.x) > acrossLimit || std::fabs(local.z) > alongLimit;
         }
-        if (std::fabs(local.x) > size.x * 0.5f || std::fabs(local.z) > size.y * 0.5f) {
+        if (out) {
             firstOut_ = i;
             return false;
         }
     }
     return true;
+}
+
+ParkedInSpot::Side ParkedInSpot::Bounded(Vector3 world, float acrossLimit, float alongLimit) const {
+    const SpotMap& map = spotMap_;
+    if (!map.bounded) return Side::Unsure;
+    double reach = map.reach + AbsSum(world);
+    if (!(reach < kMaxReach)) return Side::Unsure;  // NaN included
+    double margin = kRoundingShare * map.gain * map.gain * (1 + reach);
+    const double w[3] = {world.x, world.y, world.z};
+    auto row = [&](int r) { return map.m[r][0] * w[0] + map.m[r][1] * w[1] + map.m[r][2] * w[2] + map.t[r]; };
+    double across = std::fabs(row(0)), along = std::fabs(row(2));
+    // The float walk's answer lies within the margin of these.
+    if (across - margin > acrossLimit || along - margin > alongLimit) return Side::Out;
+    if (across + margin < acrossLimit && along + margin < alongLimit) return Side::In;
+    return Side::Unsure;
 }
 
 bool ParkedInSpot::KeepSpotMap() const {
@@ -155,67 +180,8 @@ bool ParkedInSpot::KeepSpotMap() const {
     }
     std::memcpy(map.m, a, sizeof a);
     std::memcpy(map.t, t, sizeof t);
-    map.bounded = map.whole && std::isfinite(map.gain) && std::isfinite(map.reach);
+    map.bounded = map.whole && map.gain < kMaxGain && map.reach < kMaxReach;
     return false;
-}
-
-bool ParkedInSpot::SurelyOutside(const Transform& carPose, Vector3 c, Vector3 h) const {
-    const SpotMap& map = spotMap_;
-    if (!map.bounded) return false;
-
-    // TransformPoint from the car up: p = Q (S p) + position at each level.
-    Matrix3 g;
-    std::memcpy(g, map.m, sizeof g);
-    double gt[3] = {0, 0, 0};  // the car's chain's shift, in world space until the end
-    Matrix3 carM = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    double carGain = 1, reach = map.reach;
-    int depth = 0;
-    for (const Transform* at = &carPose; at; at = at->parent()) {
-        if (++depth > kMaxChain) return false;
-        Quaternion q = at->LocalRotation();
-        Matrix3 turn, next;
-        TurnMatrix(q, turn);
-        Vector3 s = at->LocalScale();
-        for (int i = 0; i < 3; ++i) {
-            turn[i][0] *= s.x;
-            turn[i][1] *= s.y;
-            turn[i][2] *= s.z;
-        }
-        Vector3 p = at->LocalPosition();
-        double moved[3];
-        for (int i = 0; i < 3; ++i) moved[i] = turn[i][0] * gt[0] + turn[i][1] * gt[1] + turn[i][2] * gt[2];
-        gt[0] = moved[0] + p.x;
-        gt[1] = moved[1] + p.y;
-        gt[2] = moved[2] + p.z;
-        Multiply(turn, carM, next);
-        std::memcpy(carM, next, sizeof carM);
-        double most = std::max({std::fabs(static_cast<double>(s.x)), std::fabs(static_cast<double>(s.y)),
-                                std::fabs(static_cast<double>(s.z))});
-        carGain *= std::max(1.0, TurnStretch(q) * most);
-        reach += AbsSum(p);
-    }
-    // Box space to spot space: G = A C, shift A d + b.
-    Matrix3 whole;
-    Multiply(g, carM, whole);
-    double shift[3];
-    for (int i = 0; i < 3; ++i) shift[i] = g[i][0] * gt[0] + g[i][1] * gt[1] + g[i][2] * gt[2] + map.t[i];
-
-    double gain = map.gain * carGain;
-    // Far beyond a scene's sizes the float walk may overflow where the bound would not.
-    if (!(gain < kMaxGain && reach < kMaxReach)) return false;
-    double margin = kRoundingShare * gain * gain * (1 + reach + AbsSum(c) + AbsSum(h));
-    const double box[3] = {c.x, c.y, c.z}, half[3] = {std::fabs(static_cast<double>(h.x)), std::fabs(static_cast<double>(h.y)),
-                                                       std::fabs(static_cast<double>(h.z))};
-    // Every corner beyond the rectangle's side across (row 0) or along (row 2): NaN gives no.
-    auto allBeyond = [&](int row, float limit) {
-        double centre = shift[row], spread = 0;
-        for (int j = 0; j < 3; ++j) {
-            centre += whole[row][j] * box[j];
-            spread += std::fabs(whole[row][j]) * half[j];
-        }
-        return std::fabs(centre) - spread - margin > static_cast<double>(limit);
-    };
-    return allBeyond(0, size.x * 0.5f) || allBeyond(2, size.y * 0.5f);
 }
 
 bool ParkedInSpot::Parked(const SceneObject& car) const {

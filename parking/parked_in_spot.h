@@ -40,11 +40,12 @@ private:
     bool holding_ = false;
     double heldSince_ = 0;      // scaled time of the first parked frame of the hold
     mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
-    // Whether no corner of the box can be inside, by bounds that hold whatever the rounding of
-    // the walk per corner: far from the spot, one look in place of a walk per corner.
-    bool SurelyOutside(const Transform& carPose, Vector3 center, Vector3 half) const;
     // Every corner through the spot's space, the first found out kept in firstOut_.
     bool WalkCorners(const Transform& carPose, Vector3 center, Vector3 half) const;
+    // A world point's side of the rectangle by bounds that hold whatever the rounding of the walk
+    // into the spot's space: only points by its sides need the walk itself.
+    enum class Side { In, Out, Unsure };
+    Side Bounded(Vector3 world, float acrossLimit, float alongLimit) const;
     // Brings spotMap_ up to the spot's chain of poses; whether it was already.
     bool KeepSpotMap() const;
 
@@ -62,7 +63,7 @@ private:
         bool whole = false;  // the levels are the whole chain: none deeper than kMaxLevels
         double m[3][3];
         double t[3];
-        double gain;   // at least the stretch of any level and of the whole chain
+        double gain;   // at least the stretch of the chain and of any part of it
         double reach;  // sum of the chain's position magnitudes
         bool bounded = false;
     };
