@@ -36,7 +36,9 @@ bool ReadsAsClock(const std::string& text) {
 // the quotient to round across a whole number; the remainder is held in range all the same.
 float WholeRemainder(float x, float y) {
     if (!(std::fabs(x) < 1e9f)) return std::fmod(x, y);
-    double r = static_cast<double>(x) - std::trunc(static_cast<double>(x) / y) * y;
+    // The quotient's whole part by conversion, which cuts towards zero as trunc does.
+    double whole = static_cast<double>(static_cast<int64_t>(static_cast<double>(x) / y));
+    double r = static_cast<double>(x) - whole * y;
     if (x >= 0) {
         if (r < 0) r += y;
         if (r >= y) r -= y;
@@ -94,9 +96,12 @@ void Timer::Update() {
 }
 
 Timer::Fields Timer::Split(float elapsed) {
-    return {static_cast<int32_t>(std::floor(elapsed / 60.0f)),
-            static_cast<int32_t>(std::floor(WholeRemainder(elapsed, 60.0f))),
-            static_cast<int32_t>(std::floor(WholeRemainder(elapsed * 100.0f, 100.0f)))};
+    // At or above zero a floor is the whole part, which a conversion gives with no call.
+    auto floorOf = [](float v) {
+        return v >= 0 && v < 2e9f ? static_cast<int32_t>(v) : static_cast<int32_t>(std::floor(v));
+    };
+    return {floorOf(elapsed / 60.0f), floorOf(WholeRemainder(elapsed, 60.0f)),
+            floorOf(WholeRemainder(elapsed * 100.0f, 100.0f))};
 }
 
 void Timer::Show(TextLabel& label) const {
