@@ -77,8 +77,7 @@ bool ParkedInSpot::Inside(const SceneObject& car) const {
     // gets the last one again, and the corner found out then is still the first found out.
     bool spotSame = KeepSpotMap();
     const AnswerOf of{c, h, size};
-    if (spotSame && answered_ && std::memcmp(&of, &answerOf_, sizeof of) == 0 && carKey_.Same(carPose))
-        return answer_;
+    if (spotSame && answered_ && std::memcmp(&of, &answerOf_, sizeof of) == 0 && carKey_.Same(carPose)) return answer_;
     bool inside = WalkCorners(carPose, c, h);
     carKey_.Take(carPose);
     answerOf_ = of;
@@ -165,8 +164,9 @@ bool ParkedInSpot::KeepSpotMap() const {
         Matrix3 turn, next;
         TurnMatrix(level.inverse, turn);
         Vector3 s = level.scale;
-        const double shrink[3] = {s.x == 1 ? 1.0 : s.x == 0 ? 0.0 : 1.0 / s.x, s.y == 1 ? 1.0 : s.y == 0 ? 0.0 : 1.0 / s.y,
-                                  s.z == 1 ? 1.0 : s.z == 0 ? 0.0 : 1.0 / s.z};
+        // As InverseTransformPoint divides: by exactly 1 not at all, by 0 to nothing.
+        auto inverseOf = [](float v) { return v == 1 ? 1.0 : v == 0 ? 0.0 : 1.0 / v; };
+        const double shrink[3] = {inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) turn[i][j] *= shrink[i];
         Vector3 p = level.position;

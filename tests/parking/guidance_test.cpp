@@ -100,11 +100,11 @@ TEST_F(ArrowTest, SearchesAgainAfterHalfAMetreOrANewDestination) {
         bool byItsCourse = false;
     };
     const Step steps[] = {
-        {{0.3f, 0, -8}, {0, 0, 8}, false},                                     // 0.3 m from the last search
-        {{0.49f, 0, -8}, {0, 0, 8}, false},                                    // still within half a metre
-        {{0.6f, 0, -8}, {0, 0, 8}, true},                                      // beyond it
-        {{0.7f, 0, -8}, {0, 0, 8}, false},  {{0.7f, 0, -8}, {1, 0, 8}, true},  // the destination moved
-        {{0.7f, 0, -8}, {1, 0, 7}, true, true},                                // its course moved
+        {{0.3f, 0, -8}, {0, 0, 8}, false},                                          // 0.3 m from the last search
+        {{0.49f, 0, -8}, {0, 0, 8}, false},                                         // still within half a metre
+        {{0.6f, 0, -8}, {0, 0, 8}, true},                                           // beyond it
+        {{0.7f, 0, -8}, {0, 0, 8}, false},       {{0.7f, 0, -8}, {1, 0, 8}, true},  // the destination moved
+        {{0.7f, 0, -8}, {1, 0, 7}, true, true},                                     // its course moved
         {{0.7f, 0, -8}, {1, 0, 7}, false, true},
     };
     for (const Step& s : steps) {

@@ -255,7 +255,8 @@ TEST_F(NavTest, RepeatedEndsGiveWhatAFirstQueryGives) {
     NavGeometry geometry = NavGeometry::FromScene(engine, NavBakeSettings{}.maxSlope);
     auto kept = NavMesh::Bake(geometry, {}, nullptr), twin = NavMesh::Bake(geometry, {}, nullptr);
     ASSERT_TRUE(kept && twin);
-    const Vector3 ends[] = {{0, 0, 8}, {0, 0, 8}, {0.001f, 0, 8}, {0, 0, 20.8f}, {0, 0, 20.8f}, {-11, 0, 8}, {0, 0, 100}};
+    const Vector3 ends[] = {{0, 0, 8},     {0, 0, 8},   {0.001f, 0, 8}, {0, 0, 20.8f},
+                            {0, 0, 20.8f}, {-11, 0, 8}, {0, 0, 100}};
     int found = 0;
     for (int i = 0; i < 60; ++i) {
         Vector3 from{-15.0f + 0.5f * static_cast<float>(i), 0, -8.0f + 0.1f * static_cast<float>(i % 7)};

@@ -185,7 +185,8 @@ TEST_F(ParticleTest, EachStepMatchesThePlainUpdateOfEveryParticleToTheBit) {
                 long long index = emitted++;
                 float spin = std::fmod(static_cast<float>(index) * 137.50776f, 360.0f);
                 float tilt = parent.coneAngle * std::sqrt(static_cast<float>(index % 16 + 1) / 16.0f);
-                Quaternion turn = Quaternion::AngleAxis(spin, Vector3::Forward()) * Quaternion::AngleAxis(tilt, Vector3::Right());
+                Quaternion turn = Quaternion::AngleAxis(spin, Vector3::Forward()) *
+                                  Quaternion::AngleAxis(tilt, Vector3::Right());
                 Particle p;
                 p.position = root.transform().Position();
                 p.velocity = root.transform().Rotation() * (turn * Vector3::Forward()) * parent.startSpeed;
