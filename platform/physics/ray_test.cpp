@@ -47,6 +47,11 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
         btScalar entry = 0;
         if (!btRayAabb2(from, inverseSpan, spanSign, bounds, entry, 0, m_closestHitFraction)) return false;
+        return Allowed(s);
+    }
+    // Wanted for a box that holds the whole ray with room to spare: every slab is entered before
+    // the ray's start and left after it, so the box test passes while anything nearer is left.
+    bool Allowed(const SimObject* s) const {
         return s && !(ray->ignore && s->body == ray->ignore) && !(s->trigger && !ray->hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -77,8 +82,9 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     }
 };
 
-// The query as CastRay and NearbyRays both set it up; returns the ray's end.
-btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray) {
+// The query as CastRay and NearbyRays both set it up; returns the ray's end. Without `span`, the
+// box test is not to be asked.
+btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray, bool span = true) {
     // GJK finds a box whose face lies a hair ahead of the ray's start, inside the shape's margin,
     // where the default sub-simplex cast misses it (a camera creeping up to a wall went through).
     q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -86,7 +92,7 @@ btVector3 Prepare(ClosestHit& q, const PhysicsScene& scene, const RayTest& ray) 
     q.ray = &ray;
     q.from = Bt(ray.origin);
     btVector3 to = Bt(ray.origin + ray.direction * ray.distance);
-    q.SetSpan(to);
+    if (span) q.SetSpan(to);
     return to;
 }
 
@@ -146,14 +152,10 @@ bool CastClosedForm(ClosestHit& q, const NearbyRays::Near& near, const btVector3
     const btTransform& pose = object->getWorldTransform();
     ShapeRayHit hit;
     switch (near.form) {
-        case NearbyRays::Form::Plane: {
-            auto* plane = static_cast<const btStaticPlaneShape*>(shape);
-            const btVector3 normal = pose.getBasis() * plane->getPlaneNormal();
-            const btScalar offset = plane->getPlaneConstant() + normal.dot(pose.getOrigin());
-            if (RayPlane(normal, offset, q.from, to, q.m_closestHitFraction, hit))
+        case NearbyRays::Form::Plane:
+            if (RayPlane(near.planeNormal, near.planeOffset, q.from, to, q.m_closestHitFraction, hit))
                 Report(q, object, 0, *shape, pose, hit);
             return true;
-        }
         case NearbyRays::Form::Box:
             if (RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
                        q.from, to, q.m_closestHitFraction, hit))
@@ -176,9 +178,20 @@ bool CastClosedForm(ClosestHit& q, const NearbyRays::Near& near, const btVector3
     return false;
 }
 
+// What every ray of a gather leaves out.
+bool LeftOut(const SimObject* sim, const BodyRec* ignore, bool triggers) {
+    return !sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers);
+}
+
 // Widens the gathered box past rounding in the leaf tests, so it holds every leaf a ray inside
 // it could touch; the rays' own tests below reject the rest.
 constexpr btScalar kGatherPad = 1e-3f;
+// How far round its box GatherKept looks: a car at speed goes some steps before it leaves it.
+constexpr btScalar kKeptMargin = 1.5f;
+// Misses in a row (a kept set that served no step, or two objects that count) before a pause of
+// some steps gathered afresh.
+constexpr int kKeptMisses = 2;
+constexpr int kKeptPause = 8;
 
 }  // namespace
 
@@ -187,6 +200,21 @@ bool CastRay(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, con
     btVector3 to = Prepare(q, scene, ray);
     scene.world().rayTest(q.from, to, q);
     return Finish(q, ray, out, ground);
+}
+
+bool NearbyRays::Wants(const btBroadphaseProxy* proxy, const BodyRec* ignore, bool triggers, Near& near) const {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const SimObject* sim = SimObject::Of(object);
+    if (LeftOut(sim, ignore, triggers)) return false;
+    const btCollisionShape& shape = *object->getCollisionShape();
+    near = Near{proxy, object, sim, FormOf(shape)};
+    if (near.form == Form::Plane) {  // laid in the world once for every ray to come
+        auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        const btTransform& pose = object->getWorldTransform();
+        near.planeNormal = pose.getBasis() * plane.getPlaneNormal();
+        near.planeOffset = plane.getPlaneConstant() + near.planeNormal.dot(pose.getOrigin());
+    }
+    return true;
 }
 
 void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore, bool triggers) {
@@ -200,22 +228,110 @@ void NearbyRays::Gather(const PhysicsScene& scene, Vector3 min, Vector3 max, con
     collect.proxies = &proxies_;
     // The moving set, then the fixed one, each depth first: the order of Bullet's ray walk.
     for (const btDbvt& set : scene.broadphase().m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
-    for (const btBroadphaseProxy* proxy : proxies_) {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const SimObject* sim = SimObject::Of(object);
-        if (!sim || (ignore && sim->body == ignore) || (sim->trigger && !triggers)) continue;
-        near_.push_back({proxy, object, sim, FormOf(*object->getCollisionShape())});
+    Near near;
+    for (const btBroadphaseProxy* proxy : proxies_)
+        if (Wants(proxy, ignore, triggers, near)) near_.push_back(near);
+    NoteHoldsAll(Bt(min) - pad, Bt(max) + pad);
+}
+
+void NearbyRays::NoteHoldsAll(const btVector3& min, const btVector3& max) {
+    holdsAll_ = false;
+    if (near_.size() != 1) return;
+    const btBroadphaseProxy& proxy = *near_[0].proxy;
+    for (int i = 0; i < 3; ++i)
+        if (!(proxy.m_aabbMin[i] < min[i] && max[i] < proxy.m_aabbMax[i])) return;
+    holdsAll_ = true;
+}
+
+bool NearbyRays::KeptHolds(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
+                           const BodyRec* ignore, bool triggers) const {
+    const Kept& k = kept_;
+    if (!k.valid || k.broadphase != &broadphase || k.ignore != ignore || k.triggers != triggers ||
+        k.made != broadphase.m_gid || k.leaves != broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves)
+        return false;
+    // A proxy changed two passes back may have left the stage lists since: more than one pass
+    // since the last look, and nothing is known.
+    if (static_cast<unsigned>(broadphase.m_pid) - static_cast<unsigned>(k.steps) > 1u) return false;
+    for (int i = 0; i < 3; ++i)
+        if (min[i] < k.min[i] || max[i] > k.max[i]) return false;
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1])
+            if (TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, k.min, k.max) &&
+                !LeftOut(SimObject::Of(static_cast<const btCollisionObject*>(p->m_clientObject)), ignore, triggers))
+                return false;
+    return true;
+}
+
+void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore,
+                            bool triggers) {
+    const btDbvtBroadphase& broadphase = scene.broadphase();
+    const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
+    const btVector3 lo = Bt(min) - pad, hi = Bt(max) + pad;
+    Kept& k = kept_;
+    if (k.pause > 0) {
+        --k.pause;
+        return Gather(scene, min, max, ignore, triggers);
     }
+    // Where keeping does not pay (a car among moving ones, or beside a kerb, where two objects
+    // count), gathering the grown box only adds to the cost: for a while only this box is.
+    auto missed = [&] {
+        if (++k.misses < kKeptMisses) return;
+        k.valid = false;
+        k.misses = 0;
+        k.pause = kKeptPause;
+    };
+    const bool holds = KeptHolds(broadphase, lo, hi, ignore, triggers);
+    k.steps = broadphase.m_pid;
+    if (!holds) {
+        if (k.valid && !k.served) {
+            missed();
+            if (!k.valid) return Gather(scene, min, max, ignore, triggers);
+        }
+        const btVector3 grow(kKeptMargin, kKeptMargin, kKeptMargin);
+        k.min = lo - grow;
+        k.max = hi + grow;
+        proxies_.clear();
+        k.near.clear();
+        CollectLeaves collect;
+        collect.proxies = &proxies_;
+        const btDbvtVolume box = btDbvtVolume::FromMM(k.min, k.max);
+        for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
+        Near near;
+        for (const btBroadphaseProxy* proxy : proxies_)
+            if (Wants(proxy, ignore, triggers, near)) k.near.push_back(near);
+        k.broadphase = &broadphase;
+        k.ignore = ignore;
+        k.triggers = triggers;
+        k.made = broadphase.m_gid;
+        k.leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
+        k.valid = true;
+        k.served = false;
+    }
+    // Only an object whose own box meets this one can be met by a ray in it (Cast's first test).
+    near_.clear();
+    ignore_ = ignore;
+    triggers_ = triggers;
+    for (const Near& near : k.near) {
+        if (!TestAabbAgainstAabb2(near.proxy->m_aabbMin, near.proxy->m_aabbMax, lo, hi)) continue;
+        if (!near_.empty()) {  // two or more: their order counts
+            missed();
+            return Gather(scene, min, max, ignore, triggers);
+        }
+        near_.push_back(near);
+    }
+    NoteHoldsAll(lo, hi);
+    k.served = true;
+    k.misses = 0;
 }
 
 bool NearbyRays::Cast(const PhysicsScene& scene, const RayTest& ray, RaycastHit& out, const SimObject** ground) const {
     if ((ignore_ && ray.ignore != ignore_) || (ray.hitTriggers && !triggers_)) return CastRay(scene, ray, out, ground);
     ClosestHit q;
-    btVector3 to = Prepare(q, scene, ray);
+    btVector3 to = Prepare(q, scene, ray, !holdsAll_);
     for (const Near& near : near_) {
         if (q.m_closestHitFraction == btScalar(0)) break;  // nothing is nearer than the start
         // The object's own box, tighter than its leaf's, is the one test before the shape's.
-        if (!q.Wanted(*near.proxy, near.sim)) continue;
+        if (!(holdsAll_ ? q.Allowed(near.sim) : q.Wanted(*near.proxy, near.sim))) continue;
         if (CastClosedForm(q, near, to)) continue;
         const btTransform fromPose(btMatrix3x3::getIdentity(), q.from), toPose(btMatrix3x3::getIdentity(), to);
         btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(near.object),

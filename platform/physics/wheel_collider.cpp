@@ -23,9 +23,10 @@ constexpr float kMaxAirRimSpeed = 60.0f;
 // Halvings of the sliding tyre's pull: a thousandth of an upper bound of a few hundred
 // newton-seconds at most.
 constexpr int kGripIterations = 12;
-}  // namespace
 
-float WheelFrictionCurve::Evaluate(float slip) const {
+// Evaluate, inlined into the sliding tyre's halving, which asks a dozen times a step.
+[[gnu::always_inline]] inline float Grip(const WheelFrictionCurve& curve, float slip) {
+    const auto [extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness] = curve;
     float s = std::fabs(slip);
     if (!(s == s)) return 0;  // NaN
     float value;
@@ -42,6 +43,10 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     value *= stiffness;
     return slip < 0 ? -value : value;
 }
+
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const { return Grip(*this, slip); }
 
 Rigidbody* WheelCollider::attachedRigidbody() const { return object().GetInParent<Rigidbody>(); }
 
@@ -193,7 +198,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
         float sense = P < 0 ? -1.0f : 1.0f, lo = 0, hi = std::fabs(P);
         for (int i = 0; i < kGripIterations; ++i) {
             float mid = 0.5f * (lo + hi);
-            if (mid < grip * std::fabs(forwardFriction.Evaluate(slipAfter(sense * mid))))
+            if (mid < grip * std::fabs(Grip(forwardFriction, slipAfter(sense * mid))))
                 lo = mid;
             else
                 hi = mid;

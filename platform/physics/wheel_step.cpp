@@ -1,6 +1,8 @@
 #include "platform/physics/wheel_step.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/core/scene_object.h"
@@ -13,16 +15,21 @@ namespace carpark {
 
 namespace {
 
-// The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
-// which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
-// poses): no walk up the parents above the body. The body's pose is its transform's, as the last
-// step wrote it back or a teleport set it, but for a body moved with MovePosition this step: a
-// moving body starts the step where it was moved to, and its wheels look for the ground there; a
-// kinematic one is only headed there (Bullet holds the target), so its wheels, like those of a
-// body not at unit scale, are left to the transforms (false).
-bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Vector3& up, Vector3& forward) {
-    if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
-    const Transform& top = b.rb->transform();
+// Bit for bit (0 and -0 differ), word by word: a call to memcmp costs more than the compare.
+bool SameBits(const WheelPlacement::Inputs& a, const WheelPlacement::Inputs& b) {
+    constexpr size_t n = sizeof a / sizeof(uint32_t);
+    uint32_t x[n], y[n];
+    std::memcpy(x, &a, sizeof a);
+    std::memcpy(y, &b, sizeof b);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+// The wheel's point, up and steered forward in the frame of its body's transform `top`, up its
+// local poses; false when `top` is not above it.
+bool InBodyFrame(const WheelCollider& w, const Transform& top, Quaternion steer, Vector3& point, Vector3& up,
+                 Vector3& forward) {
     Vector3 p = w.center;
     Quaternion turn = Quaternion::Identity();  // the wheel's in the body's frame
     for (const Transform* t = &w.transform(); t != &top; t = t->parent()) {
@@ -31,11 +38,51 @@ bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, Vector3& origin, Ve
         p = local * Scale(t->LocalScale(), p) + t->LocalPosition();
         turn = local * turn;
     }
+    point = p;
+    up = turn * Vector3::Up();
+    forward = turn * (steer * Vector3::Forward());
+    return true;
+}
+
+// The wheel's ray origin, up and steered forward in the world from its body's simulated pose,
+// which Bullet holds at hand, and the wheel's pose in the body's frame (a level or two of local
+// poses): no walk up the parents above the body. The body's pose is its transform's, as the last
+// step wrote it back or a teleport set it, but for a body moved with MovePosition this step: a
+// moving body starts the step where it was moved to, and its wheels look for the ground there; a
+// kinematic one is only headed there (Bullet holds the target), so its wheels, like those of a
+// body not at unit scale, are left to the transforms (false).
+// `kept` holds the wheel's placement in the body's frame from the last step.
+bool PlaceFromBody(const WheelCollider& w, const BodyRec& b, WheelPlacement& kept, Vector3& origin, Vector3& up,
+                   Vector3& forward) {
+    if (b.builtScale != Vector3::One() || (b.kinematic && b.moved)) return false;
+    const Transform& top = b.rb->transform();
+    const Transform& own = w.transform();
+    const Quaternion steer = w.SteerRotation();
+    Vector3 p, upIn, forwardIn;
+    if (&own == &top || own.parent() == &top) {
+        WheelPlacement::Inputs in{Quaternion::Identity(), steer, Vector3::Zero(), Vector3::Zero(), w.center};
+        if (&own != &top) {
+            in.local = own.LocalRotation();
+            in.scale = own.LocalScale();
+            in.position = own.LocalPosition();
+        }
+        if (kept.wheel != &own || kept.top != &top || !SameBits(kept.inputs, in)) {
+            InBodyFrame(w, top, steer, kept.point, kept.up, kept.forward);
+            kept.wheel = &own;
+            kept.top = &top;
+            kept.inputs = in;
+        }
+        p = kept.point;
+        upIn = kept.up;
+        forwardIn = kept.forward;
+    } else if (!InBodyFrame(w, top, steer, p, upIn, forwardIn)) {
+        return false;
+    }
     const btTransform& pose = b.rigid()->getWorldTransform();
     const btMatrix3x3& basis = pose.getBasis();
     origin = V(pose.getOrigin() + basis * Bt(p - b.rb->centerOfMass()));
-    up = V(basis * Bt(turn * Vector3::Up()));
-    forward = V(basis * Bt(turn * (w.SteerRotation() * Vector3::Forward())));
+    up = V(basis * Bt(upIn));
+    forward = V(basis * Bt(forwardIn));
     return true;
 }
 
@@ -54,7 +101,7 @@ void CastRun(const PhysicsScene& scene, std::span<WheelWork>::iterator begin, st
     }
     if (!any) return;
     // The run's rays all leave out their own body and triggers.
-    rays.Gather(scene, lo, hi, begin->body, false);
+    rays.GatherKept(scene, lo, hi, begin->body, false);
     for (auto it = begin; it != end; ++it) {
         WheelCollider::Contact& c = it->contact;
         RaycastHit hit;
@@ -77,6 +124,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     if (scratch.work.size() < wheels.size()) scratch.work.resize(wheels.size());
     size_t count = 0;
     scratch.owners.resize(wheels.size());
+    scratch.placements.resize(wheels.size());
     const bool plain = scene.plainSteps();
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i];
@@ -94,7 +142,7 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         c.hit = false;
         c.sprungWeight = 0;
         Vector3 up;
-        if (plain || !PlaceFromBody(*w, *b, item.ray.origin, up, c.forward)) {
+        if (plain || !PlaceFromBody(*w, *b, scratch.placements[i], item.ray.origin, up, c.forward)) {
             const Transform& t = w->transform();
             const Quaternion rotation = t.Rotation();
             up = rotation * Vector3::Up();
@@ -112,10 +160,12 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
     for (WheelWork& item : work) item.body->wheels = item.body->groundedWheels = 0;
     for (WheelWork& item : work) ++item.body->wheels;
     // A car's wheels come one after another: one broadphase query for each run of them.
-    for (auto begin = work.begin(); begin != work.end();) {
+    size_t runs = 0;
+    for (auto begin = work.begin(); begin != work.end(); ++runs) {
         auto end = begin + 1;
         while (end != work.end() && end->body == begin->body) ++end;
-        CastRun(scene, begin, end, scratch.rays);
+        if (scratch.rays.size() <= runs) scratch.rays.resize(runs + 1);
+        CastRun(scene, begin, end, scratch.rays[runs]);
         begin = end;
     }
     for (WheelWork& item : work)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
 #include <cmath>
 #include <random>
 #include <string>
@@ -312,6 +315,94 @@ TEST(NearbyRaysTest, EdgeCasesAgreeWithBullet) {
             EXPECT_NEAR(ours.distance, c.distance, kRounding);
         }
     }
+}
+
+// A car's four rays driving along a road of slabs, gathered for a grown box and kept, beside the
+// same rays gathered afresh every step: the same hits to the last bit. On one slab alone the kept
+// objects serve; meanwhile a crate is set down in the way between two looks and taken away again,
+// a gate slides in from the side, a cone drops onto the road, the slab under the car is taken
+// away, and the rays cross slabs laid edge to edge and two plates that overlap (a ray meets two
+// at once there).
+TEST(NearbyRaysTest, KeptGatherAnswersAsAFreshOne) {
+    Engine engine;
+    auto& physics = engine.System<PhysicsWorld>();
+    auto box = [&](const std::string& name, Vector3 at, Vector3 size) -> SceneObject& {
+        auto& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.Add<BoxCollider>().SetSize(size);
+        return o;
+    };
+    std::vector<SceneObject*> road;
+    for (int i = 0; i < 5; ++i)
+        road.push_back(&box("Road" + std::to_string(i), {-6 + 5.0f * static_cast<float>(i), -0.5f, 0}, {5, 1, 8}));
+    box("PlateA", {13, 0.025f, 1.3f}, {1.2f, 0.05f, 1});
+    box("PlateB", {13.8f, 0.025f, 1.3f}, {1.2f, 0.05f, 1});
+    auto& car = box("Car", {-6, 0.8f, 0}, {1.6f, 0.4f, 3});
+    auto& carBody = car.Add<Rigidbody>();
+    carBody.SetKinematic(true);
+    auto& gate = box("Gate", {0, 0.2f, -9}, {1, 0.4f, 1});
+    auto& gateBody = gate.Add<Rigidbody>();
+    gateBody.SetKinematic(true);
+    auto& cone = box("Cone", {6.5f, 7, 1.3f}, {0.3f, 0.4f, 0.3f});
+    cone.Add<Rigidbody>().SetMass(2);
+    SceneObject* crate = nullptr;
+    PhysicsScene& scene = physics.scene();
+    NearbyRays kept, fresh;
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::map<std::string, int> hits;
+    int casts = 0;
+    for (int frame = 0; frame < 500; ++frame) {
+        const float x = -6 + 0.045f * static_cast<float>(frame);
+        carBody.MovePosition({x, 0.8f, 0});
+        if (frame >= 196 && frame < 250)  // in from the side, then along under a front wheel
+            gateBody.MovePosition({x + 1.3f, 0.2f, std::min(-6 + 0.2f * static_cast<float>(frame - 195), -1.3f)});
+        if (frame == 250) gateBody.MovePosition({x, 0.2f, -20});  // and off
+        if (frame == 70) crate = &box("Crate", {x, 0.15f, -20}, {0.6f, 0.3f, 0.6f});
+        if (frame == 111) crate->transform().SetPosition({x + 1.2f, 0.15f, -1.3f});
+        if (frame == 120) crate->transform().SetPosition({x, 0.15f, -20});  // and away again
+        if (frame == 340) engine.Destroy(*road[3]);  // from under the car
+        engine.Frame(0.02f);
+        scene.Sync();
+        if (frame > 100 && frame < 120 && frame % 2) continue;  // two steps between looks
+        const BodyRec* ignore = scene.OwnerOf(car);
+        RayTest rays[4];
+        Vector3 lo, hi;
+        for (int r = 0; r < 4; ++r) {
+            RayTest& ray = rays[r];
+            ray.origin = Vector3{x + (r % 2 ? 1.3f : -1.3f), 0.5f, r < 2 ? 1.3f : -1.3f} +
+                         Vector3{uniform(-0.02f, 0.02f), 0, uniform(-0.02f, 0.02f)};
+            ray.direction = Normalized({uniform(-0.05f, 0.05f), -1, uniform(-0.05f, 0.05f)});
+            ray.distance = 0.55f;
+            ray.ignore = ignore;
+            const Vector3 end = ray.origin + ray.direction * ray.distance;
+            lo = r ? Min(lo, Min(ray.origin, end)) : Min(ray.origin, end);
+            hi = r ? Max(hi, Max(ray.origin, end)) : Max(ray.origin, end);
+        }
+        kept.GatherKept(scene, lo, hi, ignore, false);
+        fresh.Gather(scene, lo, hi, ignore, false);
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " ray " + std::to_string(r));
+            RaycastHit a, b;
+            const SimObject *groundA = nullptr, *groundB = nullptr;
+            const bool gotA = kept.Cast(scene, rays[r], a, &groundA), gotB = fresh.Cast(scene, rays[r], b, &groundB);
+            ++casts;
+            ASSERT_EQ(gotA, gotB);
+            if (!gotA) continue;
+            ASSERT_EQ(a.collider, b.collider) << a.collider->object().name() << " " << b.collider->object().name();
+            EXPECT_EQ(groundA, groundB);
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.distance), std::bit_cast<uint32_t>(b.distance));
+            EXPECT_EQ(a.point, b.point);
+            EXPECT_EQ(a.normal, b.normal);
+            ++hits[a.collider->object().name()];
+        }
+    }
+    // The rays met everything on the road, and ran off its end.
+    for (const char* name : {"Road0", "Road3", "Road4", "PlateA", "PlateB", "Gate", "Cone", "Crate"})
+        EXPECT_GT(hits[name], 0) << name;
+    int onRoad = 0;
+    for (const auto& [name, count] : hits) onRoad += count;
+    EXPECT_GT(casts - onRoad, 100);
 }
 
 }  // namespace

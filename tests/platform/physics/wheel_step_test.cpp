@@ -116,5 +116,55 @@ TEST(WheelStepTest, PlacedFromTheBodyAgreesWithPlacedUpTheTransforms) {
     EXPECT_GT(Distance(quick.body->transform().Position(), Vector3{3, 1.5f, -2}), 3.0f);
 }
 
+// A rear wheel changed between steps on both cars alike (it sits right under its body, where its
+// placement in the body's frame is kept from step to step): the two ways still agree as closely.
+TEST(WheelStepTest, PlacementFollowsEveryChangeToTheWheel) {
+    struct Change {
+        const char* what;
+        void (*apply)(StreetCar&);
+    };
+    const Change changes[] = {
+        {"moved on the body",
+         [](StreetCar& car) {
+             Transform& t = car.wheels[2]->transform();
+             t.SetLocalPosition(t.LocalPosition() + Vector3{0, 0.1f, 0.05f});
+         }},
+        {"cambered", [](StreetCar& car) { car.wheels[2]->transform().SetLocalEulerAngles({0, 0, 10}); }},
+        {"scaled", [](StreetCar& car) { car.wheels[2]->transform().SetLocalScale({1.5f, 1.5f, 1.5f}); }},
+        {"its centre moved", [](StreetCar& car) { car.wheels[2]->center = {0, -0.05f, 0.1f}; }},
+        {"steered", [](StreetCar& car) { car.wheels[2]->steerAngle = 15; }},
+        {"hung under the axle",
+         [](StreetCar& car) {
+             car.wheels[2]->transform().SetParent(car.wheels[0]->transform().parent(), false);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        StreetCar plain(true), quick(false);
+        plain.Drive(600, 0, 0);
+        quick.Drive(600, 0, 0);
+        float worstPosition = 0, worstExtension = 0;
+        int touchesApart = 0;  // wheel steps where one car's wheel touched and the other's did not
+        for (int f = 0; f < 80; ++f) {
+            if (f == 40) {
+                change.apply(plain);
+                change.apply(quick);
+            }
+            plain.engine.Frame(kDt);
+            quick.engine.Frame(kDt);
+            worstPosition = std::max(worstPosition,
+                                     Distance(plain.body->transform().Position(), quick.body->transform().Position()));
+            for (size_t i = 0; i < plain.wheels.size(); ++i) {
+                touchesApart += plain.wheels[i]->isGrounded() != quick.wheels[i]->isGrounded();
+                worstExtension = std::max(
+                    worstExtension, std::fabs(plain.wheels[i]->SuspensionExtension() - quick.wheels[i]->SuspensionExtension()));
+            }
+        }
+        EXPECT_EQ(touchesApart, 0);
+        EXPECT_LT(worstPosition, 1e-4f);
+        EXPECT_LT(worstExtension, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace carpark
