@@ -77,10 +77,6 @@ std::vector<Transform*>& Transform::childList() { return owner_.children_; }
 
 void Transform::SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
-
 Vector3 Transform::EulerAngles() const { return carpark::EulerAngles(Rotation()); }
 
 Vector3 Transform::LossyScale() const {
@@ -103,15 +99,6 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     localPosition_ = LocalPositionOf(p);
     localRotation_ = LocalRotationOf(q);
     Changed();
-}
-
-Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }
-Vector3 Transform::Right() const { return Rotation() * Vector3::Right(); }
-Vector3 Transform::Up() const { return Rotation() * Vector3::Up(); }
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Scale(localScale_, local) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -141,10 +128,23 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDegrees) {
     SetPositionAndRotation(p, r);
 }
 
-void Transform::LookAt(Vector3 target, Vector3 up) {
-    Vector3 dir = target - Position();
+namespace {
+// The turn that looks from `self` at `target`, through `turn(direction, up)`; none when the target
+// is where `self` is.
+template <class Turn>
+void LookAtThrough(Transform& self, Vector3 target, Vector3 up, Turn&& turn) {
+    Vector3 dir = target - self.Position();
     if (SqrMagnitude(dir) < 1e-12f) return;
-    SetRotation(Quaternion::LookRotation(dir, up));
+    self.SetRotation(turn(dir, up));
+}
+}  // namespace
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    LookAtThrough(*this, target, up, [](Vector3 dir, Vector3 u) { return Quaternion::LookRotation(dir, u); });
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up, LookRotationCache& turns) {
+    LookAtThrough(*this, target, up, turns);
 }
 
 }  // namespace carpark

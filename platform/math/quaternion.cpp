@@ -187,17 +187,21 @@ Quaternion AngleAxisCache::operator()(float degrees) {
 }
 
 Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
+    const bool sameUp = has_ && SameBits(up, up_);
+    if (sameUp && SameBits(forward, forward_)) return turn_;
     double f[3];
     if (!UnitForward(forward, f)) return Quaternion::Identity();
     // The rest depends on the unit forward and up alone, except where up runs along forward.
-    bool same = has_ && SameBits(up, up_);
+    bool same = sameUp;
     for (int i = 0; i < 3 && same; ++i) same = std::bit_cast<uint64_t>(f[i]) == std::bit_cast<uint64_t>(f_[i]);
-    if (same) return turn_;
-    bool ofForward;
-    turn_ = LookRotationOfUnit(f, forward, up, ofForward);
-    has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
-    for (int i = 0; i < 3; ++i) f_[i] = f[i];
-    up_ = up;
+    if (!same) {
+        bool ofForward;
+        turn_ = LookRotationOfUnit(f, forward, up, ofForward);
+        has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
+        for (int i = 0; i < 3; ++i) f_[i] = f[i];
+        up_ = up;
+    }
+    forward_ = forward;
     return turn_;
 }
 

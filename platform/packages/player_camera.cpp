@@ -22,12 +22,13 @@ void PlayerCamera::Place(float blend) {
     CarController* car = playerCar_.get();
     if (!car) return;
     const Transform& target = car->transform();
+    const Vector3 at = target.Position();  // placing the camera does not move the car
     Vector3 back = ProjectOnPlane(target.Forward(), Vector3::Up());
     back = SqrMagnitude(back) > 1e-6f ? Normalized(back) * -distance : Vector3::Back() * distance;
-    Vector3 wanted = target.Position() + back + Vector3::Up() * height;
+    Vector3 wanted = at + back + Vector3::Up() * height;
     Transform& self = transform();
     self.SetPosition(Lerp(self.Position(), wanted, blend));
-    self.LookAt(target.Position() + Vector3::Up() * lookHeight);
+    self.LookAt(at + Vector3::Up() * lookHeight, Vector3::Up(), facing_);
 }
 
 }  // namespace carpark

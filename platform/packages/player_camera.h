@@ -2,6 +2,7 @@
 // The car-controller package's player camera: follows its player car from behind and above.
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/quaternion.h"
 
 namespace carpark {
 
@@ -28,6 +29,7 @@ protected:
 private:
     void Place(float blend);
     Ref<CarController> playerCar_;
+    LookRotationCache facing_;  // the same frame after frame while the car and the camera rest
 };
 
 }  // namespace carpark

@@ -12,6 +12,7 @@ namespace carpark {
 namespace {
 
 std::array<uint32_t, 3> Bits(Vector3 v) { return std::bit_cast<std::array<uint32_t, 3>>(v); }
+std::array<uint32_t, 4> Bits(Quaternion q) { return std::bit_cast<std::array<uint32_t, 4>>(q); }
 
 // The point in a transform's space worked out level by level from the root down, dividing by every
 // scale component that is not 0: what the host's walk up the parents must give, bit for bit.
@@ -53,6 +54,40 @@ TEST(TransformInverseTransformPoint, MatchesTheDivisionAtEveryLevelBitForBit) {
                 EXPECT_EQ(Bits(leaf.InverseTransformPoint(p)), Bits(Reference(leaf, p)))
                     << c.midScale.x << ' ' << turn << ' ' << p.x;
         }
+    }
+}
+
+// Two cameras side by side under a turned, scaled parent, one looking through a cache of its last
+// turn: for targets that hold, move, come back, sit on the camera and lie straight above it, both
+// end up turned the same, bit for bit.
+TEST(TransformLookAt, ThroughACacheTurnsAsWithoutBitForBit) {
+    Engine engine;
+    Transform& rig = engine.CreateObject("Rig").transform();
+    rig.SetLocalRotation(Quaternion::Euler(10, 200, -5));
+    rig.SetLocalScale({1, 2, 0.5f});
+    Transform& plain = engine.CreateObject("Plain", &rig.object()).transform();
+    Transform& kept = engine.CreateObject("Kept", &rig.object()).transform();
+    struct Step {
+        Vector3 position, target, up;
+    };
+    const Vector3 up = Vector3::Up();
+    const Step steps[] = {
+        {{0, 1, 0}, {5, 0, 5}, up},         {{0, 1, 0}, {5, 0, 5}, up},
+        {{0, 1, 0}, {5, 0, 5.0001f}, up},   {{0, 1, 0}, {5, 0, 5}, up},
+        {{0, 1, 0}, {5, 0, 5}, {1, 0, 0}},  {{0, 1, 0}, {5, 0, 5}, up},
+        {{2, 1, 0}, {7, 0, 5}, up},         {{2, 1, 0}, {2, 1, 0}, up},
+        {{2, 1, 0}, {7, 0, 5}, up},         {{2, 1, 0}, {2, 9, 0}, up},
+        {{2, 1, 0}, {2, 9, 0}, up},         {{-0.0f, 0, 0}, {0, 0, -3}, up},
+        {{0, 0, 0}, {0, 0, -3}, up},        {{1e-8f, 0, 0}, {0, 0, -3}, up},
+    };
+    LookRotationCache turns;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        plain.SetPosition(s.position);
+        kept.SetPosition(s.position);
+        plain.LookAt(s.target, s.up);
+        kept.LookAt(s.target, s.up, turns);
+        EXPECT_EQ(Bits(kept.LocalRotation()), Bits(plain.LocalRotation())) << i;
     }
 }
 
