@@ -102,11 +102,22 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 q = Inverse(localRotation_) * (p - localPosition_);
-    // Unscaled levels are the rule: a division by exactly 1 changes nothing and is skipped.
-    auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
-    return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
+    // From the root down: the few levels above are gathered first and taken in a loop, not a
+    // call a level (a chain deeper than that starts with the call).
+    constexpr int kLevels = 8;
+    const Transform* chain[kLevels];
+    int count = 0;
+    const Transform* above = this;
+    for (; above && count < kLevels; above = above->parent_) chain[count++] = above;
+    Vector3 p = above ? above->InverseTransformPoint(world) : world;
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        Vector3 q = Inverse(t.localRotation_) * (p - t.localPosition_);
+        // Unscaled levels are the rule: a division by exactly 1 changes nothing and is skipped.
+        auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
+        p = {safe(q.x, t.localScale_.x), safe(q.y, t.localScale_.y), safe(q.z, t.localScale_.z)};
+    }
+    return p;
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }

@@ -254,14 +254,6 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
-Quaternion Inverse(const Quaternion& q) {
-    float n = Dot(q, q);
-    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
-    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
-    if (!(n > 0.0f)) return Quaternion::Identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
 Quaternion Normalize(const Quaternion& q) { return ToFloat({q.x, q.y, q.z, q.w}); }
 
 void RotateAround(Vector3& position, Quaternion& rotation, Vector3 point, Vector3 axis, float angleDeg) {

@@ -27,7 +27,7 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
-Quaternion Inverse(const Quaternion& q);
+inline Quaternion Inverse(const Quaternion& q);  // below
 Quaternion Normalize(const Quaternion& q);
 
 struct Quaternion {
@@ -70,6 +70,15 @@ constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
 constexpr float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+// Inline: transforms call it at every level of every chain they walk back down.
+inline Quaternion Inverse(const Quaternion& q) {
+    float n = Dot(q, q);
+    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
+    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
+    if (!(n > 0.0f)) return Quaternion::Identity();
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
 
 // Euler that remembers its last turn: asked again for the same angles (to the last bit), it gives
 // that turn without working out the sines again. For one caller whose angles mostly hold (a rotor

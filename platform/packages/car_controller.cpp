@@ -162,12 +162,16 @@ void CarController::ApplyWheels(const Pose& pose) {
     float steerLimit = Lerp(maxSteerAngle_, highSpeedSteerAngle_, maxSpeed > 0 ? speed / maxSpeed : 0.0f);
     float steer = steer_ * steerLimit + counterSteer * SlipAngle(pose);
     steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
-    for (WheelCollider* w : FrontWheels()) w->steerAngle = steer;
+    // Each set gathered once: the step asks for them three times.
+    const WheelSet front = FrontWheels(), rear = RearWheels();
+    WheelSet all = front;
+    for (WheelCollider* w : rear) all.push_back(w);
+    for (WheelCollider* w : front) w->steerAngle = steer;
 
-    WheelSet driven = drive == Drive::Front ? FrontWheels() : drive == Drive::Rear ? RearWheels() : AllWheels();
+    const WheelSet& driven = drive == Drive::Front ? front : drive == Drive::Rear ? rear : all;
     float torque = speed < maxSpeed ? throttle_ * DriveTorque(driven) : 0.0f;
     float perWheel = driven.empty() ? 0.0f : torque / static_cast<float>(driven.size());
-    for (WheelCollider* w : AllWheels()) {
+    for (WheelCollider* w : all) {
         w->motorTorque = 0;
         w->brakeTorque = brake_ > 0 ? brake_ * maxBrakeTorque : (throttle_ == 0 ? idleBrakeTorque : 0.0f);
     }

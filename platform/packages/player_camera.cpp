@@ -1,5 +1,7 @@
 #include "platform/packages/player_camera.h"
 
+#include <bit>
+
 #include "platform/core/engine.h"
 #include "platform/math/scalar.h"
 #include "platform/packages/car_controller.h"
@@ -15,7 +17,18 @@ void PlayerCamera::SetPlayerCar(CarController& car) {
 
 void PlayerCamera::OnLateFrame() {
     // Frame-rate independent easing towards the place behind the car.
-    Place(SmoothingFactor(followSharpness, engine().time.deltaTime));
+    Place(Blend(engine().time.deltaTime));
+}
+
+float PlayerCamera::Blend(float deltaTime) {
+    const uint32_t sharpness = std::bit_cast<uint32_t>(followSharpness), step = std::bit_cast<uint32_t>(deltaTime);
+    if (!blendKnown_ || sharpness != blendSharpness_ || step != blendStep_) {
+        blendKnown_ = true;
+        blendSharpness_ = sharpness;
+        blendStep_ = step;
+        blend_ = SmoothingFactor(followSharpness, deltaTime);
+    }
+    return blend_;
 }
 
 void PlayerCamera::Place(float blend) {

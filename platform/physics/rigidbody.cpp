@@ -55,12 +55,6 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point) {
     if (!isKinematic_) AddForceAtPosition(force, point, worldCenterOfMass());
 }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point, Vector3 worldCentre) {
-    if (isKinematic_) return;
-    force_ += force;
-    torque_ += Cross(point - worldCentre, force);
-}
-
 Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {

@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -55,6 +57,25 @@ TEST(TransformInverseTransformPoint, MatchesTheDivisionAtEveryLevelBitForBit) {
                     << c.midScale.x << ' ' << turn << ' ' << p.x;
         }
     }
+}
+
+// A chain longer than the walk gathers at once (a dozen turned, scaled levels) still gives the
+// division at every level from the root down, bit for bit, at every depth.
+TEST(TransformInverseTransformPoint, DeepChainsMatchTheDivisionAtEveryLevelBitForBit) {
+    Engine engine;
+    std::vector<Transform*> chain{&engine.CreateObject("L0").transform()};
+    for (int i = 1; i < 12; ++i)
+        chain.push_back(&engine.CreateObject("L" + std::to_string(i), &chain.back()->object()).transform());
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const float a = 17.0f * static_cast<float>(i);
+        chain[i]->SetLocalRotation(Quaternion::Euler(a, 3 - a, 0.25f * a));
+        chain[i]->SetLocalPosition({0.5f * a, -1, 2});
+        chain[i]->SetLocalScale(i % 3 == 0 ? Vector3{1, 1, 1} : Vector3{1.5f, 1, i % 2 ? 0.0f : 0.7f});
+    }
+    const Vector3 points[] = {{0, 0, 0}, {1.5f, -2.25f, 1e-7f}, {-300, 12, 77.7f}};
+    for (size_t depth = 0; depth < chain.size(); ++depth)
+        for (Vector3 p : points)
+            EXPECT_EQ(Bits(chain[depth]->InverseTransformPoint(p)), Bits(Reference(*chain[depth], p))) << depth;
 }
 
 // Two cameras side by side under a turned, scaled parent, one looking through a cache of its last
