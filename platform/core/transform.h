@@ -86,9 +86,11 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
+    // Level by level up to the root, in a loop rather than a call a level.
     Vector3 TransformPoint(Vector3 local) const {
-        Vector3 p = localRotation_ * Scale(localScale_, local) + localPosition_;
-        return parent_ ? parent_->TransformPoint(p) : p;
+        Vector3 p = local;
+        for (const Transform* t = this; t; t = t->parent_) p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
+        return p;
     }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
