@@ -84,13 +84,7 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Scale(parent_->LossyScale(), s) : s;
 }
 
-Vector3 Transform::LocalPositionOf(Vector3 p) const { return parent_ ? parent_->InverseTransformPoint(p) : p; }
-
-Quaternion Transform::LocalRotationOf(Quaternion q) const { return parent_ ? Inverse(parent_->Rotation()) * q : q; }
-
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(LocalPositionOf(p)); }
-
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(LocalRotationOf(q)); }
+Quaternion Transform::RotationUnderParent() const { return parent_->Rotation() * localRotation_; }
 
 void Transform::SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 

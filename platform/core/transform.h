@@ -74,11 +74,11 @@ public:
     // The world pose walks up the parents; inline, so a root's (a car, a camera) is its local pose
     // without a call.
     Vector3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-    Quaternion Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+    Quaternion Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
     Vector3 EulerAngles() const;
     Vector3 LossyScale() const;
-    void SetPosition(Vector3 p);
-    void SetRotation(Quaternion q);
+    void SetPosition(Vector3 p) { SetLocalPosition(LocalPositionOf(p)); }
+    void SetRotation(Quaternion q) { SetLocalRotation(LocalRotationOf(q)); }
     void SetEulerAngles(Vector3 e);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
@@ -118,8 +118,9 @@ private:
     }
     void TellWatcher();
     // A world pose in this transform's parent's space.
-    Vector3 LocalPositionOf(Vector3 world) const;
-    Quaternion LocalRotationOf(Quaternion world) const;
+    Vector3 LocalPositionOf(Vector3 world) const { return parent_ ? parent_->InverseTransformPoint(world) : world; }
+    Quaternion LocalRotationOf(Quaternion world) const { return parent_ ? Inverse(parent_->Rotation()) * world : world; }
+    Quaternion RotationUnderParent() const;  // parent's rotation, then the local one: out of line
     void AddWatches(int count, TransformListener* listener);  // here and above
     std::vector<Transform*>& childList();
 
