@@ -89,7 +89,8 @@ public:
     // Level by level up to the root, in a loop rather than a call a level.
     Vector3 TransformPoint(Vector3 local) const {
         Vector3 p = local;
-        for (const Transform* t = this; t; t = t->parent_) p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
+        for (const Transform* t = this; t; t = t->parent_)
+            p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
         return p;
     }
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -119,8 +120,11 @@ private:
     void TellWatcher();
     // A world pose in this transform's parent's space.
     Vector3 LocalPositionOf(Vector3 world) const { return parent_ ? parent_->InverseTransformPoint(world) : world; }
-    Quaternion LocalRotationOf(Quaternion world) const { return parent_ ? Inverse(parent_->Rotation()) * world : world; }
-    Quaternion RotationUnderParent() const;  // parent's rotation, then the local one: out of line
+    Quaternion LocalRotationOf(Quaternion world) const {
+        return parent_ ? Inverse(parent_->Rotation()) * world : world;
+    }
+    // The parent's rotation, then the local one: out of line, so a root's stays a read.
+    Quaternion RotationUnderParent() const;
     void AddWatches(int count, TransformListener* listener);  // here and above
     std::vector<Transform*>& childList();
 
