@@ -26,6 +26,8 @@ Engine::~Engine() {
         for (auto& s : systems_)
             if (s.get() == systemOrder_[i]) s.reset();
     systemOrder_.clear();
+    timed_.clear();
+    simulating_.clear();
     systems_.clear();
 }
 
@@ -59,7 +61,7 @@ void Engine::Frame(float realDelta) {
     // The scene being left takes no input until the next one is active.
     const bool leaving = flow_.leaving();
     input.BeginFrame(leaving);
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTime(delta);
+    for (size_t i = 0; i < timed_.size(); ++i) timed_[i].call(*timed_[i].system, delta);
 
     // 3. Started hooks.
     objects_.RunStarted();
@@ -95,7 +97,8 @@ void Engine::StepPhysics() {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
         objects_.Dispatch(FrameHook::PhysicsStep);
-        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPhysicsSimulate(time.fixedDeltaTime);
+        for (size_t i = 0; i < simulating_.size(); ++i)
+            simulating_[i].call(*simulating_[i].system, time.fixedDeltaTime);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,13 @@ public:
         const size_t slot = TypeSlot<HostSystem>::Of<S>();
         if (systems_.size() <= slot) systems_.resize(slot + 1);
         systemOrder_.push_back(s.get());
+        // Each tick walks only the systems that override it (most override one of the two), and
+        // calls the override it knows without a look in the vtable, which a frame's work has
+        // mostly pushed out of the cache by the next.
+        if constexpr (!std::is_same_v<decltype(&S::OnTime), decltype(&HostSystem::OnTime)>)
+            timed_.push_back({&ref, [](HostSystem& h, float dt) { static_cast<S&>(h).S::OnTime(dt); }});
+        if constexpr (!std::is_same_v<decltype(&S::OnPhysicsSimulate), decltype(&HostSystem::OnPhysicsSimulate)>)
+            simulating_.push_back({&ref, [](HostSystem& h, float dt) { static_cast<S&>(h).S::OnPhysicsSimulate(dt); }});
         systems_[slot] = std::move(s);
         return ref;
     }
@@ -171,6 +179,11 @@ private:
 
     std::vector<std::unique_ptr<HostSystem>> systems_;  // by TypeSlot<HostSystem>
     std::vector<HostSystem*> systemOrder_;              // creation order
+    struct Tick {
+        HostSystem* system;
+        void (*call)(HostSystem&, float);  // its own override
+    };
+    std::vector<Tick> timed_, simulating_;  // those overriding OnTime, OnPhysicsSimulate, in creation order
     double fixedAccumulator_ = 0;
 
     SettingsStore* prefs_ = nullptr;

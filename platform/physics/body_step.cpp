@@ -98,6 +98,11 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     b.preCentre = body->getCenterOfMassPosition();
 }
 
+void DropRequests(const std::vector<Rigidbody*>& bodies) {
+    for (Rigidbody* rb : bodies)
+        if (rb->HasRequests()) rb->TakeRequests();
+}
+
 void WriteBack(PhysicsScene& scene, BodyRec& b) {
     btRigidBody* body = b.rigid();
     if (!body) return;

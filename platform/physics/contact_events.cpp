@@ -1,6 +1,7 @@
 #include "platform/physics/contact_events.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
@@ -31,6 +32,20 @@ const SimObject* RestingSim(const ColliderRec& r) {
     if (!r.placed) return nullptr;
     const SimObject* s = r.body ? (r.placedTrigger ? nullptr : r.body->sim.get()) : r.own.get();
     return s && Resting(*s) ? s : nullptr;
+}
+
+// The step's manifolds, from Bullet's own dispatcher (the scene's overrides only its filter),
+// read without a look in its vtable.
+std::span<btPersistentManifold* const> Manifolds(btCollisionDispatcher& d) {
+    return {d.btCollisionDispatcher::getInternalManifoldPointer(),
+            static_cast<size_t>(d.btCollisionDispatcher::getNumManifolds())};
+}
+
+// A pair that rests on both sides, and may touch: Bullet left its contact points as they were.
+bool PairRests(const PhysicsScene& scene, const ColliderRec& a, const ColliderRec& b) {
+    const SimObject* s0 = RestingSim(a);
+    const SimObject* s1 = s0 ? RestingSim(b) : nullptr;
+    return s1 && scene.Allowed(*s0, *s1);
 }
 
 // Whether every point of a manifold with it is of one collider of it, whatever Bullet's part index.
@@ -75,6 +90,12 @@ bool ContactEvents::Has(const std::vector<Pair>& sorted, const PairKey& key) {
     return it != sorted.end() && it->key == key;
 }
 
+ContactEvents::Pair* ContactEvents::Find(std::vector<Pair>& sorted, const PairKey& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Pair& c, const PairKey& k) { return c.key < k; });
+    return it != sorted.end() && it->key == key ? &*it : nullptr;
+}
+
 // The impulses summed, the deepest point (the first of equals) as its place.
 ContactEvents::Contact ContactEvents::Describe(const Pair& pair, size_t first, size_t last) const {
     Contact t;
@@ -98,7 +119,51 @@ ContactEvents::Contact ContactEvents::Describe(const Pair& pair, size_t first, s
     return t;
 }
 
+// A pair found in the manifolds below does not rest (its manifold would have been passed over),
+// so it is one that Collect would look at again and find still touching; one not found is kept
+// only if it rests. The manifolds are read as Collect reads them.
+bool ContactEvents::Unchanged(PhysicsScene& scene) {
+    const uint64_t check = ++checks_;
+    for (const btPersistentManifold* m : Manifolds(scene.dispatcher())) {
+        if (m->getNumContacts() == 0) continue;
+        SimObject* s0 = SimObject::Of(m->getBody0());
+        SimObject* s1 = SimObject::Of(m->getBody1());
+        if (!s0 || !s1 || (Resting(*s0) && Resting(*s1)) || !scene.Allowed(*s0, *s1)) continue;
+        std::vector<Pair>& before = s0->trigger || s1->trigger ? touching_.triggers : touching_.contacts;
+        if (OnePart(*s0) && OnePart(*s1)) {
+            ColliderRec* r0 = s0->PartAt(0);
+            ColliderRec* r1 = s1->PartAt(0);
+            if (!r0 || !r1 || r0 == r1) continue;
+            if (Pair* t = Find(before, r0->id < r1->id ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id})) {
+                t->seen = check;
+                continue;
+            }
+        }
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            ColliderRec* r0 = s0->PartAt(p.m_index0);
+            ColliderRec* r1 = s1->PartAt(p.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
+            if (Pair* t = Find(before, r0->id < r1->id ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id})) {
+                t->seen = check;
+                continue;
+            }
+            if (p.getDistance() > kBeginDistance) continue;
+            return false;  // a pair begins
+        }
+    }
+    for (const std::vector<Pair>* list : {&touching_.contacts, &touching_.triggers})
+        for (const Pair& t : *list)
+            if (t.seen != check && !PairRests(scene, *t.ra, *t.rb)) return false;  // gone, or left
+    return true;
+}
+
 void ContactEvents::Collect(PhysicsScene& scene) {
+    began_.clear();
+    entered_.clear();
+    left_.clear();
+    // The plain way compares every step in full, for tests to set the shortcut beside.
+    if (!scene.plainSteps() && Unchanged(scene)) return;
     // Pairs that rest on both sides touch as they did and stay; the others move to woke_, in
     // order, to be looked at again.
     auto keepResting = [&](std::vector<Pair>& list, std::vector<Pair>& woke) {
@@ -106,9 +171,7 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             const Pair& t = list[i];
-            const SimObject* s0 = RestingSim(*t.ra);
-            const SimObject* s1 = s0 ? RestingSim(*t.rb) : nullptr;
-            if (s1 && scene.Allowed(*s0, *s1)) {
+            if (PairRests(scene, *t.ra, *t.rb)) {
                 if (kept != i) list[kept] = t;
                 ++kept;
             } else {
@@ -121,11 +184,8 @@ void ContactEvents::Collect(PhysicsScene& scene) {
     keepResting(touching_.triggers, woke_.triggers);
 
     points_.clear();
-    btCollisionDispatcher& dispatcher = scene.dispatcher();
-    int n = dispatcher.getNumManifolds();
     uint32_t order = 0;
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* m : Manifolds(scene.dispatcher())) {
         if (m->getNumContacts() == 0) continue;
         SimObject* s0 = SimObject::Of(m->getBody0());
         SimObject* s1 = SimObject::Of(m->getBody1());
@@ -178,9 +238,6 @@ void ContactEvents::Collect(PhysicsScene& scene) {
               [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     fresh_.contacts.clear();
     fresh_.triggers.clear();
-    began_.clear();
-    entered_.clear();
-    left_.clear();
     // Began: found now and not touching before; the kept pairs touched before, and a found pair
     // that touched before woke.
     for (size_t i = 0; i < points_.size();) {

@@ -38,6 +38,7 @@ private:
         Collider* b = nullptr;
         ColliderRec* ra = nullptr;
         ColliderRec* rb = nullptr;
+        uint64_t seen = 0;  // the last check that found it in the manifolds (see Unchanged)
     };
     // One contact point of a pair, in the order Bullet gave it, and where to read it again: only
     // a pair that begins touching needs its points' positions and impulses.
@@ -63,9 +64,14 @@ private:
     };
     // Brings touching_ up to the step, and finds the pairs that began or left.
     void Collect(PhysicsScene& scene);
+    // Whether the step left the touching pairs as they were: every pair in the manifolds touched
+    // before, and every one that touched before is found again or rests. Then nothing begins or
+    // leaves and touching_ stands, which is most steps; the full comparison runs otherwise.
+    bool Unchanged(PhysicsScene& scene);
     // The points points_[first, last) of one pair made one contact.
     Contact Describe(const Pair& pair, size_t first, size_t last) const;
     static bool Has(const std::vector<Pair>& sorted, const PairKey& key);
+    static Pair* Find(std::vector<Pair>& sorted, const PairKey& key);
 
     // Touching after the last step, then after this one: the resting pairs stay where they are.
     Lists touching_;
@@ -77,6 +83,7 @@ private:
     std::vector<Pair> merged_;  // room to join the kept pairs and the found ones in
     std::vector<Contact> began_;
     std::vector<Pair> entered_, left_;
+    uint64_t checks_ = 0;  // Unchanged's count, to mark the pairs it finds
 };
 
 }  // namespace carpark

@@ -92,6 +92,7 @@ void PhysicsScene::RemoveSim(std::unique_ptr<SimObject>& sim) {
 }
 
 void PhysicsScene::RemoveBody(BodyRec& b) {
+    steppedStale_ = true;  // building a body takes it out first
     RemoveSim(b.sim);
     for (auto& t : b.triggers) RemoveSim(t);
     b.triggers.clear();

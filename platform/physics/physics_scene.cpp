@@ -59,18 +59,6 @@ int PhysicsScene::LayerOfSim(const SimObject& s) const {
     return s.parts.empty() ? 0 : LayerOf(s.parts[0]->collider->object());
 }
 
-bool PhysicsScene::Allowed(const SimObject& a, const SimObject& b) const {
-    if (a.body && a.body == b.body) return false;
-    if (a.trigger || b.trigger) {
-        if (!a.body && !b.body) return false;
-    } else {
-        bool aMoves = a.body && !a.body->kinematic;
-        bool bMoves = b.body && !b.body->kinematic;
-        if (!aMoves && !bMoves) return false;
-    }
-    return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
-}
-
 void PhysicsScene::SetIgnored(int a, int b, bool ignore) {
     if (Ignored(a, b) != ignore) ignoredPairs_ += ignore ? 1 : -1;
     if (ignore) {
@@ -122,6 +110,7 @@ void PhysicsScene::Register(Rigidbody& body) {
     // The colliders below may belong to it now.
     MarkCollidersBelow(body.transform());
     bodies_.push_back(std::move(rec));
+    steppedStale_ = true;
 }
 
 void PhysicsScene::Unregister(Rigidbody& body) {
@@ -274,6 +263,18 @@ void PhysicsScene::MarkCollidersBelow(const Transform& t) {
         for (ColliderRec* c : it->second.colliders) Mark(*c);
     for (const Transform* child : t.children())
         if (child->watchCount() > 0) MarkCollidersBelow(*child);
+}
+
+void PhysicsScene::Restep() {
+    stepped_.simulated.clear();
+    stepped_.outside.clear();
+    for (const auto& b : bodies_) {
+        if (b->sim)
+            stepped_.simulated.push_back(b.get());
+        else
+            stepped_.outside.push_back(b->rb);
+    }
+    steppedStale_ = false;
 }
 
 // ---- sync ----

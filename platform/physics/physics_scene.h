@@ -147,9 +147,31 @@ public:
     };
     BodyRec* OwnerOf(const SceneObject& o, OwnerCache& cache) const;
     const std::vector<std::unique_ptr<BodyRec>>& bodies() const { return bodies_; }
+    // What a step walks, each in registration order: the bodies in the simulation, and the
+    // Rigidbodies of those out of it, whose requests it only drops. Made again after a body
+    // comes, goes, or is built or taken out; hold it no longer than up to the step's events.
+    struct Stepped {
+        std::vector<BodyRec*> simulated;
+        std::vector<Rigidbody*> outside;
+    };
+    const Stepped& stepped() {
+        if (steppedStale_) Restep();
+        return stepped_;
+    }
 
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
-    bool Allowed(const SimObject& a, const SimObject& b) const;
+    // Inline: asked for every manifold of every step.
+    bool Allowed(const SimObject& a, const SimObject& b) const {
+        if (a.body && a.body == b.body) return false;
+        if (a.trigger || b.trigger) {
+            if (!a.body && !b.body) return false;
+        } else {
+            bool aMoves = a.body && !a.body->kinematic;
+            bool bMoves = b.body && !b.body->kinematic;
+            if (!aMoves && !bMoves) return false;
+        }
+        return ignoredPairs_ == 0 || !Ignored(LayerOfSim(a), LayerOfSim(b));
+    }
     bool Ignored(int a, int b) const { return (ignoreMatrix_[a] >> b) & 1u; }
     bool IgnoresAny(int a) const { return ignoreMatrix_[a] != 0; }
     void SetIgnored(int a, int b, bool ignore);
@@ -185,6 +207,7 @@ private:
     void SyncOwner(ColliderRec& c);
     void SyncBody(BodyRec& b);
     void SyncStatic(ColliderRec& c);
+    void Restep();
 
     // Building (physics_build.cpp).
     void RemoveSim(std::unique_ptr<SimObject>& sim);
@@ -213,6 +236,8 @@ private:
 
     uint64_t nextId_ = 0;
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
+    Stepped stepped_;
+    bool steppedStale_ = true;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
     std::unordered_map<const Transform*, Node> nodes_;

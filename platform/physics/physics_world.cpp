@@ -27,12 +27,14 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::OnPhysicsSimulate(float dt) {
     if (!(dt > 0)) return;
     scene_->Sync();
-    for (auto& b : scene_->bodies()) ApplyRequests(*scene_, *b, gravity, dt);
+    const PhysicsScene::Stepped& stepped = scene_->stepped();
+    DropRequests(stepped.outside);
+    for (BodyRec* b : stepped.simulated) ApplyRequests(*scene_, *b, gravity, dt);
     StepWheels(*scene_, wheels_, gravity, dt, *wheelScratch_);
     auto begin = std::chrono::steady_clock::now();
     scene_->world().stepSimulation(dt, 0);
     bulletStepTime_ += std::chrono::steady_clock::now() - begin;
-    for (auto& b : scene_->bodies()) WriteBack(*scene_, *b);
+    for (BodyRec* b : stepped.simulated) WriteBack(*scene_, *b);
     events_->Deliver(*scene_);
 }
 

@@ -730,5 +730,50 @@ TEST_F(EngineTest, ASystemIsMadeOncePerEngine) {
     EXPECT_NE(&other.System<Counted>(), &s);
 }
 
+// What the systems below heard, in order.
+std::vector<std::string> systemTicks;
+
+struct TimeOnly : HostSystem {
+    Engine& engine;
+    explicit TimeOnly(Engine& e) : engine(e) {}
+    void OnTime(float) override;
+};
+struct StepOnly : HostSystem {
+    explicit StepOnly(Engine&) {}
+    void OnPhysicsSimulate(float) override { systemTicks.push_back("step-only:step"); }
+};
+// Each hook overridden at a different level.
+struct TimeBase : HostSystem {
+    void OnTime(float) override { systemTicks.push_back("both:time"); }
+};
+struct Both : TimeBase {
+    explicit Both(Engine&) {}
+    void OnPhysicsSimulate(float) override { systemTicks.push_back("both:step"); }
+};
+struct MadeInTime : HostSystem {
+    explicit MadeInTime(Engine&) {}
+    void OnTime(float) override { systemTicks.push_back("made:time"); }
+};
+void TimeOnly::OnTime(float) {
+    systemTicks.push_back("time-only:time");
+    engine.System<MadeInTime>();
+}
+
+// Each system hears the ticks it overrides, at whatever level, in creation order; one made in a
+// tick hears it in the same frame.
+TEST_F(EngineTest, SystemsHearTheTicksTheyOverrideInCreationOrder) {
+    systemTicks.clear();
+    engine.System<TimeOnly>();
+    engine.System<StepOnly>();
+    engine.System<Both>();
+    engine.System<Counted>();
+    engine.Frame(engine.time.fixedDeltaTime);
+    engine.Frame(engine.time.fixedDeltaTime);
+    const std::vector<std::string> frame{"time-only:time", "both:time", "made:time", "step-only:step", "both:step"};
+    std::vector<std::string> expected = frame;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(systemTicks, expected);
+}
+
 }  // namespace
 }  // namespace carpark

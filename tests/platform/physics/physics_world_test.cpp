@@ -704,9 +704,10 @@ struct Circler : Behaviour {
 };
 
 // The shortcuts of a step beside the plain way (bounds through Bullet before and after every step,
-// gravity given every step, a body's own pose write queued, Normalize): the same busy scene, pushed,
-// moved, reweighed, turned off and on, asleep and awake, gives the same poses, velocities, sleep,
-// broadphase bounds, ray hits and contact events, to the bit.
+// gravity given every step, a body's own pose write queued, Normalize, every step's contacts
+// compared with the last step's in full): the same busy scene, pushed, moved, reweighed, turned
+// off and on, asleep and awake, gives the same poses, velocities, sleep, broadphase bounds, ray
+// hits and contact events, to the bit.
 TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
     struct World {
         std::unique_ptr<Engine> engine = std::make_unique<Engine>();
@@ -792,6 +793,7 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
                 out.push_back(static_cast<uint32_t>(r->left));
                 if (r->collisions > 0)
                     put3(r->last.point), put3(r->last.normal), put3(r->last.relativeVelocity), put(r->last.impulse);
+                for (const std::string& other : r->hits) out.push_back(static_cast<uint32_t>(std::hash<std::string>{}(other)));
             }
             return out;
         }
