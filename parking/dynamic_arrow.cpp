@@ -28,7 +28,12 @@ void DynamicArrow::OnFrame() {
     NavMeshAgent* agent = m_Agent.get();
     if (!destination || !line || !agent) return;
     Vector3 from = agent->transform().Position();
-    Vector3 to = destination->transform().Position();
+    const Transform& destinationPose = destination->transform();
+    if (!destinationKey_.Same(destinationPose)) {
+        destinationAt_ = destinationPose.Position();
+        destinationKey_.Take(destinationPose);
+    }
+    Vector3 to = destinationAt_;
     if (searched_ && to == searchedTo_ && SqrMagnitude(from - searchedFrom_) <= researchDistance * researchDistance)
         return;
     searched_ = false;

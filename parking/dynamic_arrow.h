@@ -7,6 +7,7 @@
 // tried again the next frame.
 #include <string>
 
+#include "parking/pose_chain_key.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -31,6 +32,10 @@ private:
     bool searched_ = false;  // a route was found from searchedFrom_ to searchedTo_
     Vector3 searchedFrom_;
     Vector3 searchedTo_;
+    // The destination stands still on its course: its world position is worked out again only
+    // when a pose up its chain changes.
+    PoseChainKey destinationKey_;
+    Vector3 destinationAt_;
 };
 
 }  // namespace carpark

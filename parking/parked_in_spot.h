@@ -7,11 +7,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/kept_component.h"
 #include "platform/core/ref.h"
+#include "parking/pose_chain_key.h"
 #include "platform/math/vector.h"
 
 namespace carpark {
 
 class BoxCollider;
+class Transform;
 class CourseResult;
 class Rigidbody;
 class SceneObject;
@@ -38,6 +40,45 @@ private:
     bool holding_ = false;
     double heldSince_ = 0;      // scaled time of the first parked frame of the hold
     mutable int firstOut_ = 0;  // the corner of the car's box last found outside the rectangle
+    // Every corner through the spot's space, the first found out kept in firstOut_.
+    bool WalkCorners(const Transform& carPose, Vector3 center, Vector3 half) const;
+    // A world point's side of the rectangle by bounds that hold whatever the rounding of the walk
+    // into the spot's space: only points by its sides need the walk itself.
+    enum class Side { In, Out, Unsure };
+    Side Bounded(Vector3 world, float acrossLimit, float alongLimit) const;
+    // Brings spotMap_ up to the spot's chain of poses; whether it was already.
+    bool KeepSpotMap() const;
+
+    // The spot's chain, kept while it reads the same: its levels from the root down as the walk
+    // per corner uses them, and world to spot space as real numbers for the bounds.
+    struct SpotMap {
+        struct Level {
+            Vector3 position;
+            Quaternion inverse;  // of the level's turn
+            Vector3 scale;
+        };
+        static constexpr int kMaxLevels = 8;
+        Level levels[kMaxLevels];
+        int depth = 0;
+        bool whole = false;  // the levels are the whole chain: none deeper than kMaxLevels
+        double m[3][3];
+        double t[3];
+        double gain;   // at least the stretch of the chain and of any part of it
+        double reach;  // sum of the chain's position magnitudes
+        bool bounded = false;
+    };
+    mutable SpotMap spotMap_;
+    mutable PoseChainKey spotKey_;
+    // The last answer and what it was for, beside the car's chain in carKey_.
+    struct AnswerOf {
+        Vector3 center, half;
+        Vector2 size;
+    };
+    static_assert(sizeof(AnswerOf) == 8 * sizeof(float), "compared as bytes: no padding");
+    mutable PoseChainKey carKey_;
+    mutable AnswerOf answerOf_{};
+    mutable bool answered_ = false;
+    mutable bool answer_ = false;
     // The car's body and box, looked at every frame.
     KeptComponent<Rigidbody> body_;
     KeptComponent<BoxCollider> box_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
@@ -9,19 +10,53 @@
 
 namespace carpark {
 
+namespace {
+
+constexpr std::string_view kClockOfTwoDigits = "00 : 00 : 00";
+
+bool TwoDigits(int32_t v) { return v >= 0 && v < 100; }
+
+// Over a clock of two-digit fields: only the digits differ from one time to the next.
+void PutFields(std::string& text, int32_t m, int32_t s, int32_t f) {
+    auto put = [&text](size_t at, int32_t v) {
+        text[at] = static_cast<char>('0' + v / 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    put(0, m);
+    put(5, s);
+    put(10, f);
+}
+
+bool ReadsAsClock(const std::string& text) {
+    return text.size() == kClockOfTwoDigits.size() && text.compare(2, 3, " : ") == 0 && text.compare(7, 3, " : ") == 0;
+}
+
+// std::fmod(x, y) to the bit for y a small whole number: below 10^9 a whole number of y and the
+// remainder are exact in double. The quotient, taken as a product with 1 / y, may come out one
+// short or over at a multiple of y, which one y more or less puts right.
+inline float WholeRemainder(float x, float y) {
+    if (!(std::fabs(x) < 1e9f)) return std::fmod(x, y);
+    // The quotient's whole part by conversion, which cuts towards zero as trunc does.
+    double whole = static_cast<double>(static_cast<int64_t>(static_cast<double>(x) * (1.0 / y)));
+    double r = static_cast<double>(x) - whole * y;
+    if (x >= 0) {
+        if (r < 0) r += y;
+        if (r >= y) r -= y;
+    } else {
+        if (r > 0) r -= y;
+        if (r <= -y) r += y;
+    }
+    return r == 0 ? std::copysign(0.0f, x) : static_cast<float>(r);
+}
+
+}  // namespace
+
 std::string Timer::Format(int32_t m, int32_t s, int32_t f) {
     // The label is written every frame: fields of two digits are set by hand, into a string short
     // enough to need no allocation; anything else goes through printf's rules.
-    auto twoDigits = [](int32_t v) { return v >= 0 && v < 100; };
-    if (twoDigits(m) && twoDigits(s) && twoDigits(f)) {
-        std::string text = "00 : 00 : 00";
-        auto put = [&text](size_t at, int32_t v) {
-            text[at] = static_cast<char>('0' + v / 10);
-            text[at + 1] = static_cast<char>('0' + v % 10);
-        };
-        put(0, m);
-        put(5, s);
-        put(10, f);
+    if (TwoDigits(m) && TwoDigits(s) && TwoDigits(f)) {
+        std::string text(kClockOfTwoDigits);
+        PutFields(text, m, s, f);
         return text;
     }
     char buf[48];
@@ -53,10 +88,28 @@ void Timer::Update() {
     // Single precision throughout, floors towards minus infinity.
     float elapsed = now - starttime;
     timecount = elapsed;
-    minutes = static_cast<int32_t>(std::floor(elapsed / 60.0f));
-    seconds = static_cast<int32_t>(std::floor(std::fmod(elapsed, 60.0f)));
-    fraction = static_cast<int32_t>(std::floor(std::fmod(elapsed * 100.0f, 100.0f)));
-    if (TextLabel* label = timerLabel.get()) label->text = Text();
+    Fields fields = Split(elapsed);
+    minutes = fields.minutes;
+    seconds = fields.seconds;
+    fraction = fields.fraction;
+    if (TextLabel* label = timerLabel.get()) Show(*label);
+}
+
+Timer::Fields Timer::Split(float elapsed) {
+    // At or above zero a floor is the whole part, which a conversion gives with no call.
+    auto floorOf = [](float v) {
+        return v >= 0 && v < 2e9f ? static_cast<int32_t>(v) : static_cast<int32_t>(std::floor(v));
+    };
+    return {floorOf(elapsed / 60.0f), floorOf(WholeRemainder(elapsed, 60.0f)),
+            floorOf(WholeRemainder(elapsed * 100.0f, 100.0f))};
+}
+
+void Timer::Show(TextLabel& label) const {
+    // Written every frame: the digits in place, with no new string.
+    if (TwoDigits(minutes) && TwoDigits(seconds) && TwoDigits(fraction) && ReadsAsClock(label.text))
+        PutFields(label.text, minutes, seconds, fraction);
+    else
+        label.text = Text();
 }
 
 }  // namespace carpark

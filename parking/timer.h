@@ -30,6 +30,11 @@ public:
 
     // "MM : SS : FF", each at least two digits.
     static std::string Format(int32_t minutes, int32_t seconds, int32_t fraction);
+    // The fields for so many elapsed seconds, in single precision, floored towards minus infinity.
+    struct Fields {
+        int32_t minutes, seconds, fraction;
+    };
+    static Fields Split(float elapsed);
     // What the label shows now, and the same time as seconds with two decimals: "65.50".
     std::string Text() const { return Format(minutes, seconds, fraction); }
     std::string SecondsText() const;
@@ -40,6 +45,8 @@ protected:
 
 private:
     void Update();
+    // Writes the fields on the label, in place where it already reads as a clock.
+    void Show(TextLabel& label) const;
 
     bool stopped_ = false;
 };

@@ -69,19 +69,14 @@ std::string_view KeyName(Key key) {
 
 float Input::GetAxis(std::string_view name) const {
     if (suspended_) return 0;
-    auto it = axes_.find(name);
-    float host = it == axes_.end() ? 0.0f : it->second;
-    auto share = onScreenAxes_.find(name);
-    return share == onScreenAxes_.end() ? host : std::clamp(host + share->second, -1.0f, 1.0f);
+    const float* set = axes_.Find(name);
+    float host = set ? *set : 0.0f;
+    if (onScreenAxes_.empty()) return host;  // no on-screen control held: most frames
+    const float* share = onScreenAxes_.Find(name);
+    return share ? std::clamp(host + *share, -1.0f, 1.0f) : host;
 }
 
-void Input::AddOnScreenAxis(std::string_view name, float value) {
-    auto it = onScreenAxes_.find(name);
-    if (it == onScreenAxes_.end())
-        onScreenAxes_.emplace(std::string(name), value);
-    else
-        it->second += value;
-}
+void Input::AddOnScreenAxis(std::string_view name, float value) { onScreenAxes_.Add(name, value); }
 
 void Input::HoldKey(Key k, bool held) {
     if (held) {
@@ -149,26 +144,33 @@ void Input::BeginFrame(bool suspended) {
         pendingDown_.clear();
     }
     if (held_ != pendingHeld_) held_ = pendingHeld_;
-    touches_ = std::move(pendingTouches_);
-    pendingTouches_.clear();
-    // The put fingers' events in the order given, then, by id, those still down that were given
-    // none this frame, holding still.
-    touches_.insert(touches_.end(), pendingPut_.begin(), pendingPut_.end());
-    size_t still = 0;
-    for (const auto& finger : heldFingers_) {
-        if (pendingIndex_.count(finger.first)) continue;
-        touches_.push_back({finger.first, TouchPhase::Stationary, finger.second, {}});
-        heldFingers_[still++] = finger;
+    // Most frames no finger is down and none was given: there are no touches to make.
+    if (pendingTouches_.empty() && pendingPut_.empty() && heldFingers_.empty()) {
+        touches_.clear();
+    } else {
+        touches_ = std::move(pendingTouches_);
+        pendingTouches_.clear();
+        // The put fingers' events in the order given, then, by id, those still down that were given
+        // none this frame, holding still.
+        touches_.insert(touches_.end(), pendingPut_.begin(), pendingPut_.end());
+        size_t still = 0;
+        for (const auto& finger : heldFingers_) {
+            if (pendingIndex_.count(finger.first)) continue;
+            touches_.push_back({finger.first, TouchPhase::Stationary, finger.second, {}});
+            heldFingers_[still++] = finger;
+        }
+        heldFingers_.resize(still);
+        for (const Touch& t : pendingPut_)
+            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
+                heldFingers_.emplace_back(t.fingerId, t.position);
+        auto byId = [](const std::pair<int, Vector2>& a, const std::pair<int, Vector2>& b) {
+            return a.first < b.first;
+        };
+        std::sort(heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
+        std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still),
+                           heldFingers_.end(), byId);
+        pendingPut_.clear();
     }
-    heldFingers_.resize(still);
-    for (const Touch& t : pendingPut_)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
-            heldFingers_.emplace_back(t.fingerId, t.position);
-    auto byId = [](const std::pair<int, Vector2>& a, const std::pair<int, Vector2>& b) { return a.first < b.first; };
-    std::sort(heldFingers_.begin() + static_cast<std::ptrdiff_t>(still), heldFingers_.end(), byId);
-    std::inplace_merge(heldFingers_.begin(), heldFingers_.begin() + static_cast<std::ptrdiff_t>(still),
-                       heldFingers_.end(), byId);
-    pendingPut_.clear();
     if (!pendingIndex_.empty()) pendingIndex_.clear();  // clearing costs its buckets even when empty
     for (int b = 0; b < 3; ++b) {
         mouseDown_[b] = pendingMouse_[b] && !mouseHeld_[b];

@@ -1,6 +1,5 @@
 #pragma once
 // Per-frame input as the host supplies it: keys, touches, named axes, mouse and cursor state.
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,6 +80,37 @@ struct Touch {
 
 enum class CursorLockMode { None, Locked, Confined };
 
+// A handful of named values, looked up by name several times a step: a flat list, where most
+// names are told apart by their length alone.
+class NamedValues {
+public:
+    const float* Find(std::string_view name) const {
+        for (const auto& [key, value] : values_)
+            if (key.size() == name.size() && key == name) return &value;
+        return nullptr;
+    }
+    // Sets `name`, which joins the list when it is new.
+    void Set(std::string_view name, float value) {
+        if (float* found = FindOwn(name))
+            *found = value;
+        else
+            values_.emplace_back(std::string(name), value);
+    }
+    // Adds to `name`; a new one starts at `value` itself.
+    void Add(std::string_view name, float value) {
+        if (float* found = FindOwn(name))
+            *found += value;
+        else
+            values_.emplace_back(std::string(name), value);
+    }
+    bool empty() const { return values_.empty(); }
+    void clear() { values_.clear(); }  // keeps the room for the next frame's
+
+private:
+    float* FindOwn(std::string_view name) { return const_cast<float*>(Find(name)); }
+    std::vector<std::pair<std::string, float>> values_;
+};
+
 class Input {
 public:
     // What behaviours read.
@@ -114,7 +144,7 @@ public:
     // What the host (runner or window) supplies; applied at the start of the next frame.
     void PressKey(Key k) { pendingDown_.insert(k); }  // goes down for one frame
     void HoldKey(Key k, bool held);                   // stays down until released
-    void SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
+    void SetAxis(std::string_view name, float value) { axes_.Set(name, value); }
     // Touch positions are screen pixels from the bottom left, y up.
     // Every touch of the next frame, for a source that gives them all each frame (the window).
     void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
@@ -140,8 +170,8 @@ private:
     static inline const std::vector<Touch> kNoTouches;
     bool suspended_ = false;
     std::set<Key> down_, up_, held_, pendingDown_, pendingUp_, pendingHeld_;
-    std::map<std::string, float, std::less<>> axes_;
-    std::map<std::string, float, std::less<>> onScreenAxes_;
+    NamedValues axes_;
+    NamedValues onScreenAxes_;
     std::vector<Touch> touches_, pendingTouches_;
     // Fingers given by PutTouch: each costs the same however many are down at once.
     std::optional<Vector2> HeldPosition(int fingerId) const;

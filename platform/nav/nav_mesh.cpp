@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav/nav_geometry.h"
 
@@ -63,6 +64,27 @@ struct NavMesh::Impl {
         dtPolyRef ref = 0;
         if (dtStatusFailed(query->findNearestPoly(Raw(p), reach, &filter, &ref, onMesh))) return 0;
         return ref;
+    }
+
+    // A route's end is mostly the same point search after search (a parking spot) and a baked
+    // mesh never changes: the last end's polygon is looked up once.
+    struct KeptEnd {
+        bool has = false;
+        Vector3 at, reach, onMesh;
+        dtPolyRef ref = 0;
+    };
+    mutable KeptEnd end;
+
+    dtPolyRef NearestEnd(Vector3 p, float* onMesh, Vector3 reach) const {
+        auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        if (!end.has || !same(p, end.at) || !same(reach, end.reach)) {
+            end.ref = Nearest(p, &end.onMesh.x, Raw(reach));
+            end.at = p;
+            end.reach = reach;
+            end.has = true;
+        }
+        if (end.ref) std::memcpy(onMesh, &end.onMesh, sizeof end.onMesh);
+        return end.ref;
     }
 };
 
@@ -175,7 +197,7 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, Vector3 reach, std::vector<Vect
     if (!IsFinite(reach) || reach.x < 0 || reach.y < 0 || reach.z < 0) return false;
     Vector3 start, end;
     dtPolyRef startRef = impl_->Nearest(from, &start.x, Raw(reach));
-    dtPolyRef endRef = impl_->Nearest(to, &end.x, Raw(reach));
+    dtPolyRef endRef = impl_->NearestEnd(to, &end.x, reach);
     if (!startRef || !endRef) return false;
 
     int count = 0;

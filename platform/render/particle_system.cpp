@@ -1,10 +1,10 @@
 #include "platform/render/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/math/quaternion.h"
 
 namespace carpark {
 
@@ -79,12 +79,17 @@ void ParticleSystem::Simulate(float dt) {
         if (playOnAwake) Play(false);
     }
     Vector3 fall = Vector3{0, -9.81f, 0} * gravityModifier * dt;
-    for (Particle& p : particles_) {
+    // One pass ages, moves and closes up behind the particles that retire, keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+        Particle p = particles_[i];
         p.age += dt;
         p.velocity += fall;
         p.position += p.velocity * dt;
+        if (p.age >= p.lifetime) continue;
+        particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
 
     if (isEmitting()) {
         // Particles owed for the part of the step that lies within the duration.
@@ -109,8 +114,17 @@ void ParticleSystem::Emit() {
     // Successive particles walk outwards over the cone on a golden-angle spiral: even cover,
     // no randomness.
     float spin = std::fmod(static_cast<float>(index) * kGoldenAngle, 360.0f);
-    float tilt = coneAngle * std::sqrt(static_cast<float>(index % 16 + 1) / 16.0f);
-    Quaternion turn = Quaternion::AngleAxis(spin, Vector3::Forward()) * Quaternion::AngleAxis(tilt, Vector3::Right());
+    int ring = static_cast<int>(index % 16);
+    if (uint32_t of = std::bit_cast<uint32_t>(coneAngle); of != tiltsOf_) {
+        tiltsOf_ = of;
+        tiltsKnown_ = 0;
+    }
+    if (!(tiltsKnown_ >> ring & 1u)) {
+        float tilt = coneAngle * std::sqrt(static_cast<float>(ring + 1) / 16.0f);
+        tilts_[static_cast<size_t>(ring)] = Quaternion::AngleAxis(tilt, Vector3::Right());
+        tiltsKnown_ |= 1u << ring;
+    }
+    Quaternion turn = Quaternion::AngleAxis(spin, Vector3::Forward()) * tilts_[static_cast<size_t>(ring)];
     Vector3 direction = transform().Rotation() * (turn * Vector3::Forward());
     Particle p;
     p.position = transform().Position();

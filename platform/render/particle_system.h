@@ -2,10 +2,13 @@
 // A particle emitter (exhaust smoke, sparks, rain). The host advances every system once a frame
 // in scaled time (frame step 2), so a paused game freezes its particles. The simulation has no
 // randomness: the same frames give the same particles.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/color.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/render/material.h"
 
@@ -70,6 +73,10 @@ private:
     double time_ = 0;        // seconds of play since the last start
     double emitCredit_ = 0;  // particles owed, carried from step to step
     long long emitted_ = 0;  // since the last start; picks each particle's direction
+    // The cone's sixteen tilts, worked out once for the cone angle they are of.
+    std::array<Quaternion, 16> tilts_;
+    uint32_t tiltsOf_ = 0;     // the cone angle's bits
+    uint32_t tiltsKnown_ = 0;  // one bit a tilt
 };
 
 }  // namespace carpark

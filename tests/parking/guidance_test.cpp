@@ -91,20 +91,29 @@ TEST_F(ArrowTest, SearchesAgainAfterHalfAMetreOrANewDestination) {
         EXPECT_TRUE(arrow->Get<NavMeshAgent>()->CalculatePath(target->transform().Position(), path));
         return path.corners;
     };
+    // The destination sits on a course that may itself be moved.
+    auto& course = engine.CreateObject("Course");
+    target->transform().SetParent(&course.transform());
     struct Step {
         Vector3 arrowAt, targetAt;
         bool searched;
+        bool byItsCourse = false;
     };
     const Step steps[] = {
-        {{0.3f, 0, -8}, {0, 0, 8}, false},                                     // 0.3 m from the last search
-        {{0.49f, 0, -8}, {0, 0, 8}, false},                                    // still within half a metre
-        {{0.6f, 0, -8}, {0, 0, 8}, true},                                      // beyond it
-        {{0.7f, 0, -8}, {0, 0, 8}, false},  {{0.7f, 0, -8}, {1, 0, 8}, true},  // the destination moved
+        {{0.3f, 0, -8}, {0, 0, 8}, false},                                          // 0.3 m from the last search
+        {{0.49f, 0, -8}, {0, 0, 8}, false},                                         // still within half a metre
+        {{0.6f, 0, -8}, {0, 0, 8}, true},                                           // beyond it
+        {{0.7f, 0, -8}, {0, 0, 8}, false},       {{0.7f, 0, -8}, {1, 0, 8}, true},  // the destination moved
+        {{0.7f, 0, -8}, {1, 0, 7}, true, true},                                     // its course moved
+        {{0.7f, 0, -8}, {1, 0, 7}, false, true},
     };
     for (const Step& s : steps) {
         auto last = line->positions;
         arrow->transform().SetPosition(s.arrowAt);
-        target->transform().SetPosition(s.targetAt);
+        if (s.byItsCourse)
+            course.transform().SetPosition(course.transform().Position() + s.targetAt - target->transform().Position());
+        else
+            target->transform().SetPosition(s.targetAt);
         engine.Frame(kDt);
         auto now = fresh();
         if (s.searched) {

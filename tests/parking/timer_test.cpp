@@ -24,6 +24,31 @@ std::string ClockText(float elapsed) {
     return label.text;
 }
 
+// The fields against the single-precision formula with the library's remainder, bit for bit in
+// what they give: whole minutes, their edges from either side, hundredths, negatives and far times.
+TEST(TimerTest, FieldsMatchTheFloorsOfTheLibraryRemainder) {
+    auto check = [](float e) {
+        Timer::Fields f = Timer::Split(e);
+        ASSERT_EQ(f.minutes, static_cast<int32_t>(std::floor(e / 60.0f))) << e;
+        ASSERT_EQ(f.seconds, static_cast<int32_t>(std::floor(std::fmod(e, 60.0f)))) << e;
+        ASSERT_EQ(f.fraction, static_cast<int32_t>(std::floor(std::fmod(e * 100.0f, 100.0f)))) << e;
+    };
+    for (float e : {0.0f, -0.0f, 1e-30f, -1e-30f, 59.999f, 60.0f, -60.0f, 3600.0f, 6125.25f, 1e7f, -1e7f, 3e8f})
+        check(e);
+    for (int k = -100; k <= 20000; ++k) {
+        float edge = static_cast<float>(k) * 0.6f;  // near whole minutes and whole hundredths alike
+        float below = edge, above = edge;
+        for (int step = 0; step < 4; ++step) {
+            check(below);
+            check(above);
+            below = std::nextafter(below, -1e30f);
+            above = std::nextafter(above, 1e30f);
+        }
+        check(static_cast<float>(k) * 60.0f);
+    }
+    for (float e = 0; e < 4000; e += 1.0f / 60) check(e);  // a game's frames, summed in float
+}
+
 TEST(TimerTest, ShowsMinutesSecondsAndHundredths) {
     struct Case {
         float elapsed;
@@ -33,6 +58,31 @@ TEST(TimerTest, ShowsMinutesSecondsAndHundredths) {
                    Case{3600, "60 : 00 : 00"}, Case{6000, "100 : 00 : 00"}, Case{6125.25f, "102 : 05 : 25"}}) {
         SCOPED_TRACE(c.elapsed);
         EXPECT_EQ(ClockText(c.elapsed), c.text);
+    }
+}
+
+// One label through all of them, whatever it read before: the fields written in place must
+// leave what a fresh label would show.
+TEST(TimerTest, TheSameLabelReadsAsAFreshOneAfterEveryChange) {
+    Engine engine;
+    auto& label = engine.CreateObject("Label").Add<TextLabel>();
+    auto& timer = engine.CreateObject("Timer").Add<Timer>();
+    timer.timerLabel = label;
+    engine.Frame(0);
+    engine.time.timeScale = 0;
+    struct Case {
+        const char* before;  // what someone else wrote on the label
+        float elapsed;
+        const char* text;
+    };
+    for (Case c : {Case{"", 65.5f, "01 : 05 : 50"}, Case{nullptr, 6000, "100 : 00 : 00"},
+                   Case{nullptr, 59.999f, "00 : 59 : 99"}, Case{"Paused", 1.25f, "00 : 01 : 25"},
+                   Case{"12 - 34 - 56", 2.5f, "00 : 02 : 50"}, Case{"12 :  4 : 56", 3, "00 : 03 : 00"}}) {
+        SCOPED_TRACE(c.elapsed);
+        if (c.before) label.text = c.before;
+        engine.time.time = c.elapsed;
+        engine.Frame(0);
+        EXPECT_EQ(label.text, c.text);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,36 @@ TEST_F(NavTest, BakedOncePerSceneBuildAndOnRequest) {
     EXPECT_EQ(nav.bakeCount(), 4);
     EXPECT_EQ(
         engine.log.Count(LogLevel::Warning, "Navigation mesh not baked: nothing in the scene is marked walkable."), 1);
+}
+
+// The same end asked again gives what a mesh asked it for the first time gives: routes from
+// many starts to ends that repeat, move by a bit, lie off the mesh within one reach and not the
+// other, or far off, against a twin mesh whose every query follows one to elsewhere.
+TEST_F(NavTest, RepeatedEndsGiveWhatAFirstQueryGives) {
+    Ground();
+    Box("Wall", {0, 0, 0}, {20, 2, 1});
+    Box("Block", {-11, 0, 8}, {6, 2, 6});
+    NavGeometry geometry = NavGeometry::FromScene(engine, NavBakeSettings{}.maxSlope);
+    auto kept = NavMesh::Bake(geometry, {}, nullptr), twin = NavMesh::Bake(geometry, {}, nullptr);
+    ASSERT_TRUE(kept && twin);
+    const Vector3 ends[] = {{0, 0, 8},     {0, 0, 8},   {0.001f, 0, 8}, {0, 0, 20.8f},
+                            {0, 0, 20.8f}, {-11, 0, 8}, {0, 0, 100}};
+    int found = 0;
+    for (int i = 0; i < 60; ++i) {
+        Vector3 from{-15.0f + 0.5f * static_cast<float>(i), 0, -8.0f + 0.1f * static_cast<float>(i % 7)};
+        Vector3 to = ends[i % 7];
+        Vector3 reach = i % 3 ? Vector3{1, 1, 1} : Vector3{2, 1, 2};
+        std::vector<Vector3> a, b, elsewhere;
+        bool okA = kept->FindPath(from, to, reach, a);
+        twin->FindPath(from, {5, 0, 15}, reach, elsewhere);
+        bool okB = twin->FindPath(from, to, reach, b);
+        ASSERT_EQ(okA, okB) << i;
+        ASSERT_EQ(a.size(), b.size()) << i;
+        for (size_t k = 0; k < a.size(); ++k) ASSERT_EQ(std::memcmp(&a[k], &b[k], sizeof a[k]), 0) << i << " " << k;
+        found += okA;
+    }
+    EXPECT_GT(found, 20);
+    EXPECT_LT(found, 60);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/math/quaternion.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -148,6 +153,50 @@ TEST_F(ParticleTest, ParticlesLeaveAlongTheForwardAxisAndRespectTheCap) {
     EXPECT_NEAR(p.velocity.x, 4, 1e-4);
     EXPECT_NEAR(p.velocity.z, 0, 1e-4);
     EXPECT_GT(p.position.x, 1);
+}
+
+// Against the plain step: every survivor aged and moved by itself, in the order emitted, those
+// past their lifetime gone wherever they stand, and new ones after them. Lifetimes and the cone
+// change as it runs, so particles retire out of order and directions come from changing cones.
+TEST_F(ParticleTest, EachStepMatchesThePlainUpdateOfEveryParticleToTheBit) {
+    root.At({1, 2, 3}, {10, 70, 5});
+    parent.gravityModifier = 0.7f;
+    parent.emission.rateOverTime = 45;
+    parent.startSpeed = 3;
+    const float dt = 1.0f / 60;
+    long long emitted = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        SCOPED_TRACE(frame);
+        parent.startLifetime = 0.2f + 0.1f * static_cast<float>((frame * 7) % 13);
+        parent.coneAngle = frame < 300 ? 25.0f : 10.0f + static_cast<float>(frame % 3);
+        std::vector<Particle> expected = parent.particles();
+        Vector3 fall = Vector3{0, -9.81f, 0} * parent.gravityModifier * dt;
+        for (Particle& p : expected) {
+            p.age += dt;
+            p.velocity += fall;
+            p.position += p.velocity * dt;
+        }
+        std::erase_if(expected, [](const Particle& p) { return p.age >= p.lifetime; });
+        parent.Simulate(dt);
+        const std::vector<Particle>& now = parent.particles();
+        ASSERT_GE(now.size(), expected.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (i >= expected.size()) {  // emitted in this step
+                long long index = emitted++;
+                float spin = std::fmod(static_cast<float>(index) * 137.50776f, 360.0f);
+                float tilt = parent.coneAngle * std::sqrt(static_cast<float>(index % 16 + 1) / 16.0f);
+                Quaternion turn = Quaternion::AngleAxis(spin, Vector3::Forward()) *
+                                  Quaternion::AngleAxis(tilt, Vector3::Right());
+                Particle p;
+                p.position = root.transform().Position();
+                p.velocity = root.transform().Rotation() * (turn * Vector3::Forward()) * parent.startSpeed;
+                p.lifetime = parent.startLifetime;
+                expected.push_back(p);
+            }
+            ASSERT_EQ(std::memcmp(&now[i], &expected[i], sizeof(Particle)), 0) << i;
+        }
+    }
+    EXPECT_GT(emitted, 200);
 }
 
 }  // namespace
