@@ -77,10 +77,6 @@ std::vector<Transform*>& Transform::childList() { return owner_.children_; }
 
 void Transform::SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
-
 Vector3 Transform::EulerAngles() const { return carpark::EulerAngles(Rotation()); }
 
 Vector3 Transform::LossyScale() const {
@@ -88,13 +84,7 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Scale(parent_->LossyScale(), s) : s;
 }
 
-Vector3 Transform::LocalPositionOf(Vector3 p) const { return parent_ ? parent_->InverseTransformPoint(p) : p; }
-
-Quaternion Transform::LocalRotationOf(Quaternion q) const { return parent_ ? Inverse(parent_->Rotation()) * q : q; }
-
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(LocalPositionOf(p)); }
-
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(LocalRotationOf(q)); }
+Quaternion Transform::RotationUnderParent() const { return parent_->Rotation() * localRotation_; }
 
 void Transform::SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 
@@ -105,21 +95,23 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     Changed();
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }
-Vector3 Transform::Right() const { return Rotation() * Vector3::Right(); }
-Vector3 Transform::Up() const { return Rotation() * Vector3::Up(); }
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Scale(localScale_, local) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 q = Inverse(localRotation_) * (p - localPosition_);
-    // Unscaled levels are the rule: a division by exactly 1 changes nothing and is skipped.
-    auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
-    return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
+    // From the root down: the few levels above are gathered first and taken in a loop, not a
+    // call a level (a chain deeper than that starts with the call).
+    constexpr int kLevels = 8;
+    const Transform* chain[kLevels];
+    int count = 0;
+    const Transform* above = this;
+    for (; above && count < kLevels; above = above->parent_) chain[count++] = above;
+    Vector3 p = above ? above->InverseTransformPoint(world) : world;
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        Vector3 q = Inverse(t.localRotation_) * (p - t.localPosition_);
+        // Unscaled levels are the rule: a division by exactly 1 changes nothing and is skipped.
+        auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
+        p = {safe(q.x, t.localScale_.x), safe(q.y, t.localScale_.y), safe(q.z, t.localScale_.z)};
+    }
+    return p;
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
@@ -141,10 +133,23 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDegrees) {
     SetPositionAndRotation(p, r);
 }
 
-void Transform::LookAt(Vector3 target, Vector3 up) {
-    Vector3 dir = target - Position();
+namespace {
+// The turn that looks from `self` at `target`, through `turn(direction, up)`; none when the target
+// is where `self` is.
+template <class Turn>
+void LookAtThrough(Transform& self, Vector3 target, Vector3 up, Turn&& turn) {
+    Vector3 dir = target - self.Position();
     if (SqrMagnitude(dir) < 1e-12f) return;
-    SetRotation(Quaternion::LookRotation(dir, up));
+    self.SetRotation(turn(dir, up));
+}
+}  // namespace
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    LookAtThrough(*this, target, up, [](Vector3 dir, Vector3 u) { return Quaternion::LookRotation(dir, u); });
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up, LookRotationCache& turns) {
+    LookAtThrough(*this, target, up, turns);
 }
 
 }  // namespace carpark

@@ -71,20 +71,28 @@ public:
     }
     void SetLocalEulerAngles(Vector3 e);
 
-    Vector3 Position() const;
-    Quaternion Rotation() const;
+    // The world pose walks up the parents; inline, so a root's (a car, a camera) is its local pose
+    // without a call.
+    Vector3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    Quaternion Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
     Vector3 EulerAngles() const;
     Vector3 LossyScale() const;
-    void SetPosition(Vector3 p);
-    void SetRotation(Quaternion q);
+    void SetPosition(Vector3 p) { SetLocalPosition(LocalPositionOf(p)); }
+    void SetRotation(Quaternion q) { SetLocalRotation(LocalRotationOf(q)); }
     void SetEulerAngles(Vector3 e);
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
-    Vector3 Forward() const;
-    Vector3 Right() const;
-    Vector3 Up() const;
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
-    Vector3 TransformPoint(Vector3 local) const;
+    // Level by level up to the root, in a loop rather than a call a level.
+    Vector3 TransformPoint(Vector3 local) const {
+        Vector3 p = local;
+        for (const Transform* t = this; t; t = t->parent_)
+            p = t->localRotation_ * Scale(t->localScale_, p) + t->localPosition_;
+        return p;
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
     Vector3 InverseTransformDirection(Vector3 world) const;
@@ -93,6 +101,8 @@ public:
     void Rotate(Quaternion turn, bool worldSpace = false);
     void RotateAround(Vector3 point, Vector3 axis, float angleDegrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+    // The same through `turns`, for one caller that often looks the same way frame after frame.
+    void LookAt(Vector3 target, Vector3 up, LookRotationCache& turns);
 
     // Host side: while watched, changes to this transform or any above it reach the listener.
     // Watches are counted; one listener per engine.
@@ -109,8 +119,12 @@ private:
     }
     void TellWatcher();
     // A world pose in this transform's parent's space.
-    Vector3 LocalPositionOf(Vector3 world) const;
-    Quaternion LocalRotationOf(Quaternion world) const;
+    Vector3 LocalPositionOf(Vector3 world) const { return parent_ ? parent_->InverseTransformPoint(world) : world; }
+    Quaternion LocalRotationOf(Quaternion world) const {
+        return parent_ ? Inverse(parent_->Rotation()) * world : world;
+    }
+    // The parent's rotation, then the local one: out of line, so a root's stays a read.
+    Quaternion RotationUnderParent() const;
     void AddWatches(int count, TransformListener* listener);  // here and above
     std::vector<Transform*>& childList();
 

@@ -187,17 +187,21 @@ Quaternion AngleAxisCache::operator()(float degrees) {
 }
 
 Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
+    const bool sameUp = has_ && SameBits(up, up_);
+    if (sameUp && SameBits(forward, forward_)) return turn_;
     double f[3];
     if (!UnitForward(forward, f)) return Quaternion::Identity();
     // The rest depends on the unit forward and up alone, except where up runs along forward.
-    bool same = has_ && SameBits(up, up_);
+    bool same = sameUp;
     for (int i = 0; i < 3 && same; ++i) same = std::bit_cast<uint64_t>(f[i]) == std::bit_cast<uint64_t>(f_[i]);
-    if (same) return turn_;
-    bool ofForward;
-    turn_ = LookRotationOfUnit(f, forward, up, ofForward);
-    has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
-    for (int i = 0; i < 3; ++i) f_[i] = f[i];
-    up_ = up;
+    if (!same) {
+        bool ofForward;
+        turn_ = LookRotationOfUnit(f, forward, up, ofForward);
+        has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
+        for (int i = 0; i < 3; ++i) f_[i] = f[i];
+        up_ = up;
+    }
+    forward_ = forward;
     return turn_;
 }
 
@@ -248,14 +252,6 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     float angle = Angle(from, to);
     if (angle == 0.0f || maxDegrees >= angle) return to;
     return SlerpUnclamped(from, to, maxDegrees / angle);
-}
-
-Quaternion Inverse(const Quaternion& q) {
-    float n = Dot(q, q);
-    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
-    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
-    if (!(n > 0.0f)) return Quaternion::Identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
 Quaternion Normalize(const Quaternion& q) { return ToFloat({q.x, q.y, q.z, q.w}); }

@@ -27,7 +27,7 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
-Quaternion Inverse(const Quaternion& q);
+inline Quaternion Inverse(const Quaternion& q);  // below
 Quaternion Normalize(const Quaternion& q);
 
 struct Quaternion {
@@ -71,6 +71,15 @@ constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a
 
 constexpr float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
+// Inline: transforms call it at every level of every chain they walk back down.
+inline Quaternion Inverse(const Quaternion& q) {
+    float n = Dot(q, q);
+    // Most turns are unit to the last bit, and a division by exactly 1 changes nothing.
+    if (n == 1.0f) return {-q.x, -q.y, -q.z, q.w};
+    if (!(n > 0.0f)) return Quaternion::Identity();
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
 // Euler that remembers its last turn: asked again for the same angles (to the last bit), it gives
 // that turn without working out the sines again. For one caller whose angles mostly hold (a rotor
 // at its speed, a camera the player is not turning).
@@ -100,14 +109,17 @@ private:
 };
 
 // LookRotation that remembers its last turn: asked for a forward that comes to the same unit
-// direction (to the last bit) with the same up, it gives that turn again without working it out.
-// For one caller that faces the same way frame after frame (a walker on a straight path).
+// direction (to the last bit) with the same up, it gives that turn again without working it out;
+// asked for the very same forward, it does not even work out the unit direction. For one caller
+// that faces the same way frame after frame (a walker on a straight path, a camera behind a car
+// at rest).
 class LookRotationCache {
 public:
     Quaternion operator()(Vector3 forward, Vector3 up = Vector3::Up());
 
 private:
     bool has_ = false;
+    Vector3 forward_;  // as last asked
     double f_[3] = {};
     Vector3 up_;
     Quaternion turn_;

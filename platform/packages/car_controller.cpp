@@ -111,14 +111,27 @@ void CarController::OnPhysicsStep() {
     // After every started hook of the car, so the preset starts from its own set-up (its drift
     // toggle's normal tyres included).
     if (presetPending_) ApplyPreset(engine().System<CarPackage>().behaviourPreset());
-    ReadInput();
-    ApplyWheels();
-    HoldRoll();
-    PushAir();
-    HelpSteer();
+    const Pose pose = ReadPose();
+    ReadInput(pose);
+    ApplyWheels(pose);
+    HoldRoll(pose);
+    PushAir(pose);
+    HelpSteer(pose);
 }
 
-void CarController::ReadInput() {
+CarController::Pose CarController::ReadPose() const {
+    Pose pose;
+    pose.body = body();
+    // One turn for the three axes: what Forward(), Right() and Up() would each work out again.
+    const Quaternion turn = transform().Rotation();
+    pose.forward = turn * Vector3::Forward();
+    pose.right = turn * Vector3::Right();
+    pose.up = turn * Vector3::Up();
+    if (pose.body) pose.forwardSpeed = Dot(pose.body->velocity(), pose.forward);
+    return pose;
+}
+
+void CarController::ReadInput(const Pose& pose) {
     throttle_ = brake_ = steer_ = 0;
     if (!canControl_ || engine().System<CarPackage>().DriverInputHeld()) return;
     const Input& input = engine().input;
@@ -130,7 +143,7 @@ void CarController::ReadInput() {
 
     // Back on a car rolling forward brakes it; once it has (nearly) stopped it reverses. Forward
     // on a car rolling backwards brakes likewise.
-    float speed = forwardSpeed();
+    const float speed = pose.forwardSpeed;
     if (vertical > 0) {
         if (speed < -kStopSpeed)
             brake_ = vertical;
@@ -144,17 +157,21 @@ void CarController::ReadInput() {
     }
 }
 
-void CarController::ApplyWheels() {
-    float speed = std::fabs(forwardSpeed());
+void CarController::ApplyWheels(const Pose& pose) {
+    float speed = std::fabs(pose.forwardSpeed);
     float steerLimit = Lerp(maxSteerAngle_, highSpeedSteerAngle_, maxSpeed > 0 ? speed / maxSpeed : 0.0f);
-    float steer = steer_ * steerLimit + counterSteer * SlipAngle();
+    float steer = steer_ * steerLimit + counterSteer * SlipAngle(pose);
     steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
-    for (WheelCollider* w : FrontWheels()) w->steerAngle = steer;
+    // Each set gathered once: the step asks for them three times.
+    const WheelSet front = FrontWheels(), rear = RearWheels();
+    WheelSet all = front;
+    for (WheelCollider* w : rear) all.push_back(w);
+    for (WheelCollider* w : front) w->steerAngle = steer;
 
-    WheelSet driven = drive == Drive::Front ? FrontWheels() : drive == Drive::Rear ? RearWheels() : AllWheels();
+    const WheelSet& driven = drive == Drive::Front ? front : drive == Drive::Rear ? rear : all;
     float torque = speed < maxSpeed ? throttle_ * DriveTorque(driven) : 0.0f;
     float perWheel = driven.empty() ? 0.0f : torque / static_cast<float>(driven.size());
-    for (WheelCollider* w : AllWheels()) {
+    for (WheelCollider* w : all) {
         w->motorTorque = 0;
         w->brakeTorque = brake_ > 0 ? brake_ * maxBrakeTorque : (throttle_ == 0 ? idleBrakeTorque : 0.0f);
     }
@@ -173,13 +190,11 @@ void CarController::ApplyWheels() {
     }
 }
 
-float CarController::SlipAngle() const {
-    Rigidbody* b = body();
-    if (!b) return 0;
-    Vector3 v = b->velocity();
-    float along = Dot(v, transform().Forward());
+float CarController::SlipAngle(const Pose& pose) {
+    if (!pose.body) return 0;
+    const float along = pose.forwardSpeed;
     if (along < kStopSpeed) return 0;  // no slide to catch when crawling or reversing
-    return std::atan2(Dot(v, transform().Right()), along) * kRad2Deg;
+    return std::atan2(Dot(pose.body->velocity(), pose.right), along) * kRad2Deg;
 }
 
 float CarController::DriveTorque(const WheelSet& driven) const {
@@ -191,38 +206,40 @@ float CarController::DriveTorque(const WheelSet& driven) const {
     return spin * maxMotorTorque > maxPower ? maxPower / spin : maxMotorTorque;
 }
 
-void CarController::HoldRoll() {
-    Rigidbody* b = body();
+void CarController::HoldRoll(const Pose& pose) {
+    Rigidbody* b = pose.body;
     if (!b || b->isKinematic()) return;
-    const Vector3 up = Normalized(b->transform().Up());  // forces are only queued: it holds for both axles
-    auto axle = [b, up](WheelCollider* left, WheelCollider* right, float stiffness) {
+    // Forces are only queued: the up and the centre of mass hold for both axles.
+    const Vector3 up = Normalized(pose.up);
+    const Vector3 centre = b->worldCenterOfMass();
+    auto axle = [b, up, centre](WheelCollider* left, WheelCollider* right, float stiffness) {
         if (!left || !right || stiffness <= 0) return;
         float force = (left->SuspensionExtension() - right->SuspensionExtension()) * stiffness;
-        if (left->isGrounded()) b->AddForceAtPosition(up * -force, left->transform().Position());
-        if (right->isGrounded()) b->AddForceAtPosition(up * force, right->transform().Position());
+        if (left->isGrounded()) b->AddForceAtPosition(up * -force, left->transform().Position(), centre);
+        if (right->isGrounded()) b->AddForceAtPosition(up * force, right->transform().Position(), centre);
     };
     axle(frontLeftWheel.get(), frontRightWheel.get(), antiRollFront);
     axle(rearLeftWheel.get(), rearRightWheel.get(), antiRollRear);
 }
 
-void CarController::PushAir() {
-    Rigidbody* b = body();
+void CarController::PushAir(const Pose& pose) {
+    Rigidbody* b = pose.body;
     if (!b || b->isKinematic() || dragArea <= 0) return;
     constexpr float kHalfAirDensity = 0.5f * 1.225f;  // kg/m³ at sea level
     Vector3 v = b->velocity();
     b->AddForce(v * (-kHalfAirDensity * dragArea * Magnitude(v)));
 }
 
-void CarController::HelpSteer() {
+void CarController::HelpSteer(const Pose& pose) {
     // The arcade preset takes part of the sideways slide out while the wheels grip the road.
     if (steerHelper_ <= 0) return;
-    Rigidbody* b = body();
+    Rigidbody* b = pose.body;
     if (!b || b->isKinematic()) return;
     bool grounded = false;
     for (WheelCollider* w : AllWheels()) grounded = grounded || w->isGrounded();
     if (!grounded) return;
     Vector3 v = b->velocity();
-    Vector3 right = transform().Right();
+    const Vector3 right = pose.right;
     float slide = Dot(v, right);
     float share = Clamp01(steerHelper_ * engine().time.fixedDeltaTime);
     b->SetVelocity(v - right * (slide * share));

@@ -104,14 +104,22 @@ private:
     Tuning CurrentTuning() const;
     void Restore(const Tuning& tuning);
 
-    void ReadInput();
-    void ApplyWheels();
+    // The body and the car's axes, read once a physics step: nothing in the step moves the car
+    // before the physics world steps it, and most parts of the step ask.
+    struct Pose {
+        Rigidbody* body = nullptr;
+        Vector3 forward, right, up;
+        float forwardSpeed = 0;  // m/s, as forwardSpeed() gives it
+    };
+    Pose ReadPose() const;
+    void ReadInput(const Pose& pose);
+    void ApplyWheels(const Pose& pose);
     float DriveTorque(const WheelSet& driven) const;
     // Degrees between the heading and the motion, positive while the car slides to its right.
-    float SlipAngle() const;
-    void HoldRoll();
-    void PushAir();
-    void HelpSteer();
+    static float SlipAngle(const Pose& pose);
+    void HoldRoll(const Pose& pose);
+    void PushAir(const Pose& pose);
+    void HelpSteer(const Pose& pose);
 
     KeptComponent<Rigidbody> body_;  // asked for several times a step
     std::optional<Tuning> own_;      // while a preset overrides the car's own set-up

@@ -1,7 +1,10 @@
 #pragma once
 // The car-controller package's player camera: follows its player car from behind and above.
+#include <cstdint>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/quaternion.h"
 
 namespace carpark {
 
@@ -27,7 +30,14 @@ protected:
 
 private:
     void Place(float blend);
+    // The easing of a frame of `deltaTime`: the same frame after frame at a fixed step, so kept
+    // for the last sharpness and step (to the last bit) instead of worked out again.
+    float Blend(float deltaTime);
     Ref<CarController> playerCar_;
+    LookRotationCache facing_;  // the same frame after frame while the car and the camera rest
+    bool blendKnown_ = false;
+    uint32_t blendSharpness_ = 0, blendStep_ = 0;  // bits of what `blend_` was worked out for
+    float blend_ = 0;
 };
 
 }  // namespace carpark

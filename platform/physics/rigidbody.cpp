@@ -52,9 +52,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 point) {
-    if (isKinematic_) return;
-    force_ += force;
-    torque_ += Cross(point - worldCenterOfMass(), force);
+    if (!isKinematic_) AddForceAtPosition(force, point, worldCenterOfMass());
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass_); }

@@ -46,6 +46,14 @@ public:
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 point);  // world force at a world point
+    // The same with worldCenterOfMass() already at hand, for a caller adding several forces while
+    // the body stands still (between steps): the centre is not worked out again for each.
+    // Inline: the car's anti-roll bars add four a step.
+    void AddForceAtPosition(Vector3 force, Vector3 point, Vector3 worldCentre) {
+        if (isKinematic_) return;
+        force_ += force;
+        torque_ += Cross(point - worldCentre, force);
+    }
 
     Vector3 worldCenterOfMass() const;
     Vector3 GetPointVelocity(Vector3 worldPoint) const;

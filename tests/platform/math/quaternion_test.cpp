@@ -113,6 +113,12 @@ TEST(Quaternion, LookRotationCacheGivesLookRotationsTurnBitForBit) {
         {{-3, 1e-30f, -0.0f}, up},
         {{-3, 1e-30f, -0.0f}, {0, -1, 0}},
         {{0.3f, 0, 0.4f}, up},
+        {{0, 0, 0}, up},
+        {{0.3f, 0, 0.4f}, up},
+        {{0.3f, 0, 0.4f}, {0, -1, 0}},
+        {{0.3f, 0, 0.4f}, up},
+        {{0.6f, 0, 0.8f}, up},
+        {{0.3f, 0, 0.4f}, up},
     };
     LookRotationCache cache;
     using Bits = std::array<uint32_t, 4>;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/packages/car_controller.h"
 #include "platform/packages/demo_manager.h"
@@ -438,6 +441,29 @@ TEST_F(CarPackageTest, PlayerCameraFollowsItsCarFromBehind) {
     float behind = car.transform().Position().x - camera->transform().Position().x;
     EXPECT_GT(behind, camera->distance * 0.8f);
     EXPECT_LT(behind, camera->distance * 1.6f);
+}
+
+// Frame by frame, as the step and the sharpness change and come back, the camera closes on its
+// place behind the car by SmoothingFactor of that frame, bit for bit: the easing it keeps is never
+// one of an earlier frame's.
+TEST_F(CarPackageTest, PlayerCameraEasesByEachFramesOwnFactor) {
+    CarController& car = SpawnDriveable({0, 0.1f, 0}, 30);
+    struct Frame {
+        float sharpness, dt;
+    };
+    const Frame frames[] = {{6, kDt}, {6, kDt}, {6, 2 * kDt}, {2, 2 * kDt}, {2, kDt}, {6, kDt}, {6, kDt}};
+    Transform& self = camera->transform();
+    using Bits = std::array<uint32_t, 3>;
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const Vector3 from = self.Position();
+        camera->followSharpness = frames[i].sharpness;
+        engine.Frame(frames[i].dt);
+        const Transform& target = car.transform();
+        const Vector3 back = Normalized(ProjectOnPlane(target.Forward(), Vector3::Up())) * -camera->distance;
+        const Vector3 wanted = target.Position() + back + Vector3::Up() * camera->height;
+        const Vector3 expected = Lerp(from, wanted, SmoothingFactor(frames[i].sharpness, frames[i].dt));
+        EXPECT_EQ(std::bit_cast<Bits>(self.Position()), std::bit_cast<Bits>(expected)) << i;
+    }
 }
 
 TEST_F(CarPackageTest, ShowroomOrbitCirclesTheCarOnShowWhileOn) {
