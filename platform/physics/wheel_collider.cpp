@@ -57,20 +57,6 @@ float WheelCollider::Inertia() const {
 
 float WheelCollider::RayLength() const { return std::max(suspensionDistance, 0.0f) + std::max(radius, kMinRadius); }
 
-float WheelCollider::SuspensionExtension() const {
-    float travel = std::max(suspensionDistance, 0.0f);
-    if (travel <= 0 || suspensionLength_ < 0) return 1;
-    return Clamp01(suspensionLength_ / travel);
-}
-
-float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * kPi); }
-
-bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-    if (!grounded_) return false;
-    hit = hit_;
-    return true;
-}
-
 void WheelCollider::PoseIn(Quaternion frame, Vector3 top, Vector3 up, Vector3& position, Quaternion& rotation) const {
     float travel = std::max(suspensionDistance, 0.0f);
     float length = suspensionLength_ < 0 ? travel : suspensionLength_;
@@ -213,7 +199,7 @@ WheelCollider::Output WheelCollider::Step(const Contact& c, float dt) {
 
     // Across: the impulse that stops the sideways slide, bounded the same way.
     float sideSlip = vLat / slipSpeed;
-    float maxLat = gripLoad * std::fabs(sidewaysFriction.Evaluate(sideSlip)) * dt;
+    float maxLat = gripLoad * std::fabs(Grip(sidewaysFriction, sideSlip)) * dt;
     float Q = Clamp(-vLat * std::max(c.sideMass, Rigidbody::kMinMass), -maxLat, maxLat);
 
     hit_.point = c.point;

@@ -2,6 +2,8 @@
 // A wheel of a car: a suspension ray along the object's down axis, a spring-damper holding the
 // car body up, and tyre forces from the wheel's slip through two friction curves. It sits on a
 // child object of the car body and drives that body.
+#include <algorithm>
+
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -66,13 +68,22 @@ public:
     // The turn of `steerAngle` about the object's up; worked out again only when the angle changes.
     Quaternion SteerRotation() const;
     bool isGrounded() const { return grounded_; }
-    // How far the wheel hangs down its travel: 0 pressed fully up, 1 fully extended.
-    float SuspensionExtension() const;
+    // How far the wheel hangs down its travel: 0 pressed fully up, 1 fully extended. Inline, with
+    // rpm and GetGroundHit: the car asks every step, mostly for one field of the hit.
+    float SuspensionExtension() const {
+        float travel = std::max(suspensionDistance, 0.0f);
+        if (travel <= 0 || suspensionLength_ < 0) return 1;
+        return Clamp01(suspensionLength_ / travel);
+    }
     // The most the tyre could pull along its rolling direction in the last step (newtons, at
     // the forward curve's peak under its load); 0 in the air.
     float peakForwardForce() const { return grounded_ ? peakForwardForce_ : 0.0f; }
-    float rpm() const;
-    bool GetGroundHit(WheelHit& hit) const;
+    float rpm() const { return angularVelocity_ * 60.0f / (2.0f * kPi); }
+    bool GetGroundHit(WheelHit& hit) const {
+        if (!grounded_) return false;
+        hit = hit_;
+        return true;
+    }
     Rigidbody* attachedRigidbody() const;
 
     void OnAttached() override;

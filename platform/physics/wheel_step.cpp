@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <bit>
 #include <span>
 
 #include "platform/core/scene_object.h"
@@ -15,15 +15,16 @@ namespace carpark {
 
 namespace {
 
-// Bit for bit (0 and -0 differ), word by word: a call to memcmp costs more than the compare.
+// Bit for bit (0 and -0 differ), float by float from where each one lies: gathering the floats
+// into a record first and comparing it whole made the loads wait on the stores just made.
+uint32_t Differ(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+uint32_t Differ(Vector3 a, Vector3 b) { return Differ(a.x, b.x) | Differ(a.y, b.y) | Differ(a.z, b.z); }
+uint32_t Differ(Quaternion a, Quaternion b) {
+    return Differ(a.x, b.x) | Differ(a.y, b.y) | Differ(a.z, b.z) | Differ(a.w, b.w);
+}
 bool SameBits(const WheelPlacement::Inputs& a, const WheelPlacement::Inputs& b) {
-    constexpr size_t n = sizeof a / sizeof(uint32_t);
-    uint32_t x[n], y[n];
-    std::memcpy(x, &a, sizeof a);
-    std::memcpy(y, &b, sizeof b);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
-    return differ == 0;
+    return (Differ(a.local, b.local) | Differ(a.steer, b.steer) | Differ(a.scale, b.scale) |
+            Differ(a.position, b.position) | Differ(a.center, b.center)) == 0;
 }
 
 // The wheel's point, up and steered forward in the frame of its body's transform `top`, up its
@@ -205,7 +206,12 @@ void StepWheels(PhysicsScene& scene, const std::vector<WheelCollider*>& wheels, 
         WheelCollider::Output out = w.Step(c, dt);
         if (out.apply && !b.kinematic && IsFinite(out.force)) {
             body->applyForce(Bt(out.force), Bt(out.point) - body->getCenterOfMassPosition());
-            body->activate(true);
+            // activate(true), out of line in Bullet: on a body that never sleeps (every wheeled one
+            // not kinematic, just above) it only starts the sleep timer again.
+            if (body->getActivationState() == DISABLE_DEACTIVATION)
+                body->setDeactivationTime(0);
+            else
+                body->activate(true);
         }
     }
 }
