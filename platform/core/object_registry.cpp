@@ -1,7 +1,5 @@
 #include "platform/core/object_registry.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <utility>
 
@@ -131,21 +129,6 @@ void ObjectRegistry::RunStarted() {
     unstarted_.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour()->unstartedSlot_; });
 }
 
-namespace {
-
-// The vtable slots of the frame hooks of `b`, into the cache. The vtable is read from the
-// object's first word (the Itanium ABI's layout) and only prefetched, never called through: the
-// three hooks follow the destructor and the host's three notices, and a wrong guess costs only
-// the prefetch.
-void PrefetchHooks(const Behaviour& b) {
-    const void* const* vtable;
-    std::memcpy(&vtable, &b, sizeof(vtable));
-    __builtin_prefetch(vtable + 7);
-    __builtin_prefetch(vtable + 9);
-}
-
-}  // namespace
-
 template <FrameHook H>
 void ObjectRegistry::DispatchHook() {
     constexpr int h = static_cast<int>(H);
@@ -159,9 +142,6 @@ void ObjectRegistry::DispatchHook() {
         for (size_t i = 0; i < n; ++i) {
             if (!list[i].due()) continue;
             Behaviour* b = list[i].behaviour();
-            // The next due behaviour's hook is looked up in its class's vtable, which the frame
-            // has mostly pushed out of the cache: its slot is fetched while this one runs.
-            if (i + 1 < n && list[i + 1].due()) PrefetchHooks(*list[i + 1].behaviour());
             if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
             if constexpr (H == FrameHook::Frame) b->OnFrame();
             if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
