@@ -262,8 +262,7 @@ bool NearbyRays::KeptHolds(const btDbvtBroadphase& broadphase, const btVector3& 
     return true;
 }
 
-void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore,
-                            bool triggers) {
+void NearbyRays::GatherKept(const PhysicsScene& scene, Vector3 min, Vector3 max, const BodyRec* ignore, bool triggers) {
     const btDbvtBroadphase& broadphase = scene.broadphase();
     const btVector3 pad(kGatherPad, kGatherPad, kGatherPad);
     const btVector3 lo = Bt(min) - pad, hi = Bt(max) + pad;

@@ -82,9 +82,9 @@ private:
         const BodyRec* ignore = nullptr;
         bool triggers = true;
         bool valid = false;
-        int made = 0;    // proxies ever made (m_gid)
-        int leaves = 0;  // in both sets
-        int steps = 0;   // the broadphase's pass count (m_pid) when last looked at
+        int made = 0;         // proxies ever made (m_gid)
+        int leaves = 0;       // in both sets
+        int steps = 0;        // the broadphase's pass count (m_pid) when last looked at
         bool served = false;  // since it was gathered
         int misses = 0;       // in a row: steps it did not serve
         int pause = 0;        // steps still to gather afresh without keeping

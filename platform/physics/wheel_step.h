@@ -27,7 +27,7 @@ struct WheelWork {
 // out from: a wheel right under its body (or on it) holds still there and turns only as it steers,
 // so most steps find them as the last step left them, to the last bit.
 struct WheelPlacement {
-    struct Inputs {  // floats only, compared bit for bit
+    struct Inputs {               // floats only, compared bit for bit
         Quaternion local, steer;  // the wheel transform's own turn (identity on the body), its steer
         Vector3 scale, position;  // the wheel transform's own (zero on the body)
         Vector3 center;

@@ -118,10 +118,22 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
 // when it comes back; asking of one that is then destroyed in the same frame is harmless.
 TEST_F(PhysicsTest, RequestsMadeOutOfTheSimulationDoNotCarryOver) {
     const std::pair<const char*, std::function<void(Rigidbody&)>> cases[] = {
-        {"force", [](Rigidbody& rb) { rb.AddForce({100, 0, 0}); }},
-        {"acceleration", [](Rigidbody& rb) { rb.AddForce({100, 0, 0}, ForceMode::Acceleration); }},
-        {"torque", [](Rigidbody& rb) { rb.AddForceAtPosition({0, 100, 0}, rb.worldCenterOfMass() + Vector3{1, 0, 0}); }},
-        {"move", [](Rigidbody& rb) { rb.MovePosition({3, 0, 0}); }},
+        {"force",
+         [](Rigidbody& rb) {
+             rb.AddForce({100, 0, 0});
+         }},
+        {"acceleration",
+         [](Rigidbody& rb) {
+             rb.AddForce({100, 0, 0}, ForceMode::Acceleration);
+         }},
+        {"torque",
+         [](Rigidbody& rb) {
+             rb.AddForceAtPosition({0, 100, 0}, rb.worldCenterOfMass() + Vector3{1, 0, 0});
+         }},
+        {"move",
+         [](Rigidbody& rb) {
+             rb.MovePosition({3, 0, 0});
+         }},
         {"turn", [](Rigidbody& rb) { rb.MoveRotation(Quaternion::Euler(0, 90, 0)); }},
     };
     std::vector<std::pair<SceneObject*, Rigidbody*>> bodies;
@@ -842,7 +854,8 @@ TEST(PhysicsStepShortcutsTest, MatchThePlainStepsToTheBit) {
                 out.push_back(static_cast<uint32_t>(r->left));
                 if (r->collisions > 0)
                     put3(r->last.point), put3(r->last.normal), put3(r->last.relativeVelocity), put(r->last.impulse);
-                for (const std::string& other : r->hits) out.push_back(static_cast<uint32_t>(std::hash<std::string>{}(other)));
+                for (const std::string& other : r->hits)
+                    out.push_back(static_cast<uint32_t>(std::hash<std::string>{}(other)));
             }
             return out;
         }

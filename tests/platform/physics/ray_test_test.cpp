@@ -361,7 +361,7 @@ TEST(NearbyRaysTest, KeptGatherAnswersAsAFreshOne) {
         if (frame == 70) crate = &box("Crate", {x, 0.15f, -20}, {0.6f, 0.3f, 0.6f});
         if (frame == 111) crate->transform().SetPosition({x + 1.2f, 0.15f, -1.3f});
         if (frame == 120) crate->transform().SetPosition({x, 0.15f, -20});  // and away again
-        if (frame == 340) engine.Destroy(*road[3]);  // from under the car
+        if (frame == 340) engine.Destroy(*road[3]);                         // from under the car
         engine.Frame(0.02f);
         scene.Sync();
         if (frame > 100 && frame < 120 && frame % 2) continue;  // two steps between looks

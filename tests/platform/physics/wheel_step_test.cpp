@@ -129,14 +129,21 @@ TEST(WheelStepTest, PlacementFollowsEveryChangeToTheWheel) {
              Transform& t = car.wheels[2]->transform();
              t.SetLocalPosition(t.LocalPosition() + Vector3{0, 0.1f, 0.05f});
          }},
-        {"cambered", [](StreetCar& car) { car.wheels[2]->transform().SetLocalEulerAngles({0, 0, 10}); }},
-        {"scaled", [](StreetCar& car) { car.wheels[2]->transform().SetLocalScale({1.5f, 1.5f, 1.5f}); }},
-        {"its centre moved", [](StreetCar& car) { car.wheels[2]->center = {0, -0.05f, 0.1f}; }},
+        {"cambered",
+         [](StreetCar& car) {
+             car.wheels[2]->transform().SetLocalEulerAngles({0, 0, 10});
+         }},
+        {"scaled",
+         [](StreetCar& car) {
+             car.wheels[2]->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+         }},
+        {"its centre moved",
+         [](StreetCar& car) {
+             car.wheels[2]->center = {0, -0.05f, 0.1f};
+         }},
         {"steered", [](StreetCar& car) { car.wheels[2]->steerAngle = 15; }},
         {"hung under the axle",
-         [](StreetCar& car) {
-             car.wheels[2]->transform().SetParent(car.wheels[0]->transform().parent(), false);
-         }},
+         [](StreetCar& car) { car.wheels[2]->transform().SetParent(car.wheels[0]->transform().parent(), false); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -156,8 +163,8 @@ TEST(WheelStepTest, PlacementFollowsEveryChangeToTheWheel) {
                                      Distance(plain.body->transform().Position(), quick.body->transform().Position()));
             for (size_t i = 0; i < plain.wheels.size(); ++i) {
                 touchesApart += plain.wheels[i]->isGrounded() != quick.wheels[i]->isGrounded();
-                worstExtension = std::max(
-                    worstExtension, std::fabs(plain.wheels[i]->SuspensionExtension() - quick.wheels[i]->SuspensionExtension()));
+                worstExtension = std::max(worstExtension, std::fabs(plain.wheels[i]->SuspensionExtension() -
+                                                                    quick.wheels[i]->SuspensionExtension()));
             }
         }
         EXPECT_EQ(touchesApart, 0);
