@@ -67,6 +67,11 @@ void Send(const PhysicsScene& scene, Collider& self, const std::function<void(Be
         if (o) ForEachActiveBehaviour(*o, call);
 }
 
+// A pair's key: the two colliders' ids, lower first, whichever way round the manifold holds them.
+std::pair<uint64_t, uint64_t> KeyOf(const ColliderRec& a, const ColliderRec& b) {
+    return a.id < b.id ? std::pair{a.id, b.id} : std::pair{b.id, a.id};
+}
+
 }  // namespace
 
 ContactEvents::ContactEvents() {
@@ -134,7 +139,7 @@ bool ContactEvents::Unchanged(PhysicsScene& scene) {
             ColliderRec* r0 = s0->PartAt(0);
             ColliderRec* r1 = s1->PartAt(0);
             if (!r0 || !r1 || r0 == r1) continue;
-            if (Pair* t = Find(before, r0->id < r1->id ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id})) {
+            if (Pair* t = Find(before, KeyOf(*r0, *r1))) {
                 t->seen = check;
                 continue;
             }
@@ -144,7 +149,7 @@ bool ContactEvents::Unchanged(PhysicsScene& scene) {
             ColliderRec* r0 = s0->PartAt(p.m_index0);
             ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
-            if (Pair* t = Find(before, r0->id < r1->id ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id})) {
+            if (Pair* t = Find(before, KeyOf(*r0, *r1))) {
                 t->seen = check;
                 continue;
             }
@@ -200,7 +205,7 @@ void ContactEvents::Collect(PhysicsScene& scene) {
             ColliderRec* r1 = s1->PartAt(0);
             if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
-            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            PairKey key = KeyOf(*r0, *r1);
             if (Has(before, key)) {
                 Point& point = points_.emplace_back();
                 point.key = key;
@@ -219,7 +224,7 @@ void ContactEvents::Collect(PhysicsScene& scene) {
             ColliderRec* r1 = s1->PartAt(p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
-            PairKey key = first0 ? PairKey{r0->id, r1->id} : PairKey{r1->id, r0->id};
+            PairKey key = KeyOf(*r0, *r1);
             if (p.getDistance() > kBeginDistance && !Has(before, key)) continue;
             // Written in place: a copy of a record just written field by field stalls the store.
             Point& point = points_.emplace_back();
