@@ -67,14 +67,6 @@ void Send(const PhysicsScene& scene, Collider& self, const std::function<void(Be
         if (o) ForEachActiveBehaviour(*o, call);
 }
 
-// The two colliders that parts `i0` and `i1` of a manifold's objects are, or false where one is
-// missing or both are one.
-bool Parts(const SimObject& s0, const SimObject& s1, int i0, int i1, ColliderRec*& r0, ColliderRec*& r1) {
-    r0 = s0.PartAt(i0);
-    r1 = s1.PartAt(i1);
-    return r0 && r1 && r0 != r1;
-}
-
 // A pair's key: the two colliders' ids, lower first, whichever way round the manifold holds them.
 std::pair<uint64_t, uint64_t> KeyOf(const ColliderRec& a, const ColliderRec& b) {
     return a.id < b.id ? std::pair{a.id, b.id} : std::pair{b.id, a.id};
@@ -144,8 +136,9 @@ bool ContactEvents::Unchanged(PhysicsScene& scene) {
         if (!s0 || !s1 || (Resting(*s0) && Resting(*s1)) || !scene.Allowed(*s0, *s1)) continue;
         std::vector<Pair>& before = s0->trigger || s1->trigger ? touching_.triggers : touching_.contacts;
         if (OnePart(*s0) && OnePart(*s1)) {
-            ColliderRec *r0, *r1;
-            if (!Parts(*s0, *s1, 0, 0, r0, r1)) continue;
+            ColliderRec* r0 = s0->PartAt(0);
+            ColliderRec* r1 = s1->PartAt(0);
+            if (!r0 || !r1 || r0 == r1) continue;
             if (Pair* t = Find(before, KeyOf(*r0, *r1))) {
                 t->seen = check;
                 continue;
@@ -153,8 +146,9 @@ bool ContactEvents::Unchanged(PhysicsScene& scene) {
         }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderRec *r0, *r1;
-            if (!Parts(*s0, *s1, p.m_index0, p.m_index1, r0, r1)) continue;
+            ColliderRec* r0 = s0->PartAt(p.m_index0);
+            ColliderRec* r1 = s1->PartAt(p.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
             if (Pair* t = Find(before, KeyOf(*r0, *r1))) {
                 t->seen = check;
                 continue;
@@ -207,8 +201,9 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         if (OnePart(*s0) && OnePart(*s1)) {
             // Every point is of the same two colliders. One that touched before still does, and
             // its points are not read: only a pair that begins is described by them.
-            ColliderRec *r0, *r1;
-            if (!Parts(*s0, *s1, 0, 0, r0, r1)) continue;
+            ColliderRec* r0 = s0->PartAt(0);
+            ColliderRec* r1 = s1->PartAt(0);
+            if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
             PairKey key = KeyOf(*r0, *r1);
             if (Has(before, key)) {
@@ -225,8 +220,9 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         }
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderRec *r0, *r1;
-            if (!Parts(*s0, *s1, p.m_index0, p.m_index1, r0, r1)) continue;
+            ColliderRec* r0 = s0->PartAt(p.m_index0);
+            ColliderRec* r1 = s1->PartAt(p.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
             bool first0 = r0->id < r1->id;
             PairKey key = KeyOf(*r0, *r1);
             if (p.getDistance() > kBeginDistance && !Has(before, key)) continue;
