@@ -91,7 +91,6 @@ bool ParkedInSpot::WalkCorners(const Transform& carPose, Vector3 c, Vector3 h) c
     // counts, not only its bottom face.
     // Every corner must be in, so the order they are tried in changes nothing: the one found out
     // last time is tried first, as a car standing half in the spot keeps it out frame after frame.
-    const SpotMap& map = spotMap_;
     const float acrossLimit = size.x * 0.5f, alongLimit = size.y * 0.5f;
     for (int k = 0; k < 8; ++k) {
         int i = (firstOut_ + k) & 7;
@@ -101,18 +100,8 @@ bool ParkedInSpot::WalkCorners(const Transform& carPose, Vector3 c, Vector3 h) c
         if (Side side = Bounded(world, acrossLimit, alongLimit); side != Side::Unsure) {
             out = side == Side::Out;
         } else {
-            Vector3 local = world;
-            if (!map.whole) {
-                local = transform().InverseTransformPoint(world);
-            } else {
-                // InverseTransformPoint's steps from the root down, each level's inverse turn kept.
-                for (int level = 0; level < map.depth; ++level) {
-                    const SpotMap::Level& at = map.levels[level];
-                    Vector3 q = at.inverse * (local - at.position);
-                    auto safe = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
-                    local = {safe(q.x, at.scale.x), safe(q.y, at.scale.y), safe(q.z, at.scale.z)};
-                }
-            }
+            // By its sides the walk itself decides, as every frame did before the bounds.
+            Vector3 local = transform().InverseTransformPoint(world);
             out = std::fabs(local.x) > acrossLimit || std::fabs(local.z) > alongLimit;
         }
         if (out) {
@@ -152,35 +141,33 @@ bool ParkedInSpot::KeepSpotMap() const {
         chain[n++] = at;
     }
     SpotMap& map = spotMap_;
-    map.whole = n < kMax || !chain[kMax - 1]->parent();
-    map.depth = 0;
+    const bool whole = n < kMax || !chain[kMax - 1]->parent();  // none deeper than the bounds take
     Matrix3 a = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double t[3] = {0, 0, 0};
     map.gain = 1;
     map.reach = 0;
     for (int k = n - 1; k >= 0; --k) {
-        SpotMap::Level& level = map.levels[map.depth++];
-        level = {chain[k]->LocalPosition(), Inverse(chain[k]->LocalRotation()), chain[k]->LocalScale()};
+        const Quaternion inverse = Inverse(chain[k]->LocalRotation());
         Matrix3 turn, next;
-        TurnMatrix(level.inverse, turn);
-        Vector3 s = level.scale;
+        TurnMatrix(inverse, turn);
+        Vector3 s = chain[k]->LocalScale();
         // As InverseTransformPoint divides: by exactly 1 not at all, by 0 to nothing.
         auto inverseOf = [](float v) { return v == 1 ? 1.0 : v == 0 ? 0.0 : 1.0 / v; };
         const double shrink[3] = {inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) turn[i][j] *= shrink[i];
-        Vector3 p = level.position;
+        Vector3 p = chain[k]->LocalPosition();
         const double shifted[3] = {t[0] - p.x, t[1] - p.y, t[2] - p.z};
         for (int i = 0; i < 3; ++i) t[i] = turn[i][0] * shifted[0] + turn[i][1] * shifted[1] + turn[i][2] * shifted[2];
         Multiply(turn, a, next);
         std::memcpy(a, next, sizeof a);
         double most = std::max({std::fabs(shrink[0]), std::fabs(shrink[1]), std::fabs(shrink[2])});
-        map.gain *= std::max(1.0, TurnStretch(level.inverse) * most);
+        map.gain *= std::max(1.0, TurnStretch(inverse) * most);
         map.reach += AbsSum(p);
     }
     std::memcpy(map.m, a, sizeof a);
     std::memcpy(map.t, t, sizeof t);
-    map.bounded = map.whole && map.gain < kMaxGain && map.reach < kMaxReach;
+    map.bounded = whole && map.gain < kMaxGain && map.reach < kMaxReach;
     return false;
 }
 

@@ -49,18 +49,10 @@ private:
     // Brings spotMap_ up to the spot's chain of poses; whether it was already.
     bool KeepSpotMap() const;
 
-    // The spot's chain, kept while it reads the same: its levels from the root down as the walk
-    // per corner uses them, and world to spot space as real numbers for the bounds.
+    // World to spot space as real numbers, for the bounds, kept while the spot's chain reads the
+    // same.
     struct SpotMap {
-        struct Level {
-            Vector3 position;
-            Quaternion inverse;  // of the level's turn
-            Vector3 scale;
-        };
         static constexpr int kMaxLevels = 8;
-        Level levels[kMaxLevels];
-        int depth = 0;
-        bool whole = false;  // the levels are the whole chain: none deeper than kMaxLevels
         double m[3][3];
         double t[3];
         double gain;   // at least the stretch of the chain and of any part of it
