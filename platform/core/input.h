@@ -80,13 +80,13 @@ struct Touch {
 
 enum class CursorLockMode { None, Locked, Confined };
 
-// A handful of named values, looked up by name several times a step: a flat list, where most
-// names are told apart by their length alone.
+// A handful of named values, looked up by name several times a step: a flat list (a string
+// compares lengths first, so most names are told apart at once).
 class NamedValues {
 public:
     const float* Find(std::string_view name) const {
         for (const auto& [key, value] : values_)
-            if (key.size() == name.size() && key == name) return &value;
+            if (key == name) return &value;
         return nullptr;
     }
     // Sets `name`, which joins the list when it is new.

@@ -163,9 +163,7 @@ void CarController::ApplyWheels(const Pose& pose) {
     float steer = steer_ * steerLimit + counterSteer * SlipAngle(pose);
     steer = Clamp(steer, -maxSteerAngle_, maxSteerAngle_);
     // Each set gathered once: the step asks for them three times.
-    const WheelSet front = FrontWheels(), rear = RearWheels();
-    WheelSet all = front;
-    for (WheelCollider* w : rear) all.push_back(w);
+    const WheelSet front = FrontWheels(), rear = RearWheels(), all = AllWheels();
     for (WheelCollider* w : front) w->steerAngle = steer;
 
     const WheelSet& driven = drive == Drive::Front ? front : drive == Drive::Rear ? rear : all;
