@@ -17,11 +17,18 @@ struct Q64 {
     double x, y, z, w;
 };
 
-Quaternion ToFloat(const Q64& q) {
-    double n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(n > 1e-12)) return Quaternion::Identity();
+// `q` over its length `n`, in float.
+Quaternion Over(const Q64& q, double n) {
     return {static_cast<float>(q.x / n), static_cast<float>(q.y / n), static_cast<float>(q.z / n),
             static_cast<float>(q.w / n)};
+}
+
+double Length(const Q64& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
+
+Quaternion ToFloat(const Q64& q) {
+    double n = Length(q);
+    if (!(n > 1e-12)) return Quaternion::Identity();
+    return Over(q, n);
 }
 
 // Orthonormal basis (the columns of the rotation matrix) to a quaternion.
@@ -133,40 +140,49 @@ bool SameBits(Vector3 a, Vector3 b) {
     return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
-// `forward` to unit length in double; false when it is too short to have a direction.
-[[gnu::always_inline]] inline bool UnitForward(Vector3 forward, double f[3]) {
-    f[0] = forward.x, f[1] = forward.y, f[2] = forward.z;
+// The turn for a `forward` and an `up` that is not the world's: the basis of right = up x forward
+// and the true up = forward x right (left-handed).
+Quaternion LookRotationFromBasis(Vector3 forward, Vector3 up) {
+    double f[3] = {forward.x, forward.y, forward.z};
     double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    if (!(fl > 1e-9)) return false;
-    for (int i = 0; i < 3; ++i) f[i] /= fl;
-    return true;
-}
-
-// The turn for a unit forward `f`, `forward` being what it was made from; `ofForward` tells
-// whether the turn came from `forward` itself rather than from `f` and `up`.
-[[gnu::always_inline]] inline Quaternion LookRotationOfUnit(const double f[3], Vector3 forward, Vector3 up,
-                                                            bool& ofForward) {
-    ofForward = false;
-    // right = up x forward, then the true up = forward x right (left-handed basis).
+    if (!(fl > 1e-9)) return Quaternion::Identity();
+    for (double& c : f) c /= fl;
     double r[3] = {up.y * f[2] - up.z * f[1], up.z * f[0] - up.x * f[2], up.x * f[1] - up.y * f[0]};
     double rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-    if (!(rl > 1e-9)) {
-        // Up is zero or along forward: take the smallest turn that points Forward at forward.
-        ofForward = true;
-        return FromToRotation(Vector3::Forward(), forward);
-    }
+    // Up is zero or along forward: take the smallest turn that points Forward at forward.
+    if (!(rl > 1e-9)) return FromToRotation(Vector3::Forward(), forward);
     for (double& c : r) c /= rl;
     double u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};
     return FromBasis(r, u, f);
 }
 
+// The turn for a `forward` with the world's up: the heading about the vertical after the tilt
+// about the right axis (Ry * Rx), each from its half angle's sine and cosine up to a common
+// factor, made unit once. It is the basis' turn to the rounding of doubles, with two roots and a
+// division where the basis takes four roots and thirteen divisions, one after another.
+Quaternion LookRotationUpright(Vector3 forward) {
+    double x = forward.x, y = forward.y, z = forward.z;
+    double across = x * x + z * z;
+    double h = std::sqrt(across), length = std::sqrt(across + y * y);
+    if (!(length > 1e-9)) return Quaternion::Identity();
+    // Straight up or down: the smallest turn that points Forward at forward.
+    if (!(h > 1e-9 * length)) return FromToRotation(Vector3::Forward(), forward);
+    // The heading's sine and cosine are (x, z) / h; of the half angle's two forms, (sin, 1 + cos)
+    // and (1 - cos, sin), the one that does not cancel. The tilt's are (-y, h) / length.
+    double sy = x, cy = h + z;
+    if (z < 0) sy = h - z, cy = x;
+    double sx = -y, cx = length + h;
+    Q64 q{cy * sx, cx * sy, -(sy * sx), cy * cx};
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+    q = {q.x + 0.0, q.y + 0.0, q.z + 0.0, q.w + 0.0};  // a zero comes out as +0, whatever its way here
+    return Over(q, Length(q));
+}
+
 }  // namespace
 
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
-    double f[3];
-    if (!UnitForward(forward, f)) return Quaternion::Identity();
-    bool ofForward;
-    return LookRotationOfUnit(f, forward, up, ofForward);
+    if (up.x == 0 && up.y == 1 && up.z == 0) return LookRotationUpright(forward);
+    return LookRotationFromBasis(forward, up);
 }
 
 Quaternion EulerCache::operator()(Vector3 degrees) {
@@ -187,21 +203,11 @@ Quaternion AngleAxisCache::operator()(float degrees) {
 }
 
 Quaternion LookRotationCache::operator()(Vector3 forward, Vector3 up) {
-    const bool sameUp = has_ && SameBits(up, up_);
-    if (sameUp && SameBits(forward, forward_)) return turn_;
-    double f[3];
-    if (!UnitForward(forward, f)) return Quaternion::Identity();
-    // The rest depends on the unit forward and up alone, except where up runs along forward.
-    bool same = sameUp;
-    for (int i = 0; i < 3 && same; ++i) same = std::bit_cast<uint64_t>(f[i]) == std::bit_cast<uint64_t>(f_[i]);
-    if (!same) {
-        bool ofForward;
-        turn_ = LookRotationOfUnit(f, forward, up, ofForward);
-        has_ = !ofForward;  // such a turn is not one of `f` and `up` alone
-        for (int i = 0; i < 3; ++i) f_[i] = f[i];
-        up_ = up;
-    }
+    if (has_ && SameBits(forward, forward_) && SameBits(up, up_)) return turn_;
+    has_ = true;
     forward_ = forward;
+    up_ = up;
+    turn_ = LookRotation(forward, up);
     return turn_;
 }
 

@@ -108,20 +108,16 @@ private:
     Quaternion turn_;
 };
 
-// LookRotation that remembers its last turn: asked for a forward that comes to the same unit
-// direction (to the last bit) with the same up, it gives that turn again without working it out;
-// asked for the very same forward, it does not even work out the unit direction. For one caller
-// that faces the same way frame after frame (a walker on a straight path, a camera behind a car
-// at rest).
+// LookRotation that remembers its last turn: asked again for the very same forward and up (to
+// the last bit), it gives that turn without working it out. For one caller that often faces the
+// same way frame after frame (a walker on a straight leg, a camera behind a car at rest).
 class LookRotationCache {
 public:
     Quaternion operator()(Vector3 forward, Vector3 up = Vector3::Up());
 
 private:
     bool has_ = false;
-    Vector3 forward_;  // as last asked
-    double f_[3] = {};
-    Vector3 up_;
+    Vector3 forward_, up_;  // as last asked
     Quaternion turn_;
 };
 

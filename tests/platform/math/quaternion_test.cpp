@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,40 @@ TEST(Quaternion, LookRotation) {
     EXPECT_EQ(LookRotation(Vector3::Zero()), Quaternion::Identity());
     EXPECT_TRUE(Near(LookRotation(Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
     EXPECT_TRUE(Near(EulerAngles(LookRotation(Vector3::Up())), {270, 0, 0}, 1e-3f));
+}
+
+// With the world's up the turn is worked out by heading and tilt, not through the basis; both are
+// exact to the rounding of doubles, so they give the same floats. An up of twice the length takes
+// the basis. Zeros come out as +0 but straight up or down, where both take FromToRotation.
+TEST(Quaternion, LookRotationWithTheWorldsUpIsTheBasisTurn) {
+    std::vector<Vector3> forwards = {
+        {0, 0, 1},           {0, 0, -1},        {1, 0, 0},
+        {-1, 0, 0},          {0, -1, 5},        {0, 2, -9},
+        {-4, 0, 5},          {-4, 0, -5},       {3, -1, 1e-30f},
+        {-3, 1e-30f, -0.0f}, {1e-6f, 0, 1e-6f}, {3e37f, -1e37f, -2e37f},
+        {0, 1, 1e-5f},       {1e-3f, -1, 0},    {-0.0f, -0.5f, -0.0001f},
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;  // -1..1
+    };
+    for (int i = 0; i < 20000; ++i) {
+        Vector3 f{next() * 10, next() * (i % 3 ? 10.0f : 0.5f), next() * 10};
+        if (i % 7 == 0) f.x = 0;
+        if (i % 11 == 0) f.y = 0;
+        if (i % 13 == 0) f.z = 0;
+        forwards.push_back(f);
+    }
+    for (const Vector3& f : forwards) {
+        if (f == Vector3::Zero()) continue;
+        Quaternion upright = LookRotation(f), basis = LookRotation(f, Vector3::Up() * 2);
+        ASSERT_TRUE(upright.x == basis.x && upright.y == basis.y && upright.z == basis.z && upright.w == basis.w)
+            << f.x << ", " << f.y << ", " << f.z;
+        if (f.x == 0 && f.z == 0) continue;
+        for (float c : {upright.x, upright.y, upright.z, upright.w})
+            if (c == 0) EXPECT_FALSE(std::signbit(c)) << f.x << ", " << f.y << ", " << f.z;
+    }
 }
 
 // One cache asked in turn for the directions of a walk (repeats, the same way at other lengths,
