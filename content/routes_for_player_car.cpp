@@ -25,6 +25,7 @@ void RoutesForPlayerCar::OnFrame() {
     SceneObject* car = engine().FindWithTag("Player");
     if (!car) return;
     fitted_ = true;
+    StopHook(FrameHook::Frame);  // fitted once: nothing more to do a frame
     auto& nav = engine().System<NavSystem>();
     float radius = HalfWidth(*car) + margin;
     if (nav.settings.agentRadius == radius) return;

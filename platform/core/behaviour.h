@@ -74,6 +74,12 @@ public:
         return Invoking(KeyOf(fn));
     }
 
+protected:
+    // Takes this behaviour off a per-frame hook's list for good once its work there is done (a fit
+    // made once, a clock stopped for good): the host calls that hook no more after the call under
+    // way, or after its next call when asked from elsewhere.
+    void StopHook(FrameHook h) { Unhook(h); }
+
 private:
     friend class ObjectRegistry;
     friend class SequenceScheduler;

@@ -145,7 +145,8 @@ void ObjectRegistry::DispatchHook() {
             if constexpr (H == FrameHook::PhysicsStep) b->OnPhysicsStep();
             if constexpr (H == FrameHook::Frame) b->OnFrame();
             if constexpr (H == FrameHook::LateFrame) b->OnLateFrame();
-            if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);  // the base version ran: no override
+            // The base version ran (no override), or the behaviour is done with this hook.
+            if (!b->Hooked(H)) list.Take(b->hookSlots_[h]);
         }
     }
     list.Compact([](HookEntry& e) -> ListSlot& { return e.behaviour()->hookSlots_[h]; });

@@ -519,6 +519,42 @@ TEST_F(EngineTest, HooksGoOnlyToTheirOverridesInCreationOrder) {
                                                 "only:late@2", "r:late@2"}));
 }
 
+// Done with its frame hook after two frames, or told so from outside; its other hooks go on.
+struct FrameTwice : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    int frames = 0;
+    void Done() { StopHook(FrameHook::Frame); }
+    void OnFrame() override {
+        out->push_back(name + ":frame@" + std::to_string(engine().time.frameCount));
+        if (++frames == 2) Done();
+    }
+    void OnLateFrame() override { out->push_back(name + ":late@" + std::to_string(engine().time.frameCount)); }
+};
+
+TEST_F(EngineTest, ABehaviourDoneWithAHookIsCalledThereNoMoreWhateverComesAfter) {
+    auto& own = engine.CreateObject("own").Add<FrameTwice>();
+    auto& told = engine.CreateObject("told").Add<FrameTwice>();
+    own.out = told.out = &events;
+    own.name = "own";
+    told.name = "told";
+    told.frames = 5;  // never stops by itself
+    engine.Frame(kDt);
+    told.Done();  // between frames: its next frame hook is its last
+    engine.Frame(kDt);
+    own.SetEnabled(false);  // neither switching off and on nor moving brings the hook back
+    own.object().SetActive(false);
+    engine.Frame(kDt);
+    own.object().SetActive(true);
+    own.SetEnabled(true);
+    own.object().transform().SetParent(&told.object().transform());
+    engine.RunFrames(2, kDt);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"own:frame@1", "told:frame@1", "own:late@1", "told:late@1", "own:frame@2",
+                                        "told:frame@2", "own:late@2", "told:late@2", "told:late@3", "own:late@4",
+                                        "told:late@4", "own:late@5", "told:late@5"}));
+}
+
 TEST_F(EngineTest, DestroyingKeepsTheIndexesInCreationOrder) {
     std::vector<SceneObject*> all;
     for (int i = 0; i < 12; ++i) {
