@@ -72,7 +72,11 @@ std::string Timer::SecondsText() const {
 void Timer::OnStarted() { starttime = static_cast<float>(engine().time.time); }
 
 void Timer::OnFrame() {
-    if (!stopped_) Update();
+    if (stopped_) {
+        StopHook(FrameHook::Frame);  // stopped for good: nothing more to do a frame
+        return;
+    }
+    Update();
 }
 
 void Timer::Stop() {
@@ -96,12 +100,19 @@ void Timer::Update() {
 }
 
 Timer::Fields Timer::Split(float elapsed) {
-    // At or above zero a floor is the whole part, which a conversion gives with no call.
+    // From zero up the floor of a remainder by a whole number is the remainder of the floor
+    // (x = q y + r gives floor(x) = q y + floor(r)), and a floor is the whole part a conversion
+    // gives: the seconds and hundredths come out of integers, with no remainder in double.
+    const float hundredths = elapsed * 100.0f;
+    if (elapsed >= 0 && hundredths < 2e9f)
+        return {static_cast<int32_t>(elapsed / 60.0f), static_cast<int32_t>(static_cast<uint32_t>(elapsed) % 60),
+                static_cast<int32_t>(static_cast<uint32_t>(hundredths) % 100)};
+    // Below zero (and far out) the floors go towards minus infinity.
     auto floorOf = [](float v) {
         return v >= 0 && v < 2e9f ? static_cast<int32_t>(v) : static_cast<int32_t>(std::floor(v));
     };
     return {floorOf(elapsed / 60.0f), floorOf(WholeRemainder(elapsed, 60.0f)),
-            floorOf(WholeRemainder(elapsed * 100.0f, 100.0f))};
+            floorOf(WholeRemainder(hundredths, 100.0f))};
 }
 
 void Timer::Show(TextLabel& label) const {

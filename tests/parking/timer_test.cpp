@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/ui/text_label.h"
@@ -35,6 +38,12 @@ TEST(TimerTest, FieldsMatchTheFloorsOfTheLibraryRemainder) {
     };
     for (float e : {0.0f, -0.0f, 1e-30f, -1e-30f, 59.999f, 60.0f, -60.0f, 3600.0f, 6125.25f, 1e7f, -1e7f, 3e8f})
         check(e);
+    // Where the hundredths leave the integers' range (2e9 of them), from either side.
+    float far = std::nextafter(2e7f, 0.0f);
+    for (int step = 0; step < 8; ++step, far = std::nextafter(far, 1e30f)) check(far);
+    check(std::numeric_limits<float>::denorm_min());
+    // A spread of every binade up to there, by a stride through the bit patterns.
+    for (uint32_t bits = 0; bits < std::bit_cast<uint32_t>(2.1e7f); bits += 1009) check(std::bit_cast<float>(bits));
     for (int k = -100; k <= 20000; ++k) {
         float edge = static_cast<float>(k) * 0.6f;  // near whole minutes and whole hundredths alike
         float below = edge, above = edge;
