@@ -80,16 +80,20 @@ void ParticleSystem::Simulate(float dt) {
     }
     Vector3 fall = Vector3{0, -9.81f, 0} * gravityModifier * dt;
     // One pass ages, moves and closes up behind the particles that retire, keeping their order.
-    size_t kept = 0;
-    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
-        Particle p = particles_[i];
-        p.age += dt;
-        p.velocity += fall;
-        p.position += p.velocity * dt;
-        if (p.age >= p.lifetime) continue;
-        particles_[kept++] = p;
+    // Field by field in place: a retiring particle is not moved, and its lifetime, which does not
+    // change, is copied only once one before it has retired.
+    Particle* out = particles_.data();
+    for (Particle *at = out, *end = at + particles_.size(); at != end; ++at) {
+        const float age = at->age + dt;
+        if (age >= at->lifetime) continue;
+        const Vector3 velocity = at->velocity + fall;
+        out->position = at->position + velocity * dt;
+        out->velocity = velocity;
+        out->age = age;
+        if (out != at) out->lifetime = at->lifetime;
+        ++out;
     }
-    particles_.resize(kept);
+    particles_.resize(static_cast<size_t>(out - particles_.data()));
 
     if (isEmitting()) {
         // Particles owed for the part of the step that lies within the duration.
