@@ -28,15 +28,22 @@ void ModalPanels::OnLateFrame() {
     wasOpen_.resize(dialogs.size(), 0);
     // The newest dialog stays; a later one in the list wins a tie.
     int newest = -1;
-    for (size_t i = 0; i < dialogs.size(); ++i)
-        if (Open(dialogs[i]) && !wasOpen_[i]) newest = static_cast<int>(i);
-    if (newest >= 0)
-        for (size_t i = 0; i < dialogs.size(); ++i)
-            if (static_cast<int>(i) != newest) Close(dialogs[i]);
     bool any = false;
     for (size_t i = 0; i < dialogs.size(); ++i) {
-        wasOpen_[i] = Open(dialogs[i]);
-        any = any || wasOpen_[i];
+        const bool open = Open(dialogs[i]);
+        if (open && !wasOpen_[i]) newest = static_cast<int>(i);
+        wasOpen_[i] = open;
+        any = any || open;
+    }
+    if (newest >= 0) {
+        for (size_t i = 0; i < dialogs.size(); ++i)
+            if (static_cast<int>(i) != newest) Close(dialogs[i]);
+        // A close button's click may open or close others: what is open is read again.
+        any = false;
+        for (size_t i = 0; i < dialogs.size(); ++i) {
+            wasOpen_[i] = Open(dialogs[i]);
+            any = any || wasOpen_[i];
+        }
     }
     if (SceneObject* b = backdrop.get(); b && b->activeSelf() != any) b->SetActive(any);
 }

@@ -24,9 +24,8 @@ void DynamicArrow::OnStarted() {
 
 void DynamicArrow::OnFrame() {
     SceneObject* destination = destinationObject.get();
-    LineRenderer* line = lineRenderer.get();
     NavMeshAgent* agent = m_Agent.get();
-    if (!destination || !line || !agent) return;
+    if (!destination || !agent) return;
     Vector3 from = agent->transform().Position();
     const Transform& destinationPose = destination->transform();
     if (!destinationKey_.Same(destinationPose)) {
@@ -36,6 +35,9 @@ void DynamicArrow::OnFrame() {
     Vector3 to = destinationAt_;
     if (searched_ && to == searchedTo_ && SqrMagnitude(from - searchedFrom_) <= researchDistance * researchDistance)
         return;
+    // The line is looked at only once a search is due; without one nothing is searched.
+    LineRenderer* line = lineRenderer.get();
+    if (!line) return;
     searched_ = false;
     m_navMeshPath.ClearCorners();
     if (!agent->CalculatePath(to, m_navMeshPath)) return;
