@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/transform.h"
@@ -158,6 +159,11 @@ public:
         if (steppedStale_) Restep();
         return stepped_;
     }
+    // Whether anything may have been asked of a body out of the simulation since the last call:
+    // true after the lists are made again (a body may have left with requests) and after a
+    // request to a body that is out (which tells the world). Otherwise none of them has any.
+    bool TakeOutsideAsked() { return std::exchange(outsideAsked_, false); }
+    void NoteOutsideAsked() { outsideAsked_ = true; }
 
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
     // Inline: asked for every manifold of every step.
@@ -238,6 +244,7 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
     Stepped stepped_;
     bool steppedStale_ = true;
+    bool outsideAsked_ = false;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
     std::unordered_map<const Transform*, Node> nodes_;

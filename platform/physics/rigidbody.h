@@ -53,6 +53,7 @@ public:
         if (isKinematic_) return;
         force_ += force;
         torque_ += Cross(point - worldCentre, force);
+        Asked();
     }
 
     Vector3 worldCenterOfMass() const;
@@ -84,9 +85,17 @@ public:
     }
     void SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
     float effectiveMass() const;
+    // Set by the physics world while the body is out of the simulation: a request then tells the
+    // world, which otherwise need not look at the body to drop what was asked of it.
+    void SetOutside(bool outside) { outside_ = outside; }
 
 private:
     void Changed();  // tells the physics world to look at this body again
+    void Asked() {
+        if (outside_) [[unlikely]]
+            AskedOutside();
+    }
+    void AskedOutside();
 
     float mass_ = 1;
     bool isKinematic_ = false;
@@ -95,6 +104,7 @@ private:
     Vector3 force_, acceleration_, torque_;  // gathered for the next step
     bool velocityChanged_ = false;
     bool sleeping_ = false;
+    bool outside_ = false;
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;
 };
