@@ -37,13 +37,13 @@ void Rigidbody::AskedOutside() {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
-    velocityChanged_ = true;
+    asked_.velocityChanged = true;
     Asked();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    velocityChanged_ = true;
+    asked_.velocityChanged = true;
     Asked();
 }
 
@@ -51,11 +51,11 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
         case ForceMode::Force:
-            force_ += force;
+            asked_.force += force;
             Asked();
             break;
         case ForceMode::Acceleration:
-            acceleration_ += force;
+            asked_.acceleration += force;
             Asked();
             break;
         case ForceMode::Impulse: SetVelocity(velocity_ + force / effectiveMass()); break;
@@ -74,12 +74,12 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    movePosition_ = position;
+    asked_.movePosition = position;
     Asked();
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    moveRotation_ = rotation;
+    asked_.moveRotation = rotation;
     Asked();
 }
 
@@ -90,15 +90,6 @@ void Rigidbody::OnDestroyed() {
 }
 
 void Rigidbody::OnActiveChanged() { Changed(); }
-
-Rigidbody::Requests Rigidbody::TakeRequests() {
-    Requests r{force_, acceleration_, torque_, velocityChanged_, movePosition_, moveRotation_};
-    force_ = acceleration_ = torque_ = Vector3::Zero();
-    velocityChanged_ = false;
-    movePosition_.reset();
-    moveRotation_.reset();
-    return r;
-}
 
 void Rigidbody::SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping) {
     velocity_ = velocity;
