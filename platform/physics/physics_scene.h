@@ -31,14 +31,17 @@ int LayerOf(const SceneObject& o);
 // trigger collider carried along by a body.
 struct SimObject {
     enum class Kind { Body, Static, Trigger };
+    // First, together: what the contacts read of every manifold every step.
     Kind kind = Kind::Static;
+    bool trigger = false;
+    BodyRec* body = nullptr;
+    ColliderRec* only = nullptr;  // the collider every contact point with it is of, when it has one only
+    uint64_t onlyId = 0;          // and its id
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     std::vector<ColliderRec*> parts;                  // compound children in index order, else the one collider
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
-    BodyRec* body = nullptr;
-    bool trigger = false;
     // The poses its broadphase bounds were last set from by this scene (see SetBounds).
     btTransform boundsWorld, boundsInterpolation;
     bool boundsKnown = false;
@@ -46,6 +49,7 @@ struct SimObject {
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
     }
+    void AddPart(ColliderRec* c);  // in index order
     ColliderRec* PartAt(int index) const {  // inline: read for every contact point
         if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
         if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
