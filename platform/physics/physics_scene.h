@@ -42,9 +42,12 @@ struct SimObject {
     std::unique_ptr<btCollisionObject> object;
     std::vector<ColliderRec*> parts;                  // compound children in index order, else the one collider
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
-    // The poses its broadphase bounds were last set from by this scene (see SetBounds).
+    // The poses its broadphase bounds were last set from by this scene (see SetBounds). The
+    // interpolation pose is most often the world pose itself, and then only that is noted: one
+    // pose fewer to read back before the next step.
     btTransform boundsWorld, boundsInterpolation;
     bool boundsKnown = false;
+    bool boundsFromWorld = false;  // the interpolation pose was the world pose; boundsInterpolation unset
 
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
