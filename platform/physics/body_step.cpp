@@ -40,11 +40,13 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
     // the same velocities, pre-step values and bounds.
     b.idle = body && b.asleep && !b.kinematic && !rb.HasRequests() && !body->isActive();
     if (b.idle) return;
-    // Taken (and so cleared) even from a body out of the simulation: what was asked of it there
-    // does not carry over to when it comes back.
-    Rigidbody::Requests r;
-    if (rb.HasRequests()) r = rb.TakeRequests();
-    if (!body) return;
+    // Cleared even from a body out of the simulation: what was asked of it there does not carry
+    // over to when it comes back. Read where it lies, and cleared once read.
+    const Rigidbody::Requests& r = rb.requests();
+    if (!body) {
+        rb.ClearRequests();
+        return;
+    }
     bool move = r.movePosition || r.moveRotation;
     if (b.kinematic) {
         if (move) {
@@ -53,6 +55,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->setWorldTransform(MoveTarget(b, r));
             b.moved = true;
         }
+        rb.ClearRequests();
         SetGravity(scene, b, btVector3(0, 0, 0));
     } else {
         if (move) {
@@ -72,6 +75,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
             body->applyTorque(Bt(r.torque));
             body->activate(true);
         }
+        rb.ClearRequests();
         if (body->isActive()) {
             // Bullet reads it only while the body is awake; one that an island wakes in the step
             // gets it here before the next.
@@ -100,7 +104,7 @@ void ApplyRequests(PhysicsScene& scene, BodyRec& b, Vector3 gravity, float dt) {
 
 void DropRequests(const std::vector<Rigidbody*>& bodies) {
     for (Rigidbody* rb : bodies)
-        if (rb->HasRequests()) rb->TakeRequests();
+        if (rb->HasRequests()) rb->ClearRequests();
 }
 
 void WriteBack(PhysicsScene& scene, BodyRec& b) {

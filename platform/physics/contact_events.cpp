@@ -48,8 +48,6 @@ bool PairRests(const PhysicsScene& scene, const ColliderRec& a, const ColliderRe
     return s1 && scene.Allowed(*s0, *s1);
 }
 
-// Whether every point of a manifold with it is of one collider of it, whatever Bullet's part index.
-bool OnePart(const SimObject& s) { return s.kind != SimObject::Kind::Body || s.parts.size() == 1; }
 
 Vector3 PreStepVelocity(const PhysicsScene& scene, const Collider& c, const btVector3& point) {
     ColliderRec* r = scene.Find(&c);
@@ -68,9 +66,8 @@ void Send(const PhysicsScene& scene, Collider& self, const std::function<void(Be
 }
 
 // A pair's key: the two colliders' ids, lower first, whichever way round the manifold holds them.
-std::pair<uint64_t, uint64_t> KeyOf(const ColliderRec& a, const ColliderRec& b) {
-    return a.id < b.id ? std::pair{a.id, b.id} : std::pair{b.id, a.id};
-}
+std::pair<uint64_t, uint64_t> KeyOf(uint64_t a, uint64_t b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+std::pair<uint64_t, uint64_t> KeyOf(const ColliderRec& a, const ColliderRec& b) { return KeyOf(a.id, b.id); }
 
 }  // namespace
 
@@ -135,11 +132,10 @@ bool ContactEvents::Unchanged(PhysicsScene& scene) {
         SimObject* s1 = SimObject::Of(m->getBody1());
         if (!s0 || !s1 || (Resting(*s0) && Resting(*s1)) || !scene.Allowed(*s0, *s1)) continue;
         std::vector<Pair>& before = s0->trigger || s1->trigger ? touching_.triggers : touching_.contacts;
-        if (OnePart(*s0) && OnePart(*s1)) {
-            ColliderRec* r0 = s0->PartAt(0);
-            ColliderRec* r1 = s1->PartAt(0);
-            if (!r0 || !r1 || r0 == r1) continue;
-            if (Pair* t = Find(before, KeyOf(*r0, *r1))) {
+        if (s0->only && s1->only) {
+            // Every point is of the same two colliders, whose ids the objects keep at hand.
+            if (s0->only == s1->only) continue;
+            if (Pair* t = Find(before, KeyOf(s0->onlyId, s1->onlyId))) {
                 t->seen = check;
                 continue;
             }
@@ -198,14 +194,14 @@ void ContactEvents::Collect(PhysicsScene& scene) {
         bool trigger = s0->trigger || s1->trigger;
         // A pair that does not rest now was not kept: it touched before if it woke.
         const auto& before = trigger ? woke_.triggers : woke_.contacts;
-        if (OnePart(*s0) && OnePart(*s1)) {
+        if (s0->only && s1->only) {
             // Every point is of the same two colliders. One that touched before still does, and
             // its points are not read: only a pair that begins is described by them.
-            ColliderRec* r0 = s0->PartAt(0);
-            ColliderRec* r1 = s1->PartAt(0);
-            if (!r0 || !r1 || r0 == r1) continue;
-            bool first0 = r0->id < r1->id;
-            PairKey key = KeyOf(*r0, *r1);
+            ColliderRec* r0 = s0->only;
+            ColliderRec* r1 = s1->only;
+            if (r0 == r1) continue;
+            bool first0 = s0->onlyId < s1->onlyId;
+            PairKey key = KeyOf(s0->onlyId, s1->onlyId);
             if (Has(before, key)) {
                 Point& point = points_.emplace_back();
                 point.key = key;

@@ -39,8 +39,10 @@ void PhysicsScene::SetBounds(SimObject& s) {
     const btCollisionShape* shape = o->getCollisionShape();
     const btTransform& pose = o->getWorldTransform();
     const btTransform& from = o->getInterpolationWorldTransform();
+    const bool still = SamePose(from, pose);
     s.boundsWorld = pose;
-    s.boundsInterpolation = from;
+    s.boundsFromWorld = still;
+    if (!still) s.boundsInterpolation = from;
     s.boundsKnown = true;
     btVector3 lo, hi;
     shape->getAabb(pose, lo, hi);
@@ -48,7 +50,7 @@ void PhysicsScene::SetBounds(SimObject& s) {
     lo -= threshold;
     hi += threshold;
     if (world_.getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-        !o->isStaticOrKinematicObject() && !SamePose(from, pose)) {
+        !o->isStaticOrKinematicObject() && !still) {
         btVector3 lo2, hi2;
         shape->getAabb(from, lo2, hi2);
         lo2 -= threshold;
@@ -71,7 +73,8 @@ bool PhysicsScene::BoundsCurrent(const SimObject& s) const {
     if (!s.boundsKnown || !o->isActive()) return false;
     const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
     return proxy && proxy->stage == broadphase_.m_stageCurrent && SamePose(o->getWorldTransform(), s.boundsWorld) &&
-           SamePose(o->getInterpolationWorldTransform(), s.boundsInterpolation);
+           SamePose(o->getInterpolationWorldTransform(),
+                    s.boundsFromWorld ? o->getWorldTransform() : s.boundsInterpolation);
 }
 
 void PhysicsScene::UpdateBounds(BodyRec& b) {

@@ -65,6 +65,12 @@ btVector3 Inertia(const btCollisionShape& shape, float mass) {
 
 }  // namespace
 
+void SimObject::AddPart(ColliderRec* c) {
+    parts.push_back(c);
+    only = parts.size() == 1 ? c : nullptr;
+    onlyId = only ? only->id : 0;
+}
+
 const btCollisionShape* SimObject::ShapeAt(int index, btTransform& pose) const {
     pose = object->getWorldTransform();
     if (kind != Kind::Body) return shape.get();
@@ -135,7 +141,7 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
             auto child = MakeShape(*c->collider);
             compound->addChildShape(ChildPose(*c->collider, b), child.get());
             sim->childShapes.push_back(std::move(child));
-            sim->parts.push_back(c);
+            sim->AddPart(c);
         }
         sim->shape = std::move(compound);
     }
@@ -186,7 +192,7 @@ void PhysicsScene::BuildBody(BodyRec& b, const std::vector<double>& signature) {
         t->kind = SimObject::Kind::Trigger;
         t->body = &b;
         t->trigger = true;
-        t->parts.push_back(c);
+        t->AddPart(c);
         t->shape = MakeShape(*c->collider);
         t->offset = ChildPose(*c->collider, b);
         t->object = std::make_unique<btCollisionObject>();
@@ -209,7 +215,7 @@ void PhysicsScene::BuildStatic(ColliderRec& c) {
     auto sim = std::make_unique<SimObject>();
     sim->kind = SimObject::Kind::Static;
     sim->trigger = c.collider->isTrigger();
-    sim->parts.push_back(&c);
+    sim->AddPart(&c);
     sim->shape = MakeShape(*c.collider);
     sim->object = std::make_unique<btCollisionObject>();
     sim->object->setCollisionShape(sim->shape.get());

@@ -273,8 +273,10 @@ void PhysicsScene::Restep() {
             stepped_.simulated.push_back(b.get());
         else
             stepped_.outside.push_back(b->rb);
+        b->rb->SetOutside(!b->sim);
     }
     steppedStale_ = false;
+    outsideAsked_ = true;
 }
 
 // ---- sync ----

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/transform.h"
@@ -30,21 +31,28 @@ int LayerOf(const SceneObject& o);
 // trigger collider carried along by a body.
 struct SimObject {
     enum class Kind { Body, Static, Trigger };
+    // First, together: what the contacts read of every manifold every step.
     Kind kind = Kind::Static;
+    bool trigger = false;
+    BodyRec* body = nullptr;
+    ColliderRec* only = nullptr;  // the collider every contact point with it is of, when it has one only
+    uint64_t onlyId = 0;          // and its id
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     std::vector<ColliderRec*> parts;                  // compound children in index order, else the one collider
     btTransform offset = btTransform::getIdentity();  // a carried trigger's pose in its body's frame
-    BodyRec* body = nullptr;
-    bool trigger = false;
-    // The poses its broadphase bounds were last set from by this scene (see SetBounds).
+    // The poses its broadphase bounds were last set from by this scene (see SetBounds). The
+    // interpolation pose is most often the world pose itself, and then only that is noted: one
+    // pose fewer to read back before the next step.
     btTransform boundsWorld, boundsInterpolation;
     bool boundsKnown = false;
+    bool boundsFromWorld = false;  // the interpolation pose was the world pose; boundsInterpolation unset
 
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
     }
+    void AddPart(ColliderRec* c);  // in index order
     ColliderRec* PartAt(int index) const {  // inline: read for every contact point
         if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
         if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
@@ -158,6 +166,11 @@ public:
         if (steppedStale_) Restep();
         return stepped_;
     }
+    // Whether anything may have been asked of a body out of the simulation since the last call:
+    // true after the lists are made again (a body may have left with requests) and after a
+    // request to a body that is out (which tells the world). Otherwise none of them has any.
+    bool TakeOutsideAsked() { return std::exchange(outsideAsked_, false); }
+    void NoteOutsideAsked() { outsideAsked_ = true; }
 
     // Contacts and triggers between two Bullet objects, by the body rules and the layer matrix.
     // Inline: asked for every manifold of every step.
@@ -238,6 +251,7 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;  // registration order, which fixes every iteration order
     Stepped stepped_;
     bool steppedStale_ = true;
+    bool outsideAsked_ = false;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
     std::unordered_map<const Transform*, Node> nodes_;

@@ -28,7 +28,7 @@ void PhysicsWorld::OnPhysicsSimulate(float dt) {
     if (!(dt > 0)) return;
     scene_->Sync();
     const PhysicsScene::Stepped& stepped = scene_->stepped();
-    DropRequests(stepped.outside);
+    if (scene_->TakeOutsideAsked()) DropRequests(stepped.outside);
     for (BodyRec* b : stepped.simulated) ApplyRequests(*scene_, *b, gravity, dt);
     StepWheels(*scene_, wheels_, gravity, dt, *wheelScratch_);
     auto begin = std::chrono::steady_clock::now();
@@ -94,5 +94,7 @@ void PhysicsWorld::Register(WheelCollider& wheel) {
 }
 
 void PhysicsWorld::Unregister(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
+
+void PhysicsWorld::AskedOutside() { scene_->NoteOutsideAsked(); }
 
 }  // namespace carpark

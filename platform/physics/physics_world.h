@@ -64,6 +64,8 @@ public:
     void MarkChanged(Collider& collider);
     void Register(WheelCollider& wheel);
     void Unregister(WheelCollider& wheel);
+    // A body out of the simulation was asked to move or be pushed: the next step drops it.
+    void AskedOutside();
 
     Engine& engine() const { return engine_; }
     // Host side and tests: the Bullet picture of the scene.

@@ -31,21 +31,33 @@ void Rigidbody::SetCenterOfMass(Vector3 centre) {
     Changed();
 }
 
+void Rigidbody::AskedOutside() {
+    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->AskedOutside();
+}
+
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
-    velocityChanged_ = true;
+    asked_.velocityChanged = true;
+    Asked();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    velocityChanged_ = true;
+    asked_.velocityChanged = true;
+    Asked();
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: acceleration_ += force; break;
+        case ForceMode::Force:
+            asked_.force += force;
+            Asked();
+            break;
+        case ForceMode::Acceleration:
+            asked_.acceleration += force;
+            Asked();
+            break;
         case ForceMode::Impulse: SetVelocity(velocity_ + force / effectiveMass()); break;
         case ForceMode::VelocityChange: SetVelocity(velocity_ + force); break;
     }
@@ -61,9 +73,15 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
     return velocity_ + Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
-void Rigidbody::MovePosition(Vector3 position) { movePosition_ = position; }
+void Rigidbody::MovePosition(Vector3 position) {
+    asked_.movePosition = position;
+    Asked();
+}
 
-void Rigidbody::MoveRotation(Quaternion rotation) { moveRotation_ = rotation; }
+void Rigidbody::MoveRotation(Quaternion rotation) {
+    asked_.moveRotation = rotation;
+    Asked();
+}
 
 void Rigidbody::OnAttached() { engine().System<PhysicsWorld>().Register(*this); }
 
@@ -72,15 +90,6 @@ void Rigidbody::OnDestroyed() {
 }
 
 void Rigidbody::OnActiveChanged() { Changed(); }
-
-Rigidbody::Requests Rigidbody::TakeRequests() {
-    Requests r{force_, acceleration_, torque_, velocityChanged_, movePosition_, moveRotation_};
-    force_ = acceleration_ = torque_ = Vector3::Zero();
-    velocityChanged_ = false;
-    movePosition_.reset();
-    moveRotation_.reset();
-    return r;
-}
 
 void Rigidbody::SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping) {
     velocity_ = velocity;

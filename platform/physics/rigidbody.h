@@ -51,8 +51,9 @@ public:
     // Inline: the car's anti-roll bars add four a step.
     void AddForceAtPosition(Vector3 force, Vector3 point, Vector3 worldCentre) {
         if (isKinematic_) return;
-        force_ += force;
-        torque_ += Cross(point - worldCentre, force);
+        asked_.force += force;
+        asked_.torque += Cross(point - worldCentre, force);
+        Asked();
     }
 
     Vector3 worldCenterOfMass() const;
@@ -69,34 +70,42 @@ public:
     void OnDestroyed() override;
     void OnActiveChanged() override;
 
-    // Host side: what was asked of the body since the last step, which the physics world takes
-    // (and so clears) before each step, and what the step left.
+    // Host side: what was asked of the body since the last step, which the physics world reads
+    // where it lies and clears before each step, and what the step left.
     struct Requests {
         Vector3 force, acceleration, torque;  // world axes
         bool velocityChanged = false;         // velocity() and angularVelocity() were set
         std::optional<Vector3> movePosition;
         std::optional<Quaternion> moveRotation;
     };
-    Requests TakeRequests();
+    const Requests& requests() const { return asked_; }
+    void ClearRequests() { asked_ = Requests{}; }
     bool HasRequests() const {
-        return velocityChanged_ || movePosition_ || moveRotation_ || force_ != Vector3::Zero() ||
-               acceleration_ != Vector3::Zero() || torque_ != Vector3::Zero();
+        return asked_.velocityChanged || asked_.movePosition || asked_.moveRotation ||
+               asked_.force != Vector3::Zero() || asked_.acceleration != Vector3::Zero() ||
+               asked_.torque != Vector3::Zero();
     }
     void SetStepResult(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
     float effectiveMass() const;
+    // Set by the physics world while the body is out of the simulation: a request then tells the
+    // world, which otherwise need not look at the body to drop what was asked of it.
+    void SetOutside(bool outside) { outside_ = outside; }
 
 private:
     void Changed();  // tells the physics world to look at this body again
+    void Asked() {
+        if (outside_) [[unlikely]]
+            AskedOutside();
+    }
+    void AskedOutside();
 
     float mass_ = 1;
     bool isKinematic_ = false;
     Vector3 centerOfMass_;
     Vector3 velocity_, angularVelocity_;
-    Vector3 force_, acceleration_, torque_;  // gathered for the next step
-    bool velocityChanged_ = false;
+    Requests asked_;  // gathered for the next step
     bool sleeping_ = false;
-    std::optional<Vector3> movePosition_;
-    std::optional<Quaternion> moveRotation_;
+    bool outside_ = false;
 };
 
 }  // namespace carpark

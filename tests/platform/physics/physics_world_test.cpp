@@ -115,7 +115,8 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
 }
 
 // What is asked of a body while it is out of the simulation is dropped at that step, not kept for
-// when it comes back; asking of one that is then destroyed in the same frame is harmless.
+// when it comes back, whether it was asked as it left or steps later; asking of one that is then
+// destroyed in the same frame is harmless.
 TEST_F(PhysicsTest, RequestsMadeOutOfTheSimulationDoNotCarryOver) {
     const std::pair<const char*, std::function<void(Rigidbody&)>> cases[] = {
         {"force",
@@ -136,42 +137,48 @@ TEST_F(PhysicsTest, RequestsMadeOutOfTheSimulationDoNotCarryOver) {
          }},
         {"turn", [](Rigidbody& rb) { rb.MoveRotation(Quaternion::Euler(0, 90, 0)); }},
     };
-    std::vector<std::pair<SceneObject*, Rigidbody*>> bodies;
-    for (const auto& [name, ask] : cases) {
-        auto& o = StaticBox(name, {0, 0, 10.0f * static_cast<float>(bodies.size())});
-        bodies.push_back({&o, &Body(o, false)});
-    }
-    auto& doomed = StaticBox("Doomed", {0, 0, -10});
-    Rigidbody& doomedBody = Body(doomed, false);
-    Run(1);
+    for (int stepsOut : {0, 1, 3}) {  // steps already out of the simulation when asked
+        SCOPED_TRACE(stepsOut);
+        std::vector<std::pair<SceneObject*, Rigidbody*>> bodies;
+        for (const auto& [name, ask] : cases) {
+            auto& o = StaticBox(name, {0, 0, 10.0f * static_cast<float>(bodies.size())});
+            bodies.push_back({&o, &Body(o, false)});
+        }
+        auto& doomed = StaticBox("Doomed", {0, 0, -10});
+        Rigidbody& doomedBody = Body(doomed, false);
+        Run(1);
 
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        bodies[i].first->SetActive(false);
-        cases[i].second(*bodies[i].second);
-    }
-    cases[0].second(doomedBody);
-    engine.Destroy(doomed);
-    Run(1);
-    for (auto& [o, rb] : bodies) o->SetActive(true);
-    Run(2);
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const Transform& t = bodies[i].first->transform();
-        EXPECT_EQ(Magnitude(bodies[i].second->velocity()), 0.0f) << cases[i].first;
-        EXPECT_EQ(Magnitude(bodies[i].second->angularVelocity()), 0.0f) << cases[i].first;
-        EXPECT_EQ(t.Position(), (Vector3{0, 0, 10.0f * static_cast<float>(i)})) << cases[i].first;
-        EXPECT_EQ(t.Rotation(), Quaternion::Identity()) << cases[i].first;
-    }
+        for (auto& [o, rb] : bodies) o->SetActive(false);
+        Run(stepsOut);
+        for (size_t i = 0; i < bodies.size(); ++i) cases[i].second(*bodies[i].second);
+        cases[0].second(doomedBody);
+        // Only as the others leave: later, the lists made again without it would find any request.
+        if (stepsOut == 0) engine.Destroy(doomed);
+        Run(1);
+        for (auto& [o, rb] : bodies) o->SetActive(true);
+        Run(2);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const Transform& t = bodies[i].first->transform();
+            EXPECT_EQ(Magnitude(bodies[i].second->velocity()), 0.0f) << cases[i].first;
+            EXPECT_EQ(Magnitude(bodies[i].second->angularVelocity()), 0.0f) << cases[i].first;
+            EXPECT_EQ(t.Position(), (Vector3{0, 0, 10.0f * static_cast<float>(i)})) << cases[i].first;
+            EXPECT_EQ(t.Rotation(), Quaternion::Identity()) << cases[i].first;
+        }
 
-    // Asked again once back in, each request acts.
-    for (size_t i = 0; i < bodies.size(); ++i) cases[i].second(*bodies[i].second);
-    Run(1);
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const Transform& t = bodies[i].first->transform();
-        const bool moved = Magnitude(bodies[i].second->velocity()) > 0 ||
-                           Magnitude(bodies[i].second->angularVelocity()) > 0 ||
-                           t.Position() != Vector3{0, 0, 10.0f * static_cast<float>(i)} ||
-                           t.Rotation() != Quaternion::Identity();
-        EXPECT_TRUE(moved) << cases[i].first;
+        // Asked again once back in, each request acts.
+        for (size_t i = 0; i < bodies.size(); ++i) cases[i].second(*bodies[i].second);
+        Run(1);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const Transform& t = bodies[i].first->transform();
+            const bool moved = Magnitude(bodies[i].second->velocity()) > 0 ||
+                               Magnitude(bodies[i].second->angularVelocity()) > 0 ||
+                               t.Position() != Vector3{0, 0, 10.0f * static_cast<float>(i)} ||
+                               t.Rotation() != Quaternion::Identity();
+            EXPECT_TRUE(moved) << cases[i].first;
+        }
+        for (auto& [o, rb] : bodies) engine.Destroy(*o);
+        if (stepsOut != 0) engine.Destroy(doomed);
+        Run(1);
     }
 }
 
