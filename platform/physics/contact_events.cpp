@@ -48,7 +48,6 @@ bool PairRests(const PhysicsScene& scene, const ColliderRec& a, const ColliderRe
     return s1 && scene.Allowed(*s0, *s1);
 }
 
-
 Vector3 PreStepVelocity(const PhysicsScene& scene, const Collider& c, const btVector3& point) {
     ColliderRec* r = scene.Find(&c);
     if (!r || !r->body || !r->body->sim) return Vector3::Zero();

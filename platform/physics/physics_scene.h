@@ -52,7 +52,7 @@ struct SimObject {
     static SimObject* Of(const btCollisionObject* o) {
         return o ? static_cast<SimObject*>(o->getUserPointer()) : nullptr;
     }
-    void AddPart(ColliderRec* c);  // in index order
+    void AddPart(ColliderRec* c);           // in index order
     ColliderRec* PartAt(int index) const {  // inline: read for every contact point
         if (kind != Kind::Body) return parts.empty() ? nullptr : parts[0];
         if (index >= 0 && index < static_cast<int>(parts.size())) return parts[index];
