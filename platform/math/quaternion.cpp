@@ -17,10 +17,13 @@ struct Q64 {
     double x, y, z, w;
 };
 
+// Two doubles side by side: one instruction divides both, each as a division of its own would.
+using Double2 = double __attribute__((vector_size(16)));
+
 // `q` over its length `n`, in float.
 Quaternion Over(const Q64& q, double n) {
-    return {static_cast<float>(q.x / n), static_cast<float>(q.y / n), static_cast<float>(q.z / n),
-            static_cast<float>(q.w / n)};
+    const Double2 xy = Double2{q.x, q.y} / n, zw = Double2{q.z, q.w} / n;
+    return {static_cast<float>(xy[0]), static_cast<float>(xy[1]), static_cast<float>(zw[0]), static_cast<float>(zw[1])};
 }
 
 double Length(const Q64& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
@@ -173,9 +176,11 @@ Quaternion LookRotationUpright(Vector3 forward) {
     if (z < 0) sy = h - z, cy = x;
     double sx = -y, cx = length + h;
     Q64 q{cy * sx, cx * sy, -(sy * sx), cy * cx};
+    // Signs change no square: the length is worked out beside the signs' fixes, not after them.
+    const double n = Length(q);
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
     q = {q.x + 0.0, q.y + 0.0, q.z + 0.0, q.w + 0.0};  // a zero comes out as +0, whatever its way here
-    return Over(q, Length(q));
+    return Over(q, n);
 }
 
 }  // namespace
