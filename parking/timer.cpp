@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/math/numbers.h"
+#include "platform/math/scalar.h"
 #include "platform/ui/text_label.h"
 
 namespace carpark {
@@ -29,24 +30,6 @@ void PutFields(std::string& text, int32_t m, int32_t s, int32_t f) {
 
 bool ReadsAsClock(const std::string& text) {
     return text.size() == kClockOfTwoDigits.size() && text.compare(2, 3, " : ") == 0 && text.compare(7, 3, " : ") == 0;
-}
-
-// std::fmod(x, y) to the bit for y a small whole number: below 10^9 a whole number of y and the
-// remainder are exact in double. The quotient, taken as a product with 1 / y, may come out one
-// short or over at a multiple of y, which one y more or less puts right.
-inline float WholeRemainder(float x, float y) {
-    if (!(std::fabs(x) < 1e9f)) return std::fmod(x, y);
-    // The quotient's whole part by conversion, which cuts towards zero as trunc does.
-    double whole = static_cast<double>(static_cast<int64_t>(static_cast<double>(x) * (1.0 / y)));
-    double r = static_cast<double>(x) - whole * y;
-    if (x >= 0) {
-        if (r < 0) r += y;
-        if (r >= y) r -= y;
-    } else {
-        if (r > 0) r -= y;
-        if (r <= -y) r += y;
-    }
-    return r == 0 ? std::copysign(0.0f, x) : static_cast<float>(r);
 }
 
 }  // namespace

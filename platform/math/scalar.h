@@ -4,6 +4,7 @@
 // behaviours can be ported line by line without re-deriving edge cases.
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -45,6 +46,24 @@ constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
+}
+
+// std::fmod(x, y) to the bit for y a small whole number: below 10^9 a whole number of y and the
+// remainder are exact in double. The quotient, taken as a product with 1 / y, may come out one
+// short or over at a multiple of y, which one y more or less puts right.
+inline float WholeRemainder(float x, float y) {
+    if (!(std::fabs(x) < 1e9f)) return std::fmod(x, y);
+    // The quotient's whole part by conversion, which cuts towards zero as trunc does.
+    double whole = static_cast<double>(static_cast<int64_t>(static_cast<double>(x) * (1.0 / y)));
+    double r = static_cast<double>(x) - whole * y;
+    if (x >= 0) {
+        if (r < 0) r += y;
+        if (r >= y) r -= y;
+    } else {
+        if (r > 0) r -= y;
+        if (r <= -y) r += y;
+    }
+    return r == 0 ? std::copysign(0.0f, x) : static_cast<float>(r);
 }
 
 // Wraps t into 0..length.

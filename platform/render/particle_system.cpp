@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/math/scalar.h"
 
 namespace carpark {
 
@@ -117,7 +118,7 @@ void ParticleSystem::Emit() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     // Successive particles walk outwards over the cone on a golden-angle spiral: even cover,
     // no randomness.
-    float spin = std::fmod(static_cast<float>(index) * kGoldenAngle, 360.0f);
+    float spin = WholeRemainder(static_cast<float>(index) * kGoldenAngle, 360.0f);
     int ring = static_cast<int>(index % 16);
     if (uint32_t of = std::bit_cast<uint32_t>(coneAngle); of != tiltsOf_) {
         tiltsOf_ = of;

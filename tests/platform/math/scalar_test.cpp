@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace carpark {
@@ -19,6 +21,22 @@ TEST(Scalar, ClampKeepsTheCallersType) {
     EXPECT_EQ(Clamp01(-0.1f), 0.0f);
     EXPECT_EQ(Lerp(2.0f, 4.0f, 2.0f), 4.0f);
     EXPECT_EQ(LerpUnclamped(2.0f, 4.0f, 2.0f), 6.0f);
+}
+
+// The particles' spin (the golden angle's multiples over 360) and the clock's fields: fmod's own
+// result, to the bit and the sign of zero, over the whole range of the exact path and past it.
+TEST(Scalar, WholeRemainderIsFmodToTheBit) {
+    using Bits = uint32_t;
+    for (float y : {60.0f, 100.0f, 360.0f}) {
+        for (float x : {0.0f, -0.0f, 360.0f, -360.0f, 359.99998f, 1e-45f, 137.50777f, 999999936.0f, 1e9f, 3e38f, -7.5f})
+            EXPECT_EQ(std::bit_cast<Bits>(WholeRemainder(x, y)), std::bit_cast<Bits>(std::fmod(x, y))) << x << " " << y;
+        for (int64_t index = 0; index < 200000; ++index) {
+            const float x = static_cast<float>(index * 4999) * 137.50777f;
+            ASSERT_EQ(std::bit_cast<Bits>(WholeRemainder(x, y)), std::bit_cast<Bits>(std::fmod(x, y))) << x << " " << y;
+            ASSERT_EQ(std::bit_cast<Bits>(WholeRemainder(-x, y)), std::bit_cast<Bits>(std::fmod(-x, y)))
+                << x << " " << y;
+        }
+    }
 }
 
 TEST(Scalar, InverseLerpAndSign) {
